@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+/// What the command line asked for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int frames = 600;
+    std::uint64_t seed = 1;
+    float frameTime = 1.0f / 60.0f;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// The crashroads executable: parses the command line and runs the chosen mode.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/Options.h"
+#include "app/HeadlessRun.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "crashroads: %s\n%s", error.c_str(), app::UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("crashroads %s\n", CRASHROADS_VERSION);
+        return 0;
+    }
+    if (options.headless) return app::RunHeadless(options);
+    std::fprintf(stderr,
+                 "crashroads: this build has no window yet; run `crashroads --headless` to play without one\n");
+    return 1;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Node;
+class Scene;
+class Collider;
+
+/// A behaviour or piece of data attached to a node. The scene calls the hooks:
+/// - Awake once, when the node is first active in the hierarchy while in a scene;
+/// - OnEnable after it and at every later activation (when `enabled`);
+/// - Start once, at the beginning of the update phase of the first frame in which
+///   the component is active and enabled, before any Update of that frame;
+/// - Update / FixedUpdate / LateUpdate every frame or fixed step while active and enabled;
+/// - OnDisable at every deactivation and before destruction, then OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// A trigger contact began between this node's collider and `other`.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+
+    bool enabled() const { return enabledFlag; }
+    void setEnabled(bool value);
+    /// Enabled, and its node active in the hierarchy of a scene.
+    bool isActiveAndEnabled() const { return isOn; }
+
+    Node& node() const { return *owner; }
+    /// The scene of its node, or null while the node is in no scene.
+    Scene* scene() const;
+    const std::string& name() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    /// Counts the times this component was cut off by deactivation or destruction;
+    /// routines started on it end when it changes.
+    std::uint32_t interruptions() const { return interruptCount; }
+    bool isDestroyed() const { return destroyed; }
+    bool hasStarted() const { return started; }
+
+private:
+    friend class Node;
+    friend class Scene;
+
+    Node* owner = nullptr;
+    bool enabledFlag = true;
+    bool awoken = false;
+    bool isOn = false;  // OnEnable has run and OnDisable has not run since
+    bool started = false;
+    bool destroyed = false;  // destruction requested (end of frame) or done
+    bool removing = false;   // its OnDisable/OnDestroy are running
+    std::uint32_t interruptCount = 0;
+    int sceneIndex = -1;  // position in the scene's creation-ordered list
+};
+
+}  // namespace platform
+
+#include "platform/core/Node.h"
+
+namespace platform {
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner->template GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner->template GetComponentInChildren<T>(includeInactive);
+}
+
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner->template GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/routine/Routine.h"
+
+namespace platform {
+
+void Engine::Frame(float realDelta) {
+    if (pollInput) pollInput();
+    Time::BeginFrame(realDelta);
+    while (Time::BeginFixedStep()) {
+        target.RunFixedStep(Time::fixedDeltaTime());
+        Time::EndFixedStep();
+    }
+    target.RunStart();
+    target.RunUpdate();
+    Routines::ResumeAll();
+    // Tweens advance here (after routines, before LateUpdate).
+    target.RunLateUpdate();
+    target.RunEndOfFrame();
+    if (render) render();
+}
+
+void Engine::Run(int count, float delta) {
+    for (int i = 0; i < count; ++i) Frame(delta);
+}
+
+void Engine::RunFor(double seconds, float delta) {
+    const double end = Time::unscaledTimeAsDouble() + seconds - 1e-9;
+    while (Time::unscaledTimeAsDouble() < end) Frame(delta);
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+
+namespace platform {
+
+/// A non-owning reference to a node, component or asset. It reads as empty once
+/// its target has been destroyed, so a stale reference can never dangle.
+/// T may also be an interface implemented by an Object subclass.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+    Ref(T& target) { Reset(&target); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) {
+        Reset(other.get());
+    }
+
+    T* get() const { return handle && handle->object ? pointer : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    /// True when the reference was set to an object that has since been destroyed.
+    bool IsDestroyed() const { return handle && !handle->object; }
+
+    void Reset(T* target = nullptr) {
+        pointer = target;
+        if (!target) {
+            handle.reset();
+            return;
+        }
+        if constexpr (std::is_base_of_v<Object, T>) {
+            handle = static_cast<const Object*>(target)->Handle();
+        } else {
+            auto* object = dynamic_cast<Object*>(target);
+            handle = object ? object->Handle() : nullptr;
+            if (!object) pointer = nullptr;
+        }
+    }
+
+    template <class U>
+    bool operator==(const Ref<U>& other) const {
+        return static_cast<const void*>(get()) == static_cast<const void*>(other.get());
+    }
+    bool operator==(const T* other) const { return get() == other; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    std::shared_ptr<ObjectHandle> handle;
+    T* pointer = nullptr;
+};
+
+}  // namespace platform

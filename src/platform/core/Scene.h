@@ -1,0 +1,145 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Scene;
+
+/// A per-scene service stepped by the frame loop (the physics world is one).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    /// Runs once per fixed step, after every FixedUpdate of that step.
+    virtual void FixedStep(float dt) { (void)dt; }
+};
+
+/// Owns the root nodes and the per-scene systems, and runs the component lifecycle.
+/// Structural changes made from inside hooks are safe: the phases walk a
+/// creation-ordered component list that tolerates additions and removals.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene that game-wide lookups search: the newest live scene.
+    static Scene* Active();
+
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    /// Puts a detached node tree into the scene under `parent` (or as a root) and
+    /// runs the creation steps (Awake, OnEnable) of its active part before returning.
+    Node& Attach(std::unique_ptr<Node> tree, Node* parent = nullptr);
+    const std::vector<std::unique_ptr<Node>>& roots() const { return rootNodes; }
+
+    /// Destruction at the end of the frame; null and repeated calls are ignored.
+    void Destroy(Object* object);
+    /// Destruction at once: OnDisable, OnDestroy, then the memory.
+    void DestroyImmediate(Object* object);
+
+    /// Lets go of a node or component that is in no scene (part of a detached tree);
+    /// no hooks run, since none ran for it.
+    static void DestroyOutsideScene(Object* object);
+
+    /// First component of type T, in creation order, whose node is active in the
+    /// hierarchy (or any, with `includeInactive`).
+    template <class T>
+    T* FindFirstObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    /// The scene's system of type S, made on first use.
+    template <class S>
+    S& GetSystem();
+    template <class S>
+    S* FindSystem() const;
+
+    // Frame phases, called by the Engine in its documented order.
+    void RunFixedStep(float dt);
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunEndOfFrame();
+
+    std::size_t liveComponentCount() const { return componentCount; }
+
+private:
+    friend class Node;
+    friend class Component;
+
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void SetSceneRecursive(Node& n);
+    /// Re-derives activeInHierarchy below `root` and fires the enable/disable hooks
+    /// for every node whose state changed.
+    void ApplyActiveChange(Node& root, bool parentActive);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void DestroyNodeNow(Node& node);
+    void DestroyComponentNow(Component& c);
+    std::unique_ptr<Node> Extract(Node& node);
+    void Compact();
+
+    std::vector<std::unique_ptr<Node>> rootNodes;
+    std::vector<Component*> components;  // creation order; null where one was removed
+    std::size_t componentCount = 0;
+    std::vector<Component*> pendingStart;
+    std::vector<Ref<Object>> pendingDestroy;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;
+    Scene* previousActive = nullptr;
+};
+
+/// Destroys a node or component at the end of the frame.
+void Destroy(Object* object);
+inline void Destroy(Object& object) { Destroy(&object); }
+/// Destroys a node or component at once.
+void DestroyImmediate(Object* object);
+inline void DestroyImmediate(Object& object) { DestroyImmediate(&object); }
+
+template <class T>
+T* Scene::FindFirstObjectOfType(bool includeInactive) const {
+    for (Component* c : components) {
+        if (!c || c->destroyed || c->node().isDestroyed()) continue;
+        if (!includeInactive && !c->node().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components) {
+        if (!c || c->destroyed || c->node().isDestroyed()) continue;
+        if (!includeInactive && !c->node().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class S>
+S& Scene::GetSystem() {
+    if (S* s = FindSystem<S>()) return *s;
+    auto system = std::make_unique<S>(*this);
+    S& ref = *system;
+    systems.emplace_back(std::type_index(typeid(S)), std::move(system));
+    return ref;
+}
+
+template <class S>
+S* Scene::FindSystem() const {
+    for (auto& [type, system] : systems)
+        if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/routine/Routine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Statics.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+namespace detail {
+
+bool RoutineState::Ready() const {
+    if (Time::frameCount() <= suspendedFrame) return false;
+    switch (wait) {
+        case Wait::None:
+        case Wait::NextFrame:
+            return true;
+        case Wait::GameTime:
+            return Time::timeAsDouble() + 1e-9 >= until;
+        case Wait::RealTime:
+            return Time::unscaledTimeAsDouble() + 1e-9 >= until;
+        case Wait::Until:
+            return predicate();
+        case Wait::While:
+            return !predicate();
+    }
+    return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::RoutineState;
+
+struct Entry {
+    Routine::Handle root;
+    std::shared_ptr<RoutineState> state;
+    Ref<Component> owner;
+    std::uint32_t interruptions = 0;
+};
+
+std::vector<std::unique_ptr<Entry>> entries;
+
+StaticReset reset([] { Routines::Clear(); });
+
+void Suspend(coro::coroutine_handle<Routine::promise_type> h, RoutineState::Wait wait) {
+    auto& state = *h.promise().state;
+    state.wait = wait;
+    state.leaf = h;
+    state.suspendedFrame = Time::frameCount();
+    state.predicate = nullptr;
+}
+
+/// Runs the routine until its next wait; true when it has ended for good.
+bool Step(Entry& e) {
+    e.state->running = true;
+    e.state->leaf.resume();
+    e.state->running = false;
+    return e.state->finished || e.state->stopRequested;
+}
+
+void Release(std::unique_ptr<Entry>& slot) {
+    if (!slot) return;
+    // Destroying the outermost frame destroys the routines it awaits with it.
+    auto entry = std::move(slot);
+    entry->state->finished = true;
+    entry->root.destroy();
+}
+
+}  // namespace
+
+void NextFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
+    Suspend(h, RoutineState::Wait::NextFrame);
+}
+
+void WaitForSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
+    Suspend(h, RoutineState::Wait::GameTime);
+    h.promise().state->until = Time::timeAsDouble() + seconds;
+}
+
+void WaitForSecondsRealtime::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
+    Suspend(h, RoutineState::Wait::RealTime);
+    h.promise().state->until = Time::unscaledTimeAsDouble() + seconds;
+}
+
+void WaitUntil::await_suspend(coro::coroutine_handle<Routine::promise_type> h) {
+    Suspend(h, RoutineState::Wait::Until);
+    h.promise().state->predicate = std::move(predicate);
+}
+
+void WaitWhile::await_suspend(coro::coroutine_handle<Routine::promise_type> h) {
+    Suspend(h, RoutineState::Wait::While);
+    h.promise().state->predicate = std::move(predicate);
+}
+
+bool RoutineHandle::IsRunning() const {
+    auto s = state.lock();
+    return s && !s->finished && !s->stopRequested;
+}
+
+RoutineHandle Routines::Start(Component& owner, Routine routine) {
+    if (owner.isDestroyed() || !owner.node().activeInHierarchy() || !owner.node().scene()) {
+        Log::Error("StartRoutine: the routine cannot start because its node '" + owner.name() + "' is inactive",
+                   &owner);
+        return {};
+    }
+    Routine::Handle root = routine.release();
+    if (!root) return {};
+    auto state = std::make_shared<RoutineState>();
+    root.promise().state = state;
+    state->leaf = root;
+    entries.push_back(std::make_unique<Entry>(Entry{root, state, Ref<Component>(&owner), owner.interruptions()}));
+    // Runs at once up to the first wait, as the caller expects; the entry may move
+    // if the routine starts others, so find it again afterwards.
+    Entry* e = entries.back().get();
+    const bool ended = Step(*e);
+    if (ended) {
+        auto it = std::find_if(entries.begin(), entries.end(), [&](auto& p) { return p.get() == e; });
+        if (it != entries.end()) Release(*it);
+    }
+    return RoutineHandle(state);
+}
+
+void Routines::Stop(const RoutineHandle& handle) {
+    auto s = handle.state.lock();
+    if (!s || s->finished) return;
+    s->stopRequested = true;
+    if (s->running) return;  // it ends when it next suspends
+    for (auto& slot : entries)
+        if (slot && slot->state == s) Release(slot);
+}
+
+void Routines::StopAll(Component& owner) {
+    for (auto& slot : entries) {
+        if (!slot || slot->owner.get() != &owner) continue;
+        slot->state->stopRequested = true;
+        if (!slot->state->running) Release(slot);
+    }
+}
+
+void Routines::ResumeAll() {
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* e = entries[i].get();
+        if (!e) continue;
+        Component* owner = e->owner.get();
+        if (e->state->finished || e->state->stopRequested || !owner || owner->interruptions() != e->interruptions) {
+            Release(entries[i]);
+            continue;
+        }
+        if (!e->state->Ready()) continue;
+        if (Step(*e)) Release(entries[i]);
+    }
+    std::erase_if(entries, [](auto& p) { return !p; });
+}
+
+std::size_t Routines::RunningCount() {
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](auto& p) {
+        return p && !p->state->finished && !p->state->stopRequested;
+    }));
+}
+
+void Routines::Clear() {
+    for (auto& slot : entries) Release(slot);
+    entries.clear();
+}
+
+RoutineHandle StartRoutine(Component& owner, Routine routine) { return Routines::Start(owner, std::move(routine)); }
+void StopRoutine(const RoutineHandle& handle) { Routines::Stop(handle); }
+void StopAllRoutines(Component& owner) { Routines::StopAll(owner); }
+
+}  // namespace platform

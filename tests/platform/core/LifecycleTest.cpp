@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/SceneFixture.h"
+
+using namespace platform;
+
+namespace {
+
+/// Writes "<name>.<hook>" into a shared journal for every hook it receives.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>& j, std::string tag = "r") : journal(j), tag(std::move(tag)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        ++updates;
+        if (updates == 1) Note("Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override {
+        if (updates == 1 && !lateNoted) {
+            lateNoted = true;
+            Note("LateUpdate");
+        }
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+    std::function<void(Recorder&)> onUpdate;
+    int updates = 0;
+
+private:
+    void Note(const char* hook) { journal.push_back(tag + "." + hook); }
+    std::vector<std::string>& journal;
+    std::string tag;
+    bool lateNoted = false;
+};
+
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public testing_support::SceneFixture {
+protected:
+    // The scene goes first: its teardown still writes to the journal.
+    ~LifecycleTest() override { scene.reset(); }
+    Journal journal;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderForEachWayOfComingAlive) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Journal&)> build;  // builds, may step
+        int frames;
+        Journal expected;
+    };
+    const std::vector<Case> cases = {
+        {"added to an active node",
+         [](Scene& s, Journal& j) { s.CreateNode("a").AddComponent<Recorder>(j); }, 1,
+         {"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}},
+        {"added to an inactive node",
+         [](Scene& s, Journal& j) {
+             Node& n = s.CreateNode("a");
+             n.SetActive(false);
+             n.AddComponent<Recorder>(j);
+         },
+         3, {}},
+        {"inactive node activated later",
+         [](Scene& s, Journal& j) {
+             Node& n = s.CreateNode("a");
+             n.SetActive(false);
+             n.AddComponent<Recorder>(j);
+             n.SetActive(true);
+         },
+         1, {"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}},
+        {"disabled component",
+         [](Scene& s, Journal& j) {
+             auto& r = s.CreateNode("a").AddComponent<Recorder>(j);
+             r.setEnabled(false);
+         },
+         2, {"r.Awake", "r.OnEnable", "r.OnDisable"}},
+        {"detached tree attached to the scene",
+         [](Scene& s, Journal& j) {
+             auto tree = std::make_unique<Node>("t");
+             tree->AddComponent<Recorder>(j, "parent");
+             tree->AddChild("c").AddComponent<Recorder>(j, "child");
+             j.push_back("built");
+             s.Attach(std::move(tree));
+         },
+         0, {"built", "parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable"}},
+        {"inactive child of an attached tree waits",
+         [](Scene& s, Journal& j) {
+             auto tree = std::make_unique<Node>("t");
+             Node& child = tree->AddChild("c");
+             child.AddComponent<Recorder>(j, "child");
+             child.SetActive(false);
+             s.Attach(std::move(tree));
+         },
+         2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Statics::ResetAll();
+        Journal j;
+        Scene local;
+        Engine localEngine(local);
+        c.build(local, j);
+        localEngine.Run(c.frames);
+        EXPECT_EQ(j, c.expected);
+    }
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndDestroyImmediateDoesNot) {
+    Node& a = CreateNode("a");
+    auto& ra = a.AddComponent<Recorder>(journal, "a");
+    Node& b = CreateNode("b");
+    b.AddComponent<Recorder>(journal, "b");
+    Step();
+    journal.clear();
+
+    Ref<Node> refA(a), refB(b);
+    bool seenDuringFrame = false;
+    ra.onUpdate = [&](Recorder&) {
+        if (ra.updates == 2) {
+            Destroy(refB.get());
+            seenDuringFrame = static_cast<bool>(refB);
+        }
+    };
+    Step();
+    EXPECT_TRUE(seenDuringFrame) << "a reference reads alive until the end of the frame";
+    EXPECT_FALSE(refB) << "gone after the frame";
+    EXPECT_EQ(journal, (Journal{"b.OnDisable", "b.OnDestroy"}));
+
+    journal.clear();
+    DestroyImmediate(refA.get());
+    EXPECT_FALSE(refA);
+    EXPECT_EQ(journal, (Journal{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_TRUE(scene->roots().empty());
+}
+
+TEST_F(LifecycleTest, DestroyRequestedDuringUpdateLetsThatFrameFinish) {
+    Node& n = CreateNode("n");
+    auto& r = n.AddComponent<Recorder>(journal);
+    r.onUpdate = [&](Recorder& self) { Destroy(&self.node()); };
+    Ref<Recorder> ref(r);
+    Step(3);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(journal, (Journal{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate", "r.OnDisable",
+                                "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ReferencesToADestroyedTreeReadEmptyAtEveryLevel) {
+    Node& root = CreateNode("root");
+    Node& child = root.AddChild("child");
+    auto& comp = child.AddComponent<Recorder>(journal);
+    Ref<Node> rRoot(root), rChild(child);
+    Ref<Recorder> rComp(comp);
+    Ref<Component> rBase(rComp);
+    Destroy(root);
+    EXPECT_TRUE(rChild);
+    Step();
+    EXPECT_FALSE(rRoot);
+    EXPECT_FALSE(rChild);
+    EXPECT_FALSE(rComp);
+    EXPECT_FALSE(rBase);
+    EXPECT_TRUE(rComp.IsDestroyed());
+    EXPECT_FALSE(Ref<Node>().IsDestroyed());
+}
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateEvenAfterReactivation) {
+    Node& n = CreateNode("n");
+    n.AddComponent<Recorder>(journal);
+    Step();
+    n.SetActive(false);
+    Step();
+    n.SetActive(true);
+    Step();
+    EXPECT_EQ(journal, (Journal{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate", "r.OnDisable",
+                                "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    Node& n = CreateNode("n");
+    auto& r = n.AddComponent<Recorder>(journal, "first");
+    Recorder* added = nullptr;
+    r.onUpdate = [&](Recorder& self) {
+        if (!added) added = &self.node().AddComponent<Recorder>(journal, "second");
+    };
+    Step();
+    EXPECT_EQ(added->updates, 0);
+    Step();
+    EXPECT_EQ(added->updates, 1);
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeSubtreeOnce) {
+    Node& root = CreateNode("root");
+    Node& mid = root.AddChild("mid");
+    mid.AddComponent<Recorder>(journal, "mid");
+    Node& leaf = mid.AddChild("leaf");
+    leaf.AddComponent<Recorder>(journal, "leaf");
+    leaf.SetActive(false);
+    Step();
+    journal.clear();
+    root.SetActive(false);
+    EXPECT_EQ(journal, (Journal{"mid.OnDisable"}));
+    EXPECT_FALSE(mid.activeInHierarchy());
+    EXPECT_TRUE(mid.activeSelf());
+    journal.clear();
+    root.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"mid.OnEnable"}));
+    EXPECT_FALSE(leaf.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveNodeDisables) {
+    Node& off = CreateNode("off");
+    off.SetActive(false);
+    Node& n = CreateNode("n");
+    n.AddComponent<Recorder>(journal);
+    n.SetParent(&off);
+    EXPECT_EQ(journal, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    EXPECT_EQ(n.parent(), &off);
+    EXPECT_EQ(scene->roots().size(), 1u);
+}
+
+}  // namespace
