@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Object.h"
+
+namespace platform {
+
+/// Base of content objects shared by reference rather than placed in a scene:
+/// templates, data assets, materials, meshes, sprites, audio clips. The asset
+/// database loads each once and hands out the same object wherever it is referenced.
+class Asset : public Object {
+public:
+    /// Path under content/ it was loaded from; empty for assets made in code.
+    std::string path;
+    std::string name;
+};
+
+}  // namespace platform
