@@ -30,6 +30,11 @@ bool RoutineState::Ready() const {
     return true;
 }
 
+bool RoutineState::OwnerIntact() const {
+    Component* c = owner.get();
+    return c && c->interruptions() == ownerInterruptions;
+}
+
 }  // namespace detail
 
 namespace {
@@ -39,8 +44,6 @@ using detail::RoutineState;
 struct Entry {
     Routine::Handle root;
     std::shared_ptr<RoutineState> state;
-    Ref<Component> owner;
-    std::uint32_t interruptions = 0;
 };
 
 std::vector<std::unique_ptr<Entry>> entries;
@@ -99,7 +102,7 @@ void WaitWhile::await_suspend(coro::coroutine_handle<Routine::promise_type> h) {
 
 bool RoutineHandle::IsRunning() const {
     auto s = state.lock();
-    return s && !s->finished && !s->stopRequested;
+    return s && !s->finished && !s->stopRequested && s->OwnerIntact();
 }
 
 RoutineHandle Routines::Start(Component& owner, Routine routine) {
@@ -113,7 +116,9 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
     auto state = std::make_shared<RoutineState>();
     root.promise().state = state;
     state->leaf = root;
-    entries.push_back(std::make_unique<Entry>(Entry{root, state, Ref<Component>(&owner), owner.interruptions()}));
+    state->owner = Ref<Component>(&owner);
+    state->ownerInterruptions = owner.interruptions();
+    entries.push_back(std::make_unique<Entry>(Entry{root, state}));
     // Runs at once up to the first wait, as the caller expects; the entry may move
     // if the routine starts others, so find it again afterwards.
     Entry* e = entries.back().get();
@@ -136,7 +141,7 @@ void Routines::Stop(const RoutineHandle& handle) {
 
 void Routines::StopAll(Component& owner) {
     for (auto& slot : entries) {
-        if (!slot || slot->owner.get() != &owner) continue;
+        if (!slot || slot->state->owner.get() != &owner) continue;
         slot->state->stopRequested = true;
         if (!slot->state->running) Release(slot);
     }
@@ -147,8 +152,7 @@ void Routines::ResumeAll() {
     for (std::size_t i = 0; i < count; ++i) {
         Entry* e = entries[i].get();
         if (!e) continue;
-        Component* owner = e->owner.get();
-        if (e->state->finished || e->state->stopRequested || !owner || owner->interruptions() != e->interruptions) {
+        if (e->state->finished || e->state->stopRequested || !e->state->OwnerIntact()) {
             Release(entries[i]);
             continue;
         }
@@ -160,7 +164,7 @@ void Routines::ResumeAll() {
 
 std::size_t Routines::RunningCount() {
     return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](auto& p) {
-        return p && !p->state->finished && !p->state->stopRequested;
+        return p && !p->state->finished && !p->state->stopRequested && p->state->OwnerIntact();
     }));
 }
 

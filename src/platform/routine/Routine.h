@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,8 +26,12 @@ struct RoutineState {
     bool finished = false;
     bool stopRequested = false;
     bool running = false;
+    Ref<Component> owner;
+    std::uint32_t ownerInterruptions = 0;  // the owner's count when the routine started
 
     bool Ready() const;
+    /// False once the owner was destroyed or deactivated since the start.
+    bool OwnerIntact() const;
 };
 
 }  // namespace detail
