@@ -128,25 +128,13 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
     sqlite3_extended_result_codes(db, 1);
     // Another copy of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(db, 2000);
+    // Until the file has passed the checks below nothing may write to it: closing
+    // would otherwise checkpoint (and remove) the WAL of a file about to be moved aside.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // The first statement reads the header: a file that is no database fails here.
-    sqlite3_stmt* mode = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(mode);
-    std::string journal = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : "";
-    sqlite3_finalize(mode);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (journal != "wal")
-        Log::Info("Save store " + path.string() + " runs with journal mode " + journal + " (no WAL here)");
-
-    // FULL rather than NORMAL: with WAL, NORMAL syncs only at checkpoints, so the last
-    // writes before a power cut could roll back; the game writes rarely, so an fsync
-    // per write costs nothing noticeable and "stored" always means on disk.
-    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-
-    // Damage inside the file shows only when its pages are read; the save is tiny,
-    // so checking them all at start-up is cheap.
+    // The first read sees the header, so a file that is no database fails here; damage
+    // further in shows only when its pages are read, and the save is small enough to
+    // read them all at start-up.
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     std::string verdict;
@@ -162,15 +150,43 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
         return OpenResult::Unreadable;
     }
 
-    rc = sqlite3_exec(db, createTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    // A kv table of some other shape fails to prepare: not our store.
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&getStatement, getSql}, {&setStatement, setSql}, {&hasStatement, hasSql}, {&deleteStatement, deleteSql}};
-    for (auto& [statement, sql] : statements) {
-        rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
+    auto prepare = [&] {
+        for (auto& [statement, sql] : statements) {
+            rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+            if (rc != SQLITE_OK) return false;
+        }
+        return true;
+    };
+    // An existing kv table of some other shape fails to prepare: not our store.
+    sqlite3_stmt* find = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'kv'", -1, &find, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(find);
+    sqlite3_finalize(find);
+    const bool hasTable = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+    if (hasTable && !prepare()) return fail(rc);
+
+    sqlite3_stmt* mode = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+    const std::string journal = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : "";
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (journal != "wal")
+        Log::Info("Save store " + path.string() + " runs with journal mode " + journal + " (no WAL here)");
+
+    // FULL rather than NORMAL: with WAL, NORMAL syncs only at checkpoints, so the last
+    // writes before a power cut could roll back; the game writes rarely, so an fsync
+    // per write costs nothing noticeable and "stored" always means on disk.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!hasTable) {
+        rc = sqlite3_exec(db, createTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK || !prepare()) return fail(rc);
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
 }
 
