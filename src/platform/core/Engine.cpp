@@ -2,11 +2,15 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
+#include "platform/services/MainThreadQueue.h"
 
 namespace platform {
 
 void Engine::Frame(float realDelta) {
+    MainThreadQueue::Drain();
+    Input::BeginFrame();
     if (pollInput) pollInput();
     Time::BeginFrame(realDelta);
     while (Time::BeginFixedStep()) {

@@ -7,7 +7,7 @@ namespace platform {
 class Scene;
 
 /// Runs frames of a scene. One frame, in this order:
-///  1. poll input (the `pollInput` hook);
+///  1. run tasks posted to the MainThreadQueue, refresh Input, then the `pollInput` hook;
 ///  2. advance time by the real frame delta (game time by delta × time scale);
 ///  3. fixed steps of 0.02 s of game time while game time allows: every FixedUpdate,
 ///     then the scene systems (the physics step and its trigger contacts);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// The answer of the analytics SDK's dependency check.
+enum class DependencyStatus { Available, UnavailableMissing, UnavailableDisabled, UnavailableOther };
+
+/// The status's name, as written in log lines ("Available", "UnavailableMissing"...).
+const char* DependencyStatusName(DependencyStatus status);
+
+/// One parameter of an analytics event: a name and a text value.
+struct EventParameter {
+    std::string name;
+    std::string value;
+};
+
+/// Stand-in for the mobile analytics SDK. Its dependency check answers later, on the
+/// main thread (through MainThreadQueue, at the start of a later frame); events are
+/// dropped until a check has answered Available, and after a negative answer.
+class AnalyticsSdk {
+public:
+    AnalyticsSdk();
+    virtual ~AnalyticsSdk();
+    AnalyticsSdk(const AnalyticsSdk&) = delete;
+    AnalyticsSdk& operator=(const AnalyticsSdk&) = delete;
+
+    /// Starts the dependency check and returns at once; `onAnswer` (may be empty)
+    /// runs on the main thread when the answer arrives. Never runs if this SDK is
+    /// destroyed first.
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> onAnswer);
+    /// Records an event once the SDK is ready; dropped silently before.
+    void LogEvent(std::string_view name, const std::vector<EventParameter>& parameters);
+    /// A positive dependency answer has arrived.
+    bool ready() const;
+
+    /// Test switch: the answer every later check gives.
+    DependencyStatus answer = DependencyStatus::Available;
+
+protected:
+    /// Records one event of a ready SDK.
+    virtual void Write(std::string_view name, const std::vector<EventParameter>& parameters) = 0;
+
+private:
+    struct State {
+        bool ready = false;
+    };
+    std::shared_ptr<State> state;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+class KeyValueStore;
+class AnalyticsSdk;
+class Haptics;
+class ScreenCapture;
+
+/// The backends the game's services talk to. Until something else is installed (and
+/// after every static reset) they are the test backends: an in-memory store, an
+/// in-memory analytics SDK, counting haptics and a capture with no frame, so tests
+/// never touch the player's files.
+class Services {
+public:
+    static KeyValueStore& store();
+    static AnalyticsSdk& analytics();
+    static Haptics& haptics();
+    static ScreenCapture& screenCapture();
+
+    static void SetStore(std::shared_ptr<KeyValueStore> backend);
+    static void SetAnalytics(std::shared_ptr<AnalyticsSdk> backend);
+    static void SetHaptics(std::shared_ptr<Haptics> backend);
+    static void SetScreenCapture(std::shared_ptr<ScreenCapture> backend);
+
+    /// Installs the file backends of a real run in `dataFolder`: the SQLite save store
+    /// (the in-memory one, with an error logged, when it cannot be opened) and the
+    /// JSON-lines analytics file.
+    static void UseFileBackends(const std::filesystem::path& dataFolder);
+};
+
+}  // namespace platform

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/MemoryKeyValueStore.h"
+#include "platform/services/Services.h"
+#include "platform/services/SqliteKeyValueStore.h"
+#include "support/SceneFixture.h"
+#include "support/TempDataFolder.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class KeyValueStoreTest : public testing_support::SceneFixture {
+protected:
+    testing_support::TempDataFolder data;
+    fs::path file() const { return data.path() / "save.db"; }
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+/// Runs `body` in a forked child and returns its exit code (-1 when it did not exit).
+int RunInChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename());
+    return out;
+}
+
+fs::path OnlyAside(const fs::path& folder) {
+    fs::path found;
+    for (auto& name : FilesIn(folder)) {
+        const std::string s = name.string();
+        if (s.rfind("save.db.corrupt-", 0) == 0 && s.find("-wal") == std::string::npos &&
+            s.find("-shm") == std::string::npos) {
+            EXPECT_TRUE(found.empty()) << "one aside file expected";
+            found = folder / name;
+        }
+    }
+    return found;
+}
+
+TEST_F(KeyValueStoreTest, BothBackendsKeepTextKeysAndValues) {
+    auto sqlite = SqliteKeyValueStore::Open(data.path());
+    ASSERT_TRUE(sqlite);
+    MemoryKeyValueStore memory;
+    for (KeyValueStore* store : std::vector<KeyValueStore*>{&memory, sqlite.get()}) {
+        SCOPED_TRACE(store == &memory ? "memory" : "sqlite");
+        EXPECT_EQ(store->GetString("saveData.LastReachedLevel", "fallback"), "fallback");
+        EXPECT_EQ(store->GetString("saveData.LastReachedLevel"), "");
+        EXPECT_FALSE(store->HasKey("saveData.LastReachedLevel"));
+
+        EXPECT_TRUE(store->SetString("saveData.LastReachedLevel", "3"));
+        EXPECT_TRUE(store->SetString("saveData.LastReachedLevel", "12"));
+        EXPECT_EQ(store->GetString("saveData.LastReachedLevel", "x"), "12") << "a second Set replaces the first";
+
+        EXPECT_TRUE(store->SetString("empty", ""));
+        EXPECT_TRUE(store->HasKey("empty"));
+        EXPECT_EQ(store->GetString("empty", "fallback"), "") << "a stored empty value is not a missing one";
+
+        // Quotes and SQL in keys and values are data: every statement binds them.
+        const std::string odd = "it's \"quoted\"'); DROP TABLE kv; --";
+        EXPECT_TRUE(store->SetString(odd, odd + " \u00e9\u2713\n"));
+        EXPECT_EQ(store->GetString(odd), odd + " \u00e9\u2713\n");
+        EXPECT_EQ(store->GetString("saveData.LastReachedLevel"), "12");
+
+        EXPECT_TRUE(store->DeleteKey("empty"));
+        EXPECT_FALSE(store->DeleteKey("empty"));
+        EXPECT_FALSE(store->HasKey("empty"));
+        EXPECT_EQ(store->GetString("empty", "gone"), "gone");
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(KeyValueStoreTest, ValuesSetInOneProcessAreReadInAnother) {
+    const fs::path folder = data.path() / "nested" / "data";  // the folder is made on open
+    const int rc = RunInChild([&] {
+        auto store = SqliteKeyValueStore::Open(folder);
+        if (!store) return 2;
+        bool ok = store->SetString("saveData.LastReachedLevel", "7") && store->SetString("Gold.Amount", "250") &&
+                  store->SetString("Gold.Amount", "150") && store->SetString("gone", "x") && store->DeleteKey("gone");
+        return ok ? 0 : 3;
+    });
+    ASSERT_EQ(rc, 0);
+    auto store = SqliteKeyValueStore::Open(folder);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("saveData.LastReachedLevel"), "7");
+    EXPECT_EQ(store->GetString("Gold.Amount"), "150");
+    EXPECT_FALSE(store->HasKey("gone"));
+}
+
+TEST_F(KeyValueStoreTest, AWriterKilledMidLoopLosesNoCompletedSet) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(reports[0]);
+        auto store = SqliteKeyValueStore::Open(data.path());
+        if (!store) _exit(2);
+        for (std::uint32_t i = 0;; ++i) {
+            if (!store->SetString("key." + std::to_string(i), "value." + std::to_string(i))) _exit(3);
+            if (!store->SetString("counter", std::to_string(i))) _exit(3);
+            // Reported only once both Sets have returned.
+            if (write(reports[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        }
+    }
+    close(reports[1]);
+    std::int64_t last = -1;
+    std::uint32_t value = 0;
+    while (last < 150 && read(reports[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) last = value;
+    kill(pid, SIGKILL);
+    while (read(reports[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) last = value;
+    close(reports[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own, with status " << status;
+    ASSERT_GE(last, 150);
+
+    auto store = SqliteKeyValueStore::Open(data.path());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    for (std::int64_t i = 0; i <= last; ++i)
+        ASSERT_EQ(store->GetString("key." + std::to_string(i)), "value." + std::to_string(i)) << "key " << i;
+    EXPECT_GE(std::stoll(store->GetString("counter", "-1")), last);
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(const fs::path& file)> make;
+};
+
+void MakeDatabase(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideAndAFreshStoreWorks) {
+    const std::vector<Damage> cases = {
+        {"text", [](const fs::path& f) { WriteAll(f, std::string(4000, 'x') + "not a database\n"); }},
+        {"a database header followed by junk",
+         [](const fs::path& f) { WriteAll(f, std::string("SQLite format 3\0", 16) + std::string(8000, '\x5a')); }},
+        {"a database cut in half",
+         [](const fs::path& f) {
+             {
+                 auto store = SqliteKeyValueStore::Open(f.parent_path());
+                 for (int i = 0; i < 3000; ++i) store->SetString("key." + std::to_string(i), std::string(40, 'v'));
+             }
+             fs::resize_file(f, fs::file_size(f) / 2);
+         }},
+        {"a database of another shape",
+         [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE kv (id INTEGER, blob BLOB); INSERT INTO kv VALUES (1, x'00')"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data.path());
+        fs::create_directories(data.path());
+        c.make(file());
+        WriteAll(data.path() / "save.db-wal", "stale journal");
+        const std::string before = ReadAll(file());
+        log.Clear();
+
+        auto store = SqliteKeyValueStore::Open(data.path());
+        ASSERT_TRUE(store);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("moved it to"), std::string::npos) << log.Errors()[0];
+
+        const fs::path aside = OnlyAside(data.path());
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(ReadAll(aside), before) << "the damaged file is kept as it was";
+        EXPECT_EQ(ReadAll(aside.string() + "-wal"), "stale journal") << "its journal goes with it";
+
+        EXPECT_FALSE(store->HasKey("key.1"));
+        EXPECT_TRUE(store->SetString("saveData.LastReachedLevel", "1"));
+        store.reset();
+        auto reopened = SqliteKeyValueStore::Open(data.path());
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetString("saveData.LastReachedLevel"), "1");
+        EXPECT_EQ(log.Errors().size(), 1u) << "the fresh store opens without complaint";
+    }
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeReachedIsNotMovedAndTheGamePlaysOnInMemory) {
+    const fs::path blocked = data.path() / "data";
+    WriteAll(blocked, "a file where the folder should be");
+    EXPECT_EQ(SqliteKeyValueStore::Open(blocked), nullptr);
+    EXPECT_FALSE(log.Errors().empty());
+    EXPECT_EQ(ReadAll(blocked), "a file where the folder should be");
+    EXPECT_EQ(FilesIn(data.path()).size(), 1u) << "nothing moved aside";
+
+    log.Clear();
+    Services::UseFileBackends(blocked);
+    EXPECT_FALSE(log.Errors().empty());
+    EXPECT_TRUE(Services::store().SetString("k", "v"));
+    EXPECT_EQ(Services::store().GetString("k"), "v");
+}
+
+TEST_F(KeyValueStoreTest, FileBackendsWriteTheSaveIntoTheDataFolder) {
+    Services::UseFileBackends(data.path());
+    EXPECT_TRUE(Services::store().SetString("saveData.LastReachedLevel", "4"));
+    Services::SetStore(nullptr);  // closes the file
+    EXPECT_TRUE(fs::exists(file()));
+    EXPECT_FALSE(Services::store().HasKey("saveData.LastReachedLevel")) << "back on the in-memory default";
+    EXPECT_EQ(SqliteKeyValueStore::Open(data.path())->GetString("saveData.LastReachedLevel"), "4");
+}
+
+}  // namespace
