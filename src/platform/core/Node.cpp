@@ -48,6 +48,11 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
         Log::Error("SetParent: a node cannot become a child of itself or of its descendants", this);
         return;
     }
+    if (!newParent && !owningScene) {
+        // Only a scene can own a root: the node would be lost.
+        Log::Error("SetParent: a node outside a scene cannot become a root; keep it in its tree", this);
+        return;
+    }
     const glm::vec3 worldPos = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();

@@ -1,5 +1,6 @@
 #include "platform/math/Rotation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -57,6 +58,50 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     const glm::vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);  // columns: right, up, forward
     return glm::normalize(glm::quat_cast(m));
+}
+
+glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
+    const float len = glm::length(axis);
+    if (len < 1e-12f) return glm::quat(1, 0, 0, 0);
+    return glm::angleAxis(glm::radians(degrees), axis / len);
+}
+
+float Angle(const glm::quat& a, const glm::quat& b) {
+    const float d = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
+    // Within rounding of the same rotation: acos would amplify the noise to ~0.03 degrees.
+    if (d > 1.0f - 1e-6f) return 0;
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
+    const float lf = glm::length(from);
+    const float lt = glm::length(to);
+    if (lf < 1e-12f || lt < 1e-12f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 f = from / lf;
+    const glm::vec3 t = to / lt;
+    const float c = glm::dot(f, t);
+    if (c < -1.0f + 1e-6f) {
+        // Opposite: half a turn about any axis perpendicular to `from`.
+        glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), f);
+        if (glm::length(axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 1, 0), f);
+        return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+    }
+    const glm::vec3 axis = glm::cross(f, t);
+    const float s = std::sqrt((1.0f + c) * 2.0f);
+    return glm::normalize(glm::quat(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
+}
+
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+    const float angle = Angle(from, to);
+    if (angle == 0) return glm::normalize(to);
+    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t) {
+    t = glm::clamp(t, 0.0f, 1.0f);
+    glm::quat target = to;
+    if (glm::dot(from, to) < 0) target = -to;
+    return glm::normalize(glm::slerp(from, target, t));
 }
 
 }  // namespace platform

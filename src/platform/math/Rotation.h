@@ -17,4 +17,20 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation);
 /// to `up` as possible; identity for a zero forward.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
+/// Rotation by `degrees` about `axis` (clockwise looking along the axis); identity
+/// for a zero axis.
+glm::quat AngleAxis(float degrees, const glm::vec3& axis);
+
+/// Angle in degrees, [0, 180], of the smallest rotation that turns `a` into `b`.
+float Angle(const glm::quat& a, const glm::quat& b);
+
+/// The smallest rotation that turns direction `from` into direction `to`.
+glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
+
+/// `from` turned towards `to` by at most `maxDegrees`, the short way.
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
+
+/// Spherical interpolation the short way, `t` clamped to [0, 1].
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t);
+
 }  // namespace platform

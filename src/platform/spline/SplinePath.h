@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/spline/SplinePoint.h"
+#include "platform/spline/SplineSample.h"
+
+namespace platform {
+
+/// How a spline path passes through its control points.
+enum class SplineType {
+    /// Straight lines from point to point.
+    Linear,
+    /// A smooth curve through every point (centripetal Catmull-Rom: no loops or cusps
+    /// where points are unevenly spaced).
+    CatmullRom,
+    /// Cubic Bezier segments shaped by each point's handles.
+    Bezier,
+};
+
+/// A path (a road, a walk) through control points held in its node's local space.
+/// Percents run from 0 (first point) to 1 (last point) by arc length, so percent ×
+/// length() is the distance along the path in world units. Lengths, positions and
+/// frames are in world space and follow the node's transform.
+///
+/// The curve and its arc-length table are built on first use and again after the
+/// points change through the setters or a change of the node's rotation or scale;
+/// after editing `points` or `type` directly, call Rebuild().
+class SplinePath : public Component {
+public:
+    SplineType type = SplineType::CatmullRom;
+    std::vector<SplinePoint> points;
+
+    void SetPoints(std::vector<SplinePoint> newPoints);
+    void SetPoints(const std::vector<glm::vec3>& positions);
+    void AddPoint(const SplinePoint& point);
+    void SetPoint(std::size_t index, const SplinePoint& point);
+    std::size_t pointCount() const { return points.size(); }
+    /// Rebuilds the curve and its arc-length table from `points` and `type`.
+    void Rebuild();
+    /// Grows with every rebuild, so users can tell that the curve changed.
+    unsigned version() const { return buildVersion; }
+
+    /// Length in world units between two percents (the full length by default).
+    double CalculateLength(double fromPercent = 0, double toPercent = 1) const;
+    double length() const { return CalculateLength(); }
+    /// The sample at `percent` (clamped to [0, 1]).
+    SplineSample Evaluate(double percent) const;
+    void Evaluate(double percent, SplineSample& result) const;
+    glm::vec3 EvaluatePosition(double percent) const;
+    /// The sample nearest to `point` (world space) between the two percents.
+    SplineSample Project(const glm::vec3& point, double fromPercent = 0, double toPercent = 1) const;
+    /// The percent reached from `fromPercent` after `distance` world units along the
+    /// path (backwards when negative), clamped to [0, 1].
+    double Travel(double fromPercent, double distance) const;
+    double PercentToDistance(double percent) const;
+    double DistanceToPercent(double distance) const;
+
+    /// The Bezier handle length that makes a segment follow a circular arc of
+    /// `radius` through `angleDegrees` (about 0.5523 × radius for a quarter turn).
+    static float ArcHandleLength(float radius, float angleDegrees);
+
+private:
+    struct Segment {
+        glm::vec3 p0, c0, c1, p1;  // cubic Bezier in local space
+        glm::vec3 n0, n1;          // up at the ends
+        bool straight;
+    };
+
+    void BuildIfNeeded() const;
+    void Build() const;
+    /// Curve parameter (segment index + local t) at a distance along the path.
+    double ParameterAt(double distance) const;
+    glm::vec3 LocalPosition(double u) const;
+    void EvaluateParameter(double u, double percent, SplineSample& result) const;
+
+    // Built lazily from const queries, hence mutable.
+    mutable std::vector<Segment> segments;
+    mutable std::vector<double> tableU;         // curve parameter of each table entry
+    mutable std::vector<double> tableDistance;  // world distance from the start
+    mutable std::vector<glm::vec3> tablePosition;  // local position
+    mutable double totalLength = 0;
+    mutable glm::mat3 builtLinear{1};
+    mutable bool built = false;
+    mutable unsigned buildVersion = 0;
+};
+
+}  // namespace platform
