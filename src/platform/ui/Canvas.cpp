@@ -25,6 +25,8 @@ Canvas* Canvas::rootCanvas() const {
     return top;
 }
 
+void Canvas::Awake() { RectTransform::Of(node()); }
+
 float Canvas::scaleFactor() const {
     if (!isRootScreenSpace()) return 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;

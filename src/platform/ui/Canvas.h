@@ -41,6 +41,9 @@ public:
     /// The top canvas of this tree (itself when it is the top).
     Canvas* rootCanvas() const;
 
+    /// Gives the node a RectTransform when it has none: the canvas lays out through it.
+    void Awake() override;
+
 private:
     friend class RectTransform;
     void LayOutRoot(RectTransform& rt) const;

@@ -22,6 +22,17 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 void RectTransform::Resolve() const {
+    if (RectTransform* p = parentRect()) p->Resolve();
+    ResolveBelowLaidOutParent();
+}
+
+Rect RectTransform::laidOutRect() const {
+    const glm::vec2 size = parentSize * (maxAnchor - minAnchor) + delta;
+    const glm::vec2 lo = -pivotPoint * size;
+    return {lo.x, lo.y, size.x, size.y};
+}
+
+void RectTransform::ResolveBelowLaidOutParent() const {
     Node& n = node();
     if (Canvas* canvas = n.GetComponent<Canvas>(); canvas && canvas->isRootScreenSpace()) {
         canvas->LayOutRoot(const_cast<RectTransform&>(*this));
@@ -30,7 +41,6 @@ void RectTransform::Resolve() const {
     glm::vec2 parentMin{0, 0};
     glm::vec2 size{0, 0};
     if (RectTransform* p = parentRect()) {
-        p->Resolve();
         const glm::vec2 ps = p->parentSize * (p->maxAnchor - p->minAnchor) + p->delta;
         parentMin = -p->pivotPoint * ps;
         size = ps;
@@ -102,9 +112,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 Rect RectTransform::rect() const {
     Resolve();
-    const glm::vec2 size = parentSize * (maxAnchor - minAnchor) + delta;
-    const glm::vec2 lo = -pivotPoint * size;
-    return {lo.x, lo.y, size.x, size.y};
+    return laidOutRect();
 }
 
 glm::vec3 RectTransform::position() const {
@@ -139,9 +147,12 @@ Rect RectTransform::screenRect() const {
 
 bool RectTransform::ScreenPointToLocalPoint(glm::vec2 point, glm::vec2& local) const {
     Resolve();
+    return ScreenToLocal(node().localToWorldMatrix(), point, local);
+}
+
+bool RectTransform::ScreenToLocal(const glm::mat4& m, glm::vec2 point, glm::vec2& local) {
     // The screen is seen straight along z, so only the x-y part of the transform
     // matters: solve it for the local x and y of the plane z = 0.
-    const glm::mat4& m = node().localToWorldMatrix();
     const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
     const float det = a * d - b * c;
     if (std::abs(det) < 1e-12f) return false;

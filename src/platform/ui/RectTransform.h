@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -70,6 +71,15 @@ public:
     /// Brings the node's local position up to date with the layout (done by every
     /// reader above; the frontend's walk does it before drawing).
     void Resolve() const;
+    /// Resolve for walks that go from the top down: lays out this node only, taking
+    /// the parent's layout as current.
+    void ResolveBelowLaidOutParent() const;
+    /// The rectangle as last laid out, without laying out again.
+    Rect laidOutRect() const;
+
+    /// Solves the x-y part of a world matrix for the local point under a screen
+    /// point; false when the matrix squashes the plane to nothing.
+    static bool ScreenToLocal(const glm::mat4& localToWorld, glm::vec2 point, glm::vec2& local);
 
 private:
     friend class Canvas;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "platform/math/Color.h"
 #include "platform/ui/Rect.h"
 
@@ -17,9 +19,15 @@ struct UiElement {
     Graphic* graphic = nullptr;
     /// The root canvas it belongs to.
     Canvas* canvas = nullptr;
+    /// The graphic's node's local-to-world matrix; world is screen pixels for a
+    /// screen-space canvas.
+    glm::mat4 world{1};
+    /// The rectangle to draw, in the node's local units (pivot at the origin).
+    Rect rect;
     /// Product of the canvas-group alphas above it (the graphic's own colour not included).
     float groupAlpha = 1.0f;
-    /// Its colour with the state tint of the button it is the target of and the group alpha.
+    /// Its colour with the state tint of the button it is the target of (a button on
+    /// the graphic's node or above it) and the group alpha.
     Color drawColor;
     /// Canvas groups above it allow interaction / rays.
     bool interactable = true;

@@ -16,14 +16,15 @@ UiHit UiRaycaster::Raycast(const Scene& scene, glm::vec2 screenPoint) {
         const UiElement& e = *it;
         if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
         if (e.clipped && !e.clip.Contains(screenPoint)) continue;
-        if (!e.graphic->rectTransform()->ContainsScreenPoint(screenPoint)) continue;
+        glm::vec2 local;
+        if (!RectTransform::ScreenToLocal(e.world, screenPoint, local) || !e.rect.Contains(local)) continue;
         hit.graphic = e.graphic;
         break;
     }
     if (!hit.graphic) return hit;
     for (Node* n = &hit.graphic->node(); n && !hit.button; n = n->parent())
-        for (Button* b : n->GetComponents<Button>())
-            if (b->isActiveAndEnabled()) {
+        for (const auto& c : n->components())
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) {
                 hit.button = b;
                 break;
             }
