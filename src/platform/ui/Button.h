@@ -16,7 +16,8 @@ class Button : public Component {
 public:
     ButtonClickedEvent onClick;
     bool interactable = true;
-    /// Tinted by the state below; null means the graphic on the button's own node.
+    /// Tinted by the state below (a graphic on the button's node or below it); null
+    /// means the graphic on the button's own node.
     Ref<Graphic> targetGraphic;
     Color normalColor = Color::white();
     /// Tint while the button cannot take clicks, so it shows as disabled, not hidden.
