@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+/// Plays named states (animation clips made as content) on its node's tree. It
+/// holds the playback position; the frontend or a sampler poses the nodes from it.
+/// Advances by game time × `speed` in Update while enabled.
+class Animator : public Component {
+public:
+    struct State {
+        std::string name;
+        /// Clip length in seconds at speed 1.
+        float length = 1.0f;
+        bool loop = true;
+    };
+
+    std::vector<State> states;
+    /// State entered when the animator first runs; empty means the first of `states`.
+    std::string defaultState;
+    /// Playback rate; 1 plays a clip in its own length, 2 in half of it.
+    float speed = 1.0f;
+
+    /// Name of the state playing; empty before any.
+    const std::string& currentState() const { return current; }
+    /// Seconds played in the current state (scaled by `speed`).
+    float stateTime() const { return elapsed; }
+    /// Position in the clip, 0 to 1 (looping states wrap; others hold at 1).
+    float normalizedTime() const;
+    /// Switches to `state` from its start, or from `normalizedStart` (0 to 1) of it.
+    /// An unknown state name is refused with an error and changes nothing.
+    void Play(std::string_view state, float normalizedStart = 0.0f);
+    const State* FindState(std::string_view state) const;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    std::string current;
+    float elapsed = 0.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/render/SkinnedMeshRenderer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+int SkinnedMeshRenderer::blendShapeCount() const { return sharedMesh ? sharedMesh->blendShapeCount() : 0; }
+
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+    if (index < 0 || index >= blendShapeCount() || static_cast<std::size_t>(index) >= weights.size()) return 0.0f;
+    return weights[static_cast<std::size_t>(index)];
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (index < 0 || index >= blendShapeCount()) {
+        Log::Error("SetBlendShapeWeight: index " + std::to_string(index) + " is outside the " +
+                       std::to_string(blendShapeCount()) + " blend shapes of the mesh",
+                   this);
+        return;
+    }
+    if (weights.size() <= static_cast<std::size_t>(index)) weights.resize(static_cast<std::size_t>(index) + 1, 0.0f);
+    weights[static_cast<std::size_t>(index)] = std::clamp(weight, 0.0f, maxWeight);
+}
+
+std::vector<float> SkinnedMeshRenderer::blendShapeWeights() const {
+    std::vector<float> out(static_cast<std::size_t>(blendShapeCount()), 0.0f);
+    for (std::size_t i = 0; i < out.size() && i < weights.size(); ++i) out[i] = weights[i];
+    return out;
+}
+
+}  // namespace platform

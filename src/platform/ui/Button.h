@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/ui/ButtonClickedEvent.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+/// A clickable UI node. The pointer reaches it through a raycast-target graphic on
+/// its node or below it (UiRaycaster); it takes the click only while it is
+/// interactable, active and enabled, and every canvas group above allows interaction.
+/// A button that cannot take a click still blocks what lies beneath it.
+class Button : public Component {
+public:
+    ButtonClickedEvent onClick;
+    bool interactable = true;
+    /// Tinted by the state below (a graphic on the button's node or below it); null
+    /// means the graphic on the button's own node.
+    Ref<Graphic> targetGraphic;
+    Color normalColor = Color::white();
+    /// Tint while the button cannot take clicks, so it shows as disabled, not hidden.
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    /// Whether a click would be taken now.
+    bool IsInteractable() const;
+    /// Runs the click list when IsInteractable(); returns whether it did.
+    bool Click();
+    /// The graphic the state tint applies to, or null.
+    Graphic* target() const;
+    /// normalColor or disabledColor, by IsInteractable().
+    Color currentTint() const { return IsInteractable() ? normalColor : disabledColor; }
+};
+
+}  // namespace platform

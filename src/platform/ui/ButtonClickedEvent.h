@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+/// The click list of a button: callbacks called in the order they were added.
+/// A callback added during Invoke is first called at the next Invoke; one removed
+/// during Invoke is not called again, not even later in the same Invoke.
+/// Copies start empty: listeners belong to the object that added them.
+class ButtonClickedEvent {
+public:
+    using Listener = std::function<void()>;
+
+    ButtonClickedEvent() = default;
+    ButtonClickedEvent(const ButtonClickedEvent&) {}
+    ButtonClickedEvent& operator=(const ButtonClickedEvent&) {
+        entries.clear();
+        return *this;
+    }
+    ~ButtonClickedEvent() { *alive = false; }
+
+    /// Returns an id for RemoveListener; an empty function is refused with id 0.
+    int AddListener(Listener listener);
+    /// False when no listener has that id.
+    bool RemoveListener(int id);
+    void RemoveAllListeners() { entries.clear(); }
+    std::size_t listenerCount() const { return entries.size(); }
+    /// Calls every listener; safe when a listener destroys the list's owner.
+    void Invoke();
+
+private:
+    struct Entry {
+        int id;
+        Listener listener;
+    };
+    std::vector<Entry> entries;
+    int nextId = 1;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace platform

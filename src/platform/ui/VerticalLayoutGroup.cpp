@@ -1,0 +1,41 @@
+#include "platform/ui/VerticalLayoutGroup.h"
+
+#include <vector>
+
+#include "platform/core/Node.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+void VerticalLayoutGroup::Rebuild() {
+    RectTransform* self = node().GetComponent<RectTransform>();
+    if (!self) return;
+    std::vector<RectTransform*> items;
+    for (const auto& child : node().children()) {
+        if (!child->activeSelf() || child->isDestroyed()) continue;
+        if (auto* rt = child->GetComponent<RectTransform>()) items.push_back(rt);
+    }
+
+    float total = paddingTop + paddingBottom;
+    for (std::size_t i = 0; i < items.size(); ++i) total += items[i]->sizeDelta().y + (i > 0 ? spacing : 0.0f);
+    // The height first, so the children are placed against the final rectangle.
+    if (fitHeightToContent) self->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, total);
+
+    const float width = self->rect().width;
+    const float inner = width - paddingLeft - paddingRight;
+    float y = paddingTop;
+    for (RectTransform* item : items) {
+        item->setAnchors({0, 1}, {0, 1});
+        glm::vec2 size = item->sizeDelta();
+        if (childControlWidth) {
+            size.x = inner;
+            item->setSizeDelta(size);
+        }
+        const glm::vec2 pivot = item->pivot();
+        const float left = paddingLeft + (inner - size.x) * 0.5f;
+        item->setAnchoredPosition({left + size.x * pivot.x, -(y + size.y * (1.0f - pivot.y))});
+        y += size.y + spacing;
+    }
+}
+
+}  // namespace platform
