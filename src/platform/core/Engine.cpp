@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
+#include "platform/tween/Tweens.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ void Engine::Frame(float realDelta) {
     target.RunStart();
     target.RunUpdate();
     Routines::ResumeAll();
-    // Tweens advance here (after routines, before LateUpdate).
+    Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     target.RunLateUpdate();
     target.RunEndOfFrame();
     if (render) render();
