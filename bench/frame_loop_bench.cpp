@@ -28,7 +28,7 @@ constexpr int kTweens = 200;
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Idle : Component {
-    void Update() override { benchmark::ClobberMemory(); }
+    void Update() override {}
 };
 
 struct World {

@@ -51,7 +51,7 @@ bool SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& tween) {
     tween->delay = 0;
     tween->delayDone = true;
     items.push_back({start, tween, nullptr});
-    if (!items.empty() && items.size() > 1 && items[items.size() - 2].start > start) sorted = false;
+    if (items.size() > 1 && items[items.size() - 2].start > start) sorted = false;
     lastInsertTime = at;
     duration = std::max(duration, start + tween->TotalDuration());
     return true;

@@ -32,7 +32,14 @@ void TweenCore::Advance(double dt) {
     Forward(fullPosition + dt);
 }
 
+bool TweenCore::DiesWithTarget() {
+    if (!TargetGone()) return false;
+    Kill();
+    return true;
+}
+
 void TweenCore::Forward(double to) {
+    if (DiesWithTarget()) return;
     const unsigned gen = generation;
     if (!startupDone) {
         startupDone = true;
@@ -79,6 +86,7 @@ void TweenCore::Forward(double to) {
 }
 
 void TweenCore::SetPositionSilently(double to) {
+    if (DiesWithTarget()) return;
     ++generation;
     if (!startupDone) {
         startupDone = true;
@@ -106,6 +114,7 @@ void TweenCore::SetPositionSilently(double to) {
 }
 
 void TweenCore::RewindToStart() {
+    if (DiesWithTarget()) return;
     ++generation;
     fullPosition = 0;
     completedLoops = 0;
@@ -117,6 +126,7 @@ void TweenCore::RewindToStart() {
 void TweenCore::Restart(bool includeDelay) {
     if (!active) return;
     RewindToStart();
+    if (!active) return;
     playing = true;
     if (includeDelay) {
         elapsedDelay = 0;

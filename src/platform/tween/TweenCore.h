@@ -64,6 +64,9 @@ public:
     /// duration × loops; infinite when endless.
     double TotalDuration() const;
     bool TargetGone() const { return target.IsDestroyed(); }
+    /// Kills the tween when its target is gone (every move checks: the setters
+    /// would reach a destroyed object); true when it did.
+    bool DiesWithTarget();
     bool MatchesObject(int instanceId) const {
         return instanceId != 0 && (targetId == instanceId || idObject == instanceId);
     }

@@ -56,9 +56,13 @@ int KillMatching(detail::TweenCore& t, const Match& match, bool complete) {
         return 1;
     }
     int count = 0;
-    if (t.IsSequence())
-        for (auto& item : static_cast<detail::SequenceCore&>(t).Items())
-            if (item.tween) count += KillMatching(*item.tween, match, complete);
+    if (t.IsSequence()) {
+        // By index: completing an item runs callbacks, which may still add to a
+        // sequence that has not started.
+        const auto& items = static_cast<detail::SequenceCore&>(t).Items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (auto item = items[i].tween) count += KillMatching(*item, match, complete);
+    }
     return count;
 }
 
@@ -145,12 +149,12 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
                 anyEnded = true;
                 continue;
             }
-            if (!t.playing || t.complete || t.startFrame == frame) continue;
             if (t.TargetGone()) {
                 t.Kill();
                 anyEnded = true;
                 continue;
             }
+            if (!t.playing || t.complete || t.startFrame == frame) continue;
             // A game-time tween stands still (and does not even start) while the game is frozen.
             const float dt = t.unscaled ? unscaledDeltaTime : deltaTime;
             if (!(dt > 0)) continue;

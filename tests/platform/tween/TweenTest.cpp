@@ -178,6 +178,15 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweenSilently) {
     t.Kill();  // a handle to a dead tween stays safe
     t.Restart();
     EXPECT_FALSE(t.IsActive());
+
+    // A kept tween whose target goes between two frames must not touch it again.
+    Node& kept = CreateNode();
+    Tween again = NodeTweens::LocalMove(kept, {1, 0, 0}, 0.1f).SetAutoKill(false);
+    Step(10);
+    scene->DestroyImmediate(&kept);
+    again.Restart();
+    again.Complete();
+    EXPECT_FALSE(again.IsActive());
 }
 
 TEST_F(TweenTest, CallbacksMayChainKillAndCreateTweens) {
