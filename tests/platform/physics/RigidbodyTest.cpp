@@ -123,6 +123,32 @@ TEST_F(RigidbodyTest, CarsTurnedSolidAndDynamicInTheirContactStayInTheWorld) {
     EXPECT_EQ(crashA.contacts, 2);
 }
 
+TEST_F(RigidbodyTest, AnAttachedPartSwitchedOnAndMadeDynamicIsFlungAtOnce) {
+    // A wheel rides on its car with its collider off and a kinematic body; thrown,
+    // it gets its collider back, turns dynamic and is kicked in the same call.
+    Node& car = CreateNode("car");
+    Node& wheel = CreateNode("wheel", &car);
+    wheel.setLocalPosition({1, 0, 0});
+    auto& collider = wheel.AddComponent<BoxCollider>();
+    auto& rb = wheel.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    collider.setEnabled(false);
+    car.setPosition({0, 5, 0});
+    Step(5);
+    EXPECT_EQ(World().colliderCount(), 0u);
+
+    wheel.SetParent(nullptr);
+    collider.setEnabled(true);
+    rb.isKinematic = false;
+    rb.useGravity = false;
+    rb.AddForce({5, 1, 0}, ForceMode::VelocityChange);
+    rb.setAngularVelocity({0, 20, 0});
+    EXPECT_EQ(rb.velocity(), glm::vec3(5, 1, 0));
+    Step(60);
+    EXPECT_NEAR(glm::distance(wheel.position(), glm::vec3(6, 6, 0)), 0, 0.01f);
+    EXPECT_NEAR(rb.angularVelocity().y, 20 * std::pow(1 - 0.05f, 1.0f), 0.2f) << "turning, slowed by angular drag";
+}
+
 TEST_F(RigidbodyTest, DestroyedCollidersLeaveTheWorld) {
     Ground();
     BoxCollider& late = Box("late", {.position = {0, 0.5f, 5}, .body = Body::Dynamic});
