@@ -22,7 +22,7 @@ class PhysicsFixture : public SceneFixture {
 protected:
     enum class Body { Static, Kinematic, Dynamic };
 
-    struct BoxSpec {
+    struct BoxDesc {
         glm::vec3 position{0};
         glm::vec3 size{1};
         Body body = Body::Static;
@@ -30,14 +30,14 @@ protected:
         int layer = 0;
     };
 
-    platform::BoxCollider& Box(const char* name, const BoxSpec& spec) {
+    platform::BoxCollider& Box(const char* name, const BoxDesc& desc) {
         platform::Node& n = CreateNode(name);
-        n.setPosition(spec.position);
-        n.layer = spec.layer;
+        n.setPosition(desc.position);
+        n.layer = desc.layer;
         auto& box = n.AddComponent<platform::BoxCollider>();
-        box.size = spec.size;
-        box.isTrigger = spec.trigger;
-        if (spec.body != Body::Static) n.AddComponent<platform::Rigidbody>().isKinematic = spec.body == Body::Kinematic;
+        box.size = desc.size;
+        box.isTrigger = desc.trigger;
+        if (desc.body != Body::Static) n.AddComponent<platform::Rigidbody>().isKinematic = desc.body == Body::Kinematic;
         return box;
     }
 
