@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/economy/SaveService.h"
+#include "platform/services/MemoryKeyValueStore.h"
+#include "platform/services/Services.h"
+#include "platform/services/SqliteKeyValueStore.h"
+#include "support/SceneFixture.h"
+#include "support/TempDataFolder.h"
+
+using namespace platform;
+
+namespace {
+
+/// The save store over an in-memory backend whose entries the test can read.
+class SaveServiceTest : public testing_support::SceneFixture {
+protected:
+    SaveServiceTest() { Services::SetStore(store); }
+
+    std::vector<std::string> Lines() const { return log.Messages(); }
+
+    std::shared_ptr<MemoryKeyValueStore> store = std::make_shared<MemoryKeyValueStore>();
+};
+
+TEST_F(SaveServiceTest, AFreshInstallReadsTheDefaultSilently) {
+    EXPECT_EQ(SaveService::Get<int>("saveData.LastReachedLevel", 0), 0);
+    EXPECT_EQ(SaveService::Get<std::string>("customizationSaveData.LastSelectedCustomizationID", "0"), "0");
+    EXPECT_TRUE(SaveService::Get<bool>("CustomizationButton.IsSelectedBefore.0", true));
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(store->entries().empty());
+}
+
+TEST_F(SaveServiceTest, ValuesAreStoredAsCompactJsonTextAndReadBack) {
+    SaveService::Set<std::string>("customizationSaveData.LastSelectedCustomizationID", "3");
+    SaveService::Set<bool>("CustomizationButton.IsSelectedBefore.2", true);
+    SaveService::Set<int>("saveData.LastReachedLevel", 12);
+    SaveService::Set<int>("gold.Amount", -30);
+    SaveService::Set<std::string>("quoted", "a \"b\"\n");
+
+    EXPECT_EQ(store->entries().at("customizationSaveData.LastSelectedCustomizationID"), "\"3\"");
+    EXPECT_EQ(store->entries().at("CustomizationButton.IsSelectedBefore.2"), "true");
+    EXPECT_EQ(store->entries().at("saveData.LastReachedLevel"), "12");
+    EXPECT_EQ(store->entries().at("gold.Amount"), "-30");
+    EXPECT_EQ(store->entries().at("quoted"), R"("a \"b\"\n")");
+
+    EXPECT_EQ(SaveService::Get<std::string>("customizationSaveData.LastSelectedCustomizationID", "0"), "3");
+    EXPECT_TRUE(SaveService::Get<bool>("CustomizationButton.IsSelectedBefore.2", false));
+    EXPECT_EQ(SaveService::Get<int>("saveData.LastReachedLevel", 0), 12);
+    EXPECT_EQ(SaveService::Get<int>("gold.Amount", 0), -30);
+    EXPECT_EQ(SaveService::Get<std::string>("quoted", ""), "a \"b\"\n");
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SaveServiceTest, TextThatIsNotTheRequestedTypeReadsAsTheDefaultWithTheParserMessage) {
+    const std::string prefix = SaveService::getDeserializationError;
+    const struct {
+        const char* stored;
+    } cases[] = {{"abc"}, {"\"3\""}, {"true"}, {"3.5"}, {"12 13"}, {"99999999999"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store->SetString("k", c.stored);
+        log.Clear();
+        EXPECT_EQ(SaveService::Get<int>("k", 7), 7);
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Info);
+        const std::string& line = log.Entries()[0].message;
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        EXPECT_GT(line.size(), prefix.size()) << "the parser's description follows the message";
+        EXPECT_EQ(store->entries().at("k"), c.stored) << "a bad entry is left for a later Set to overwrite";
+    }
+
+    store->SetString("b", "1");
+    EXPECT_FALSE(SaveService::Get<bool>("b", false));
+    store->SetString("s", "3");
+    EXPECT_EQ(SaveService::Get<std::string>("s", "0"), "0");
+}
+
+TEST_F(SaveServiceTest, AnEmptyStoredTextReadsAsTheDefaultSilently) {
+    store->SetString("k", "");
+    EXPECT_EQ(SaveService::Get<int>("k", 5), 5);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SaveServiceTest, EmptyKeysStoreNothingAndSayWhy) {
+    SaveService::Set<int>("", 4);
+    EXPECT_TRUE(store->entries().empty());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Set error: Key is null or empty."});
+
+    log.Clear();
+    EXPECT_EQ(SaveService::Get<int>("", 9), 9);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Get error: Key is null or empty, returning default value."});
+
+    log.Clear();
+    EXPECT_FALSE(SaveService::Has(""));
+    SaveService::Delete("");
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SaveServiceTest, AValueThatCannotBeSerialisedIsNotStored) {
+    SaveService::Set<std::string>("k", "ok");
+    SaveService::Set<std::string>("k", std::string("bad \xff utf-8"));
+    EXPECT_EQ(store->entries().at("k"), "\"ok\"");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    const std::string prefix = SaveService::setSerializationError;
+    EXPECT_EQ(log.Entries()[0].message.rfind(prefix, 0), 0u);
+    EXPECT_GT(log.Entries()[0].message.size(), prefix.size());
+}
+
+TEST_F(SaveServiceTest, DeleteRemovesAnEntryAndReportsAMissingOne) {
+    store->SetString("other", "1");
+    SaveService::Delete("missing");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Key does not exist: missing"});
+    EXPECT_EQ(store->entries().size(), 1u);
+
+    log.Clear();
+    SaveService::Set<int>("k", 1);
+    EXPECT_TRUE(SaveService::Has("k"));
+    SaveService::Delete("k");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Key deleted successfully: k"});
+    EXPECT_FALSE(SaveService::Has("k"));
+    EXPECT_TRUE(SaveService::Has("other"));
+}
+
+TEST_F(SaveServiceTest, ValuesSurviveARestartOfTheSqliteStore) {
+    testing_support::TempDataFolder data;
+    Services::SetStore(SqliteKeyValueStore::Open(data.path()));
+    SaveService::Set<int>("saveData.LastReachedLevel", 7);
+    SaveService::Set<std::string>("customizationSaveData.LastSelectedCustomizationID", "2");
+
+    Services::SetStore(nullptr);
+    Services::SetStore(SqliteKeyValueStore::Open(data.path()));
+    EXPECT_EQ(SaveService::Get<int>("saveData.LastReachedLevel", 0), 7);
+    EXPECT_EQ(SaveService::Get<std::string>("customizationSaveData.LastSelectedCustomizationID", "0"), "2");
+    Services::SetStore(nullptr);
+}
+
+}  // namespace
