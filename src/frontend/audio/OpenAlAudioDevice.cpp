@@ -11,8 +11,8 @@
 
 namespace frontend {
 
-std::shared_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+std::shared_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error, const char* deviceName) {
+    ALCdevice* device = alcOpenDevice(deviceName);
     if (!device) {
         error = "no sound device";
         return nullptr;
@@ -30,9 +30,9 @@ std::shared_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
     return result;
 }
 
-bool OpenAlAudioDevice::Install() {
+bool OpenAlAudioDevice::Install(const char* deviceName) {
     std::string error;
-    auto device = Open(error);
+    auto device = Open(error, deviceName);
     if (!device) {
         platform::Log::Info("Sound is off: " + error);
         return false;

@@ -18,13 +18,13 @@ namespace frontend {
 /// serve them all.
 class OpenAlAudioDevice : public platform::AudioDevice {
 public:
-    /// The default output device, or null with `error` set when there is none
-    /// (a machine without a sound card): the caller keeps the silent device.
-    static std::shared_ptr<OpenAlAudioDevice> Open(std::string& error);
+    /// The output device of that name (null: the default one), or null with `error`
+    /// set when it does not open (a machine without a sound card).
+    static std::shared_ptr<OpenAlAudioDevice> Open(std::string& error, const char* deviceName = nullptr);
     /// Opens the device and installs it with platform::Audio; where none opens, the
-    /// platform's silent device stays, and the game plays on without sound.
-    /// Returns whether a real device was installed.
-    static bool Install();
+    /// platform's silent device stays, and the game plays on without sound and
+    /// without an error. Returns whether a real device was installed.
+    static bool Install(const char* deviceName = nullptr);
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
