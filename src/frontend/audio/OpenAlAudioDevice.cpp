@@ -5,14 +5,46 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 
 namespace frontend {
 
+namespace {
+
+// The sound libraries under OpenAL print their failed probes (no sound card, no
+// sound server) straight to standard error; a machine without sound is normal for
+// this game, so they are kept quiet while the device opens.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved;
+};
+
+}  // namespace
+
 std::shared_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error, const char* deviceName) {
-    ALCdevice* device = alcOpenDevice(deviceName);
+    ALCdevice* device = nullptr;
+    {
+        QuietStandardError quiet;
+        device = alcOpenDevice(deviceName);
+    }
     if (!device) {
         error = "no sound device";
         return nullptr;
