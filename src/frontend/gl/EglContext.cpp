@@ -50,20 +50,17 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
     }
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = EglError("eglBindAPI");
-        eglTerminate(display);
         return nullptr;
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, config ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         error = EglError("eglCreateContext");
-        eglTerminate(display);
         return nullptr;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         error = EglError("eglMakeCurrent");
         eglDestroyContext(display, context);
-        eglTerminate(display);
         return nullptr;
     }
     std::unique_ptr<EglContext> result(new EglContext());
@@ -81,7 +78,9 @@ EglContext::~EglContext() {
     auto d = static_cast<EGLDisplay>(display);
     eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(d, static_cast<EGLContext>(context));
-    eglTerminate(d);
+    // The display stays initialised for the rest of the process: terminating it
+    // unloads the driver, and the next context (the next render test) would load it
+    // all over again.
 }
 
 }  // namespace frontend
