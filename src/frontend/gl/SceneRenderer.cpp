@@ -273,7 +273,8 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     }
 
     // Runs of equal state become one instanced draw each.
-    auto key = [](const Item& i) { return std::make_tuple(i.mesh, i.range.first, i.texture, i.lit); };
+    // Near objects first inside a run, so the depth test spares the shading of what they hide.
+    auto key = [](const Item& i) { return std::make_tuple(i.mesh, i.range.first, i.texture, i.lit, i.depth); };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     std::stable_sort(outlined.begin(), outlined.end(), [&](const Item& a, const Item& b) {
         return std::make_tuple(a.outline, a.mesh, a.range.first, a.texture, a.lit) <
