@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frontend/window/UiClickRouter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -16,6 +17,7 @@ int RunHeadless(const Options& options) {
     platform::Random::InitState(options.seed);
     platform::Scene scene;
     platform::Engine engine(scene);
+    engine.pollInput = [&] { frontend::UiClickRouter::Route(scene); };
     engine.Run(options.frames, options.frameTime);
     std::printf("headless: frames=%d time=%.2fs seed=%llu nodes=%zu components=%zu routines=%zu\n",
                 platform::Time::frameCount(), platform::Time::timeAsDouble(),

@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -14,6 +16,16 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Seconds as a decimal number (no float from_chars in every standard library we build with).
+bool ParseSeconds(std::string_view text, double& out) {
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !(value >= 0 && value <= 3600)) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -23,7 +35,11 @@ std::string UsageText() {
            "  --headless          run the game without a window\n"
            "  --frames N          headless: number of frames to run (default 600)\n"
            "  --seed S            headless: seed of the random source (default 1)\n"
-           "  --fps F             headless: frames per second of the fixed frame time (default 60)\n";
+           "  --fps F             headless: frames per second of the fixed frame time (default 60)\n"
+           "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
+           "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
+           "  --size WxH          screenshot: size in pixels (default 540x960)\n"
+           "With no mode, the game opens in a window.\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -64,6 +80,28 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.frameTime = 1.0f / static_cast<float>(fps);
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.screenshot = std::string(v);
+        } else if (arg == "--time") {
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, options.time)) {
+                error = "--time needs a number of seconds from 0 to 3600, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            const std::size_t x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), options.width) ||
+                !ParseNumber(v.substr(x + 1), options.height) || options.width < 16 || options.height < 16 ||
+                options.width > 8192 || options.height > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not '" + std::string(v) + "'";
+                return false;
+            }
         } else {
             error = "unknown option '" + std::string(arg) + "'";
             return false;

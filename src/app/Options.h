@@ -13,6 +13,13 @@ struct Options {
     int frames = 600;
     std::uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
+    /// PNG file to render offscreen; empty: no screenshot.
+    std::string screenshot;
+    /// Seconds of game time run before the screenshot is taken.
+    double time = 0;
+    /// Size of the screenshot in pixels.
+    int width = 540;
+    int height = 960;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);

@@ -6,6 +6,8 @@
 
 #include "app/Options.h"
 #include "app/HeadlessRun.h"
+#include "app/ScreenshotRun.h"
+#include "app/WindowRun.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -22,8 +24,7 @@ int main(int argc, char** argv) {
         std::printf("crashroads %s\n", CRASHROADS_VERSION);
         return 0;
     }
+    if (!options.screenshot.empty()) return app::RunScreenshot(options);
     if (options.headless) return app::RunHeadless(options);
-    std::fprintf(stderr,
-                 "crashroads: this build has no window yet; run `crashroads --headless` to play without one\n");
-    return 1;
+    return app::RunWindow(options);
 }

@@ -1,0 +1,195 @@
+// Cost of drawing a busy street at phone resolution (1080 × 1920) offscreen on the
+// machine's GL (software rendering where there is no GPU): 300 cars of a body and a
+// cabin each, a tenth of them dented (their own vertex buffers), two outlined, a few
+// leaving skid marks, on a ground plane, under an interface of buttons and labels.
+// Reports frames per second of rendering alone and of a whole engine frame (cars
+// moving, interface laid out, then drawn), and the draw calls per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/gl/EglContext.h"
+#include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/PrimitiveMeshes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Statics.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TrailEmitter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int carCount = 300;
+
+// Drives its node round a circle, as a stand-in for a car on its route.
+class Circler : public Component {
+public:
+    float radius = 10, speed = 0.3f, phase = 0;
+    void Update() override {
+        const float a = phase + speed * Time::time();
+        node().setPosition({radius * std::cos(a), 0.6f, radius * std::sin(a)});
+        node().setEulerAngles({0, -glm::degrees(a), 0});
+    }
+};
+
+struct Street {
+    std::unique_ptr<frontend::EglContext> context;
+    std::unique_ptr<frontend::FrameRenderer> renderer;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    std::vector<std::unique_ptr<Material>> materials;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Engine> engine;
+
+    Street() {
+        Statics::ResetAll();
+        Screen::SetSize(1080, 1920);
+        std::string error;
+        context = frontend::EglContext::Create(error);
+        if (!context) return;
+        renderer = std::make_unique<frontend::FrameRenderer>();
+        scene = std::make_unique<Scene>();
+        engine = std::make_unique<Engine>(*scene);
+
+        meshes.push_back(frontend::PrimitiveMeshes::Plane(200));
+        Mesh* ground = meshes.back().get();
+        meshes.push_back(frontend::PrimitiveMeshes::Box({1.8f, 0.8f, 4.0f}));
+        Mesh* body = meshes.back().get();
+        meshes.push_back(frontend::PrimitiveMeshes::Box({1.5f, 0.6f, 2.0f}));
+        Mesh* cabin = meshes.back().get();
+        // A dent: the front corners pushed in.
+        std::vector<glm::vec3> dent(body->vertices.size(), glm::vec3(0));
+        for (std::size_t i = 0; i < dent.size(); ++i)
+            if (body->vertices[i].z > 1.5f) dent[i] = {0, -0.2f, -0.5f};
+        body->AddBlendShape("Front", dent);
+        materials.push_back(std::make_unique<Material>("CustomMobile/Universal"));
+        Material* paint = materials.back().get();
+        materials.push_back(std::make_unique<Material>("CustomMobile/Universal"));
+        Material* asphalt = materials.back().get();
+        asphalt->setColor({0.3f, 0.32f, 0.35f, 1});
+
+        Node& cameraNode = scene->CreateNode("Camera");
+        cameraNode.setPosition({0, 55, -45});
+        cameraNode.LookAt({0, 0, 0});
+        auto& camera = cameraNode.AddComponent<Camera>();
+        camera.isMain = true;
+        Node& sun = scene->CreateNode("Sun");
+        sun.setEulerAngles({50, -30, 0});
+        sun.AddComponent<Light>();
+        Node& groundNode = scene->CreateNode("Ground");
+        auto& groundRenderer = groundNode.AddComponent<MeshRenderer>();
+        groundRenderer.mesh = ground;
+        groundRenderer.setSharedMaterial(asphalt);
+
+        for (int i = 0; i < carCount; ++i) {
+            Node& car = scene->CreateNode("Car");
+            auto& circler = car.AddComponent<Circler>();
+            circler.radius = 6.0f + static_cast<float>(i % 10) * 3.0f;
+            circler.phase = static_cast<float>(i) * 0.7f;
+            circler.speed = 0.2f + 0.01f * static_cast<float>(i % 7);
+            const Color color = Color::HSVToRGB(static_cast<float>(i % 12) / 12.0f, 0.8f, 0.9f);
+            if (i % 10 == 0) {
+                auto& skinned = car.AddComponent<SkinnedMeshRenderer>();
+                skinned.sharedMesh = body;
+                skinned.setSharedMaterial(paint);
+                skinned.material()->setColor(color);
+                skinned.SetBlendShapeWeight(0, 60);
+            } else {
+                auto& r = car.AddComponent<MeshRenderer>();
+                r.mesh = body;
+                r.setSharedMaterial(paint);
+                r.material()->setColor(color);
+            }
+            Node& top = car.AddChild("Cabin");
+            top.setLocalPosition({0, 0.7f, -0.3f});
+            auto& r = top.AddComponent<MeshRenderer>();
+            r.mesh = cabin;
+            r.setSharedMaterial(paint);
+            r.material()->setColor(color);
+            if (i < 2) car.AddComponent<Outline>().color = i == 0 ? Color::red() : Color::green();
+            if (i % 50 == 1) {
+                auto& trail = car.AddComponent<TrailEmitter>();
+                trail.time = 2;
+                trail.startColor = {0.1f, 0.1f, 0.1f, 0.8f};
+                trail.endColor = {0.1f, 0.1f, 0.1f, 0};
+            }
+        }
+
+        Node& canvasNode = scene->CreateNode("Canvas");
+        canvasNode.AddComponent<Canvas>();
+        for (int i = 0; i < 6; ++i) {
+            Node& b = canvasNode.AddChild("Button");
+            auto& rt = RectTransform::Of(b);
+            rt.setAnchors({0.5f, 1}, {0.5f, 1});
+            rt.setSizeDelta({160, 120});
+            rt.setAnchoredPosition({-425.0f + 170.0f * static_cast<float>(i), -100});
+            b.AddComponent<Image>().color = {0.1f, 0.1f, 0.1f, 0.6f};
+            b.AddComponent<Button>();
+            Node& l = b.AddChild("Label");
+            auto& lrt = RectTransform::Of(l);
+            lrt.setAnchors({0, 0}, {1, 1});
+            lrt.setSizeDelta({0, 0});
+            l.AddComponent<Text>().text = "Moves " + std::to_string(i + 3);
+        }
+        // Warm up: uploads, font atlas, shader compilation.
+        engine->render = [this] { Draw(); };
+        engine->Run(3);
+    }
+    ~Street() {
+        engine.reset();
+        scene.reset();
+        renderer.reset();
+        context.reset();
+        Statics::ResetAll();
+    }
+    void Draw() {
+        renderer->Render(*scene, Screen::width(), Screen::height());
+        glFinish();  // count the GPU's work, not only its queueing
+    }
+};
+
+void Report(benchmark::State& state, const Street& street) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = street.renderer->stats().drawCalls;
+    state.counters["objects"] = street.renderer->stats().objects;
+    state.counters["triangles"] = street.renderer->stats().triangles;
+}
+
+void BM_RenderOnly(benchmark::State& state) {
+    Street street;
+    if (!street.renderer) {
+        state.SkipWithError("no surfaceless EGL context");
+        return;
+    }
+    for (auto _ : state) street.Draw();
+    Report(state, street);
+}
+BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeFrame(benchmark::State& state) {
+    Street street;
+    if (!street.renderer) {
+        state.SkipWithError("no surfaceless EGL context");
+        return;
+    }
+    for (auto _ : state) street.engine->Frame(1.0f / 60.0f);
+    Report(state, street);
+}
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

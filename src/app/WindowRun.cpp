@@ -1,0 +1,74 @@
+#include "app/WindowRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/SceneSetup.h"
+#include "frontend/audio/OpenAlAudioDevice.h"
+#include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/GlScreenCapture.h"
+#include "frontend/window/FramePacer.h"
+#include "frontend/window/GameWindow.h"
+#include "frontend/window/GlfwInput.h"
+#include "frontend/window/UiClickRouter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Statics.h"
+#include "platform/input/Input.h"
+#include "platform/services/Application.h"
+#include "platform/services/Services.h"
+
+namespace app {
+
+int RunWindow(const Options& options) {
+    std::string error;
+    auto window = frontend::GameWindow::Open(frontend::GameWindow::defaultWidth, frontend::GameWindow::defaultHeight,
+                                             "Crashroads", error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "crashroads: no display to open a window on (%s); run `crashroads --headless` to play "
+                     "without one, or `crashroads --screenshot out.png` to see it\n",
+                     error.c_str());
+        return 1;
+    }
+    platform::Statics::ResetAll();
+    platform::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    platform::Services::UseFileBackends(platform::Application::dataFolder());
+    frontend::OpenAlAudioDevice::Install();
+    int width = 0, height = 0;
+    window->FramebufferSize(width, height);
+    platform::Screen::SetSize(width, height);
+    {
+        frontend::FrameRenderer renderer;
+        platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
+        platform::Input::SetSource(std::make_shared<frontend::GlfwInput>(window->handle()));
+        SceneSetup setup;
+        {
+            platform::Scene scene;
+            setup.Build(scene, options);
+            platform::Engine engine(scene);
+            engine.pollInput = [&] { frontend::UiClickRouter::Route(scene); };
+            engine.render = [&] {
+                if (width <= 0 || height <= 0) return;  // minimised
+                renderer.Render(scene, width, height);
+                renderer.target().BlitToDefault(width, height);
+                window->SwapBuffers();
+            };
+            frontend::FramePacer pacer;
+            while (!window->shouldClose()) {
+                window->FramebufferSize(width, height);
+                if (width > 0 && height > 0 && (width != platform::Screen::width() || height != platform::Screen::height()))
+                    platform::Screen::SetSize(width, height);
+                engine.Frame(pacer.Pace());
+            }
+        }
+        // The input source and capture hold the window and the renderer: let go first.
+        platform::Statics::ResetAll();
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/gl/RenderStats.h"
+#include "frontend/gl/RenderTarget.h"
+#include "frontend/gl/SceneRenderer.h"
+#include "frontend/gl/TextureCache.h"
+#include "frontend/gl/UiRenderer.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace frontend {
+
+/// Draws whole frames of a scene into its own render target: the main camera's
+/// view of the 3D scene (with world-space canvases), then the screen-space
+/// interface on top. Needs a current GL ES 3 context (a window's or an EglContext)
+/// for its whole life.
+class FrameRenderer {
+public:
+    FrameRenderer();
+
+    /// Draws a frame of `width` × `height` pixels (the Screen size, as a rule).
+    void Render(const platform::Scene& scene, int width, int height);
+    /// The finished frame, for the window to show.
+    const RenderTarget& target() const { return frameTarget; }
+    /// Whether a frame has been drawn since creation.
+    bool hasFrame() const { return frames > 0; }
+    /// RGBA of the last frame, bottom row first; empty before the first.
+    std::vector<std::uint8_t> ReadPixels() const;
+    /// Costs of the last frame.
+    const RenderStats& stats() const { return lastStats; }
+    int frameCount() const { return frames; }
+
+private:
+    TextureCache textures;
+    SceneRenderer sceneRenderer;
+    UiRenderer uiRenderer;
+    RenderTarget frameTarget;
+    RenderStats lastStats;
+    int frames = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,147 @@
+#include "frontend/gl/GpuMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include <glm/geometric.hpp>
+
+namespace frontend {
+
+namespace {
+
+constexpr std::size_t floatsPerVertex = 15;   // position, normal, uv, colour, smooth normal
+constexpr std::size_t floatsPerInstance = 29;  // model, normal matrix, tint
+
+template <class T>
+void HashBytes(std::uint64_t& h, const std::vector<T>& data) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t size = data.size() * sizeof(T);
+    std::size_t i = 0;
+    // Eight bytes at a time: the mesh hash runs over every mesh each frame.
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    h = (h ^ size) * 1099511628211ull;
+}
+
+}  // namespace
+
+std::uint64_t HashMesh(const platform::Mesh& mesh) {
+    std::uint64_t h = 1469598103934665603ull;
+    HashBytes(h, mesh.vertices);
+    HashBytes(h, mesh.normals);
+    HashBytes(h, mesh.uvs);
+    HashBytes(h, mesh.colors);
+    HashBytes(h, mesh.triangles);
+    HashBytes(h, mesh.subMeshes);
+    return h;
+}
+
+GpuMesh::GpuMesh() {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+}
+
+GpuMesh::~GpuMesh() {
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+void GpuMesh::Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* positions,
+                     const std::vector<glm::vec3>* normalsIn) {
+    const std::vector<glm::vec3>& pos = positions ? *positions : mesh.vertices;
+    const std::size_t n = pos.size();
+    std::vector<glm::vec3> normals = normalsIn && normalsIn->size() == n ? *normalsIn : mesh.normals;
+    if (normals.size() != n) {
+        normals.assign(n, glm::vec3(0));
+        for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+            const auto a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+            if (a >= n || b >= n || c >= n) continue;
+            const glm::vec3 f = glm::cross(pos[b] - pos[a], pos[c] - pos[a]);
+            normals[a] += f;
+            normals[b] += f;
+            normals[c] += f;
+        }
+        for (auto& v : normals) v = glm::length(v) > 1e-12f ? glm::normalize(v) : glm::vec3(0, 1, 0);
+    }
+    // Smooth normals for the outline shell: sum the normals of coincident vertices.
+    std::vector<glm::vec3> smooth(n);
+    {
+        std::map<std::tuple<long, long, long>, glm::vec3> sums;
+        auto key = [&](const glm::vec3& p) {
+            return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+        };
+        for (std::size_t i = 0; i < n; ++i) sums[key(pos[i])] += normals[i];
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec3 s = sums[key(pos[i])];
+            smooth[i] = glm::length(s) > 1e-6f ? glm::normalize(s) : normals[i];
+        }
+    }
+    std::vector<float> data(n * floatsPerVertex);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &data[i * floatsPerVertex];
+        const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
+        const platform::Color c = i < mesh.colors.size() ? mesh.colors[i] : platform::Color::white();
+        const float values[floatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, normals[i].x, normals[i].y, normals[i].z,
+                                               uv.x, uv.y, c.r, c.g, c.b, c.a, smooth[i].x, smooth[i].y, smooth[i].z};
+        std::memcpy(v, values, sizeof values);
+    }
+    // Indices past the vertices would read out of bounds on the GPU: drop such triangles.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.triangles.size());
+    ranges.clear();
+    for (std::size_t s = 0; s < mesh.subMeshCount(); ++s) {
+        const platform::SubMesh sub = mesh.GetSubMesh(s);
+        Range range{indices.size(), 0};
+        const std::size_t end = std::min(sub.indexStart + sub.indexCount, mesh.triangles.size());
+        for (std::size_t t = sub.indexStart; t + 3 <= end; t += 3) {
+            const auto a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+            if (a >= n || b >= n || c >= n) continue;
+            indices.insert(indices.end(), {a, b, c});
+        }
+        range.count = indices.size() - range.first;
+        ranges.push_back(range);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = floatsPerVertex * sizeof(float);
+    auto attribute = [&](GLuint slot, int size, std::size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    };
+    attribute(attrPosition, 3, 0);
+    attribute(attrNormal, 3, 3);
+    attribute(attrUv, 2, 6);
+    attribute(attrColor, 4, 8);
+    attribute(attrSmoothNormal, 3, 12);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void GpuMesh::Bind(GLuint instanceBuffer, std::size_t offset) const {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = floatsPerInstance * sizeof(float);
+    auto attribute = [&](GLuint slot, int size, std::size_t floats) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + floats * sizeof(float)));
+        glVertexAttribDivisor(slot, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) attribute(attrModel + c, 4, c * 4);
+    for (GLuint c = 0; c < 3; ++c) attribute(attrNormalMatrix + c, 3, 16 + c * 3);
+    attribute(attrTint, 4, 25);
+}
+
+}  // namespace frontend

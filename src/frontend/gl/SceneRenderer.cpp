@@ -1,0 +1,495 @@
+#include "frontend/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/TrailEmitter.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int maxLights = 4;
+// Share of a surface's colour that it keeps facing away from every light.
+constexpr float ambient = 0.5f;
+
+const char* meshVertexSource = R"(#version 300 es
+uniform mat4 uViewProj;
+uniform int uLit;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+uniform float uAmbient;
+uniform int uOutline;
+uniform float uOutlineWidth;
+uniform vec2 uViewport;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aSmoothNormal;
+layout(location = 5) in mat4 aModel;
+layout(location = 9) in mat3 aNormalMatrix;
+layout(location = 12) in vec4 aTint;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 clip = uViewProj * (aModel * vec4(aPosition, 1.0));
+    vUv = aUv;
+    if (uOutline == 1) {
+        // Push the shell out along the projected smooth normal by a fixed number of pixels.
+        vec3 n = normalize(aNormalMatrix * aSmoothNormal);
+        vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
+        float len = length(dir);
+        if (len > 1e-6) clip.xy += dir / len * uOutlineWidth * 2.0 / uViewport * clip.w;
+        vColor = vec4(1.0);
+    } else {
+        vec3 shade = vec3(1.0);
+        if (uLit == 1) {
+            vec3 n = normalize(aNormalMatrix * aNormal);
+            vec3 light = vec3(0.0);
+            for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, uLightDir[i]), 0.0);
+            shade = min(vec3(1.0), vec3(uAmbient) + (1.0 - uAmbient) * light);
+        }
+        vColor = vec4(aTint.rgb * aColor.rgb * shade, aTint.a * aColor.a);
+    }
+    gl_Position = clip;
+}
+)";
+
+const char* meshFragmentSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform highp int uOutline;
+uniform vec4 uOutlineColor;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = uOutline == 1 ? uOutlineColor : texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* ribbonVertexSource = R"(#version 300 es
+uniform mat4 uViewProj;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* ribbonFragmentSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+bool IsTransparent(const platform::Material& m) {
+    return m.renderQueue >= 2500 || m.GetTag("RenderType") == "Transparent";
+}
+
+bool IsLit(const platform::Material& m) { return !m.IsKeywordEnabled("LIGHTING_UNLIT"); }
+
+platform::Color TintOf(const platform::Material* m) {
+    if (!m) return {0.8f, 0.8f, 0.8f, 1};
+    return m->HasColor("_Color") ? m->color() : platform::Color::white();
+}
+
+// The nearest enabled Outline on the node or above it.
+const platform::Outline* FindOutline(const platform::Node& node) {
+    for (const platform::Node* n = &node; n; n = n->parent())
+        for (const auto& c : n->components())
+            if (auto* o = dynamic_cast<const platform::Outline*>(c.get()); o && o->enabled()) return o;
+    return nullptr;
+}
+
+struct Run {
+    const GpuMesh* mesh;
+    GpuMesh::Range range;
+    GLuint texture;
+    bool lit;
+    const platform::Outline* outline;
+    std::size_t firstInstance;
+    int count;
+};
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(TextureCache& cache)
+    : textures(cache),
+      meshProgram("mesh", meshVertexSource, meshFragmentSource),
+      ribbonProgram("ribbon", ribbonVertexSource, ribbonFragmentSource) {
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &ribbonVao);
+    glGenBuffers(1, &ribbonBuffer);
+    glBindVertexArray(ribbonVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    meshes.clear();
+    skinned.clear();
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &ribbonBuffer);
+    glDeleteVertexArrays(1, &ribbonVao);
+}
+
+const GpuMesh* SceneRenderer::MeshFor(const platform::Mesh& mesh) {
+    MeshEntry& entry = meshes[&mesh];
+    if (entry.mesh.get() != &mesh) {
+        entry = MeshEntry{};
+        entry.mesh = platform::Ref<platform::Mesh>(const_cast<platform::Mesh*>(&mesh));
+    }
+    if (entry.checkedFrame == frame && entry.gpu) return entry.gpu.get();
+    entry.checkedFrame = frame;
+    // Meshes built in code may be edited at any time: notice it by their content.
+    const std::uint64_t hash = HashMesh(mesh);
+    if (!entry.gpu || entry.gpu->hash != hash) {
+        if (!entry.gpu) entry.gpu = std::make_unique<GpuMesh>();
+        entry.gpu->Upload(mesh);
+        entry.gpu->hash = hash;
+    }
+    return entry.gpu.get();
+}
+
+const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer& renderer) {
+    const platform::Mesh& mesh = *renderer.sharedMesh;
+    std::vector<float> weights = renderer.blendShapeWeights();
+    const bool deformed = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
+    if (!deformed) {
+        skinned.erase(&renderer);
+        return MeshFor(mesh);
+    }
+    SkinnedEntry& entry = skinned[&renderer];
+    if (entry.renderer.get() != &renderer) {
+        entry = SkinnedEntry{};
+        entry.renderer = platform::Ref<platform::SkinnedMeshRenderer>(const_cast<platform::SkinnedMeshRenderer*>(&renderer));
+    }
+    const std::uint64_t hash = HashMesh(mesh);
+    if (!entry.mesh || entry.weights != weights || entry.meshHash != hash) {
+        std::vector<glm::vec3> positions, normals;
+        mesh.ApplyBlendShapes(weights, positions, normals);
+        if (!entry.mesh) entry.mesh = std::make_unique<GpuMesh>();
+        entry.mesh->Upload(mesh, &positions, &normals);
+        entry.weights = std::move(weights);
+        entry.meshHash = hash;
+    }
+    return entry.mesh.get();
+}
+
+void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh,
+                                const glm::mat4& viewProjection, const platform::Outline* outline) {
+    const glm::mat4& model = renderer.node().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const glm::vec4 centre = viewProjection * model[3];
+    for (std::size_t s = 0; s < mesh.subMeshCount(); ++s) {
+        const GpuMesh::Range range = mesh.SubMesh(s);
+        if (range.count == 0) continue;
+        const platform::Material* material = nullptr;
+        if (!renderer.sharedMaterials.empty()) {
+            // A sub-mesh without a material slot is not drawn; an empty slot draws grey.
+            if (s >= renderer.sharedMaterials.size()) break;
+            material = renderer.sharedMaterials[s].get();
+        }
+        const platform::Color tint = TintOf(material);
+        Item item;
+        item.mesh = &mesh;
+        item.range = range;
+        item.texture = textures.Get(material ? material->GetTexture("_MainTex") : nullptr);
+        item.lit = !material || IsLit(*material);
+        item.outline = outline;
+        item.depth = centre.w;
+        std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
+        std::memcpy(item.instance + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
+        const float t[4] = {tint.r, tint.g, tint.b, tint.a};
+        std::memcpy(item.instance + 25, t, sizeof t);
+        if (material && IsTransparent(*material)) {
+            transparent.push_back(item);
+        } else if (outline) {
+            outlined.push_back(item);
+        } else {
+            opaque.push_back(item);
+        }
+    }
+}
+
+void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& camera, int width, int height,
+                         RenderStats& stats) {
+    ++frame;
+    opaque.clear();
+    outlined.clear();
+    transparent.clear();
+    const glm::mat4 viewProjection = camera.viewProjectionMatrix();
+
+    std::vector<const platform::Light*> lights;
+    std::vector<const platform::Renderer*> renderers;
+    std::vector<const platform::TrailEmitter*> trails;
+    bool anyOutline = false;
+    for (const platform::Component* c : scene.FindObjectsOfType<platform::Component>()) {
+        if (!c->enabled()) continue;
+        if (auto* r = dynamic_cast<const platform::Renderer*>(c)) {
+            if (auto* t = dynamic_cast<const platform::TrailEmitter*>(r)) {
+                trails.push_back(t);
+            } else {
+                renderers.push_back(r);
+            }
+        } else if (auto* l = dynamic_cast<const platform::Light*>(c)) {
+            lights.push_back(l);
+        } else if (dynamic_cast<const platform::Outline*>(c)) {
+            anyOutline = true;
+        }
+    }
+    for (const platform::Renderer* r : renderers) {
+        const GpuMesh* mesh = nullptr;
+        if (auto* mr = dynamic_cast<const platform::MeshRenderer*>(r)) {
+            if (mr->mesh) mesh = MeshFor(*mr->mesh);
+        } else if (auto* sr = dynamic_cast<const platform::SkinnedMeshRenderer*>(r)) {
+            if (sr->sharedMesh) mesh = SkinnedMeshFor(*sr);
+        }
+        if (mesh) AddRenderer(*r, *mesh, viewProjection, anyOutline ? FindOutline(r->node()) : nullptr);
+    }
+
+    // Runs of equal state become one instanced draw each.
+    // Near objects first inside a run, so the depth test spares the shading of what they hide.
+    auto key = [](const Item& i) { return std::make_tuple(i.mesh, i.range.first, i.texture, i.lit, i.depth); };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    std::stable_sort(outlined.begin(), outlined.end(), [&](const Item& a, const Item& b) {
+        return std::make_tuple(a.outline, a.mesh, a.range.first, a.texture, a.lit) <
+               std::make_tuple(b.outline, b.mesh, b.range.first, b.texture, b.lit);
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    instanceData.clear();
+    auto makeRuns = [&](const std::vector<Item>& items, bool merge) {
+        std::vector<Run> runs;
+        for (const Item& i : items) {
+            const std::size_t index = instanceData.size() / 29;
+            instanceData.insert(instanceData.end(), i.instance, i.instance + 29);
+            if (merge && !runs.empty()) {
+                Run& last = runs.back();
+                if (last.mesh == i.mesh && last.range.first == i.range.first && last.texture == i.texture &&
+                    last.lit == i.lit && last.outline == i.outline) {
+                    ++last.count;
+                    continue;
+                }
+            }
+            runs.push_back(Run{i.mesh, i.range, i.texture, i.lit, i.outline, index, 1});
+        }
+        return runs;
+    };
+    const std::vector<Run> opaqueRuns = makeRuns(opaque, true);
+    const std::vector<Run> outlinedRuns = makeRuns(outlined, true);
+    const std::vector<Run> transparentRuns = makeRuns(transparent, false);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = instanceData.size() * sizeof(float);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+
+    const platform::Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearStencil(0);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    // Triangles are clockwise seen from the front, and view space is left-handed
+    // like GL's window space, so fronts stay clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    if (!meshProgram.valid()) return;
+    meshProgram.Use();
+    glUniformMatrix4fv(meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(meshProgram.Uniform("uTexture"), 0);
+    glUniform1f(meshProgram.Uniform("uAmbient"), ambient);
+    glUniform2f(meshProgram.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(meshProgram.Uniform("uOutline"), 0);
+    {
+        glm::vec3 dirs[maxLights], colors[maxLights];
+        int count = 0;
+        for (const platform::Light* l : lights) {
+            if (l->type != platform::Light::Type::Directional || count == maxLights) continue;
+            dirs[count] = -glm::normalize(l->node().forward());
+            colors[count] = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            ++count;
+        }
+        if (count == 0 && lights.empty()) {
+            // A scene without lights still shows its shapes: a sun from above, behind the viewer's left.
+            dirs[0] = glm::normalize(glm::vec3(-0.3f, 1.0f, -0.5f));
+            colors[0] = glm::vec3(1.0f);
+            count = 1;
+        }
+        glUniform1i(meshProgram.Uniform("uLightCount"), count);
+        if (count) {
+            glUniform3fv(meshProgram.Uniform("uLightDir"), count, glm::value_ptr(dirs[0]));
+            glUniform3fv(meshProgram.Uniform("uLightColor"), count, glm::value_ptr(colors[0]));
+        }
+    }
+    const GLint uLit = meshProgram.Uniform("uLit");
+    glActiveTexture(GL_TEXTURE0);
+    auto drawRuns = [&](const std::vector<Run>& runs) {
+        for (const Run& r : runs) {
+            r.mesh->Bind(instanceBuffer, r.firstInstance * 29 * sizeof(float));
+            glBindTexture(GL_TEXTURE_2D, r.texture);
+            glUniform1i(uLit, r.lit ? 1 : 0);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.range.count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(r.range.first * sizeof(std::uint32_t)), r.count);
+            ++stats.drawCalls;
+            stats.objects += r.count;
+            stats.triangles += static_cast<int>(r.range.count / 3) * r.count;
+        }
+    };
+    drawRuns(opaqueRuns);
+
+    if (!outlinedRuns.empty()) {
+        // Outlined bodies mark the stencil; their band is drawn only outside the marks.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        drawRuns(outlinedRuns);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUniform1i(meshProgram.Uniform("uOutline"), 1);
+        const GLint uColor = meshProgram.Uniform("uOutlineColor");
+        const GLint uWidth = meshProgram.Uniform("uOutlineWidth");
+        for (const Run& r : outlinedRuns) {
+            const platform::Color c = r.outline->color;
+            glUniform4f(uColor, c.r, c.g, c.b, c.a);
+            glUniform1f(uWidth, r.outline->width);
+            if (c.a < 1.0f) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            drawRuns({r});
+            stats.objects -= r.count;  // the band is not another object
+        }
+        glUniform1i(meshProgram.Uniform("uOutline"), 0);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
+
+    DrawTrails(trails, camera, viewProjection, stats);
+
+    if (!transparentRuns.empty()) {
+        meshProgram.Use();
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawRuns(transparentRuns);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawTrails(const std::vector<const platform::TrailEmitter*>& trails,
+                               const platform::Camera& camera, const glm::mat4& viewProjection, RenderStats& stats) {
+    std::vector<float> v;
+    const glm::vec3 viewDir = camera.node().forward();
+    for (const platform::TrailEmitter* trail : trails) {
+        std::vector<platform::TrailEmitter::Point> points = trail->points();
+        if (trail->emitting && (points.empty() || points.back().position != trail->node().position()))
+            points.push_back({trail->node().position(), platform::Time::time()});
+        if (points.size() < 2) continue;
+        const platform::Color tint = TintOf(trail->sharedMaterial());
+        const bool hasMaterial = trail->sharedMaterial() != nullptr;
+        std::vector<glm::vec3> left(points.size()), right(points.size());
+        std::vector<platform::Color> colors(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const glm::vec3 ahead = points[std::min(i + 1, points.size() - 1)].position;
+            const glm::vec3 behind = points[i == 0 ? 0 : i - 1].position;
+            glm::vec3 dir = ahead - behind;
+            if (glm::length(dir) < 1e-6f) dir = glm::vec3(0, 0, 1);
+            // Lie flat on the ground (skid marks); a vertical stretch faces the camera instead.
+            glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), dir);
+            if (glm::length(side) < 1e-3f * glm::length(dir)) side = glm::cross(viewDir, dir);
+            side = glm::normalize(side) * (trail->WidthAt(points[i]) * 0.5f);
+            left[i] = points[i].position - side;
+            right[i] = points[i].position + side;
+            platform::Color c = trail->ColorAt(points[i]);
+            if (hasMaterial) c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+            colors[i] = c;
+        }
+        auto put = [&](const glm::vec3& p, const platform::Color& c) {
+            v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+        };
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            put(left[i], colors[i]);
+            put(right[i], colors[i]);
+            put(right[i + 1], colors[i + 1]);
+            put(left[i], colors[i]);
+            put(right[i + 1], colors[i + 1]);
+            put(left[i + 1], colors[i + 1]);
+        }
+    }
+    if (v.empty() || !ribbonProgram.valid()) return;
+    ribbonProgram.Use();
+    glUniformMatrix4fv(ribbonProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(ribbonVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
+    const std::size_t bytes = v.size() * sizeof(float);
+    if (bytes > ribbonCapacity) {
+        ribbonCapacity = std::max(bytes, ribbonCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    // Ribbons on the road would fight it for depth: pull them slightly forward.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    const auto count = static_cast<GLsizei>(v.size() / 7);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Sweep() {
+    for (auto it = meshes.begin(); it != meshes.end();) it = it->second.mesh ? std::next(it) : meshes.erase(it);
+    for (auto it = skinned.begin(); it != skinned.end();) it = it->second.renderer ? std::next(it) : skinned.erase(it);
+}
+
+}  // namespace frontend

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <unordered_map>
+
+#include <GLES3/gl3.h>
+
+#include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
+
+namespace frontend {
+
+/// GL textures of the game's textures and sprites: generated pixels are uploaded
+/// again when their revision changes, file images are read once from content/.
+/// A texture that cannot be shown (no image, unreadable file) draws as white, with
+/// one error per texture.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The GL texture of `texture`; the white texture for null.
+    GLuint Get(const platform::Texture* texture);
+    GLuint white() const { return whiteTexture; }
+    /// Frees the textures of game textures that have been destroyed.
+    void Sweep();
+
+private:
+    struct Entry {
+        platform::Ref<const platform::Texture> source;
+        GLuint id = 0;
+        int revision = -1;
+        bool failed = false;
+    };
+    void Upload(Entry& entry, const platform::Texture& texture);
+
+    std::unordered_map<const platform::Texture*, Entry> entries;
+    GLuint whiteTexture = 0;
+};
+
+}  // namespace frontend

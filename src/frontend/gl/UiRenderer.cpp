@@ -1,0 +1,254 @@
+#include "frontend/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace frontend {
+
+namespace {
+
+const char* vertexSource = R"(#version 300 es
+uniform mat4 uProjection;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* fragmentSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace
+
+UiRenderer::UiRenderer(TextureCache& cache) : textures(cache), program("ui", vertexSource, fragmentSource) {
+    uProjection = program.Uniform("uProjection");
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+FontAtlas* UiRenderer::Font(const platform::Text& text) {
+    std::filesystem::path file;
+    if (!text.font.empty()) {
+        file = std::filesystem::path("content") / text.font;
+    } else {
+        file = FontAtlas::FindDefaultFont(text.bold);
+        // Without the bold face the regular one will do.
+        if (file.empty() && text.bold) file = FontAtlas::FindDefaultFont(false);
+        if (file.empty()) {
+            if (!fonts.count("")) {
+                platform::Log::Error("No font to draw text with: DejaVu Sans (Debian package fonts-dejavu-core) "
+                                     "is not installed");
+                fonts[""] = nullptr;
+            }
+            return nullptr;
+        }
+    }
+    const std::string key = file.string();
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second.get();
+    std::string error;
+    auto atlas = FontAtlas::Load(file, error);
+    if (!atlas) platform::Log::Error("Cannot load the font of a text label: " + error, &text);
+    FontAtlas* result = atlas.get();
+    fonts[key] = std::move(atlas);
+    return result;
+}
+
+void UiRenderer::AddTriangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const platform::UiElement& e = *current;
+    const bool clipped = screenSpace && e.clipped;
+    int clip[4] = {0, 0, 0, 0};
+    if (clipped) {
+        const float x0 = std::floor(e.clip.x), y0 = std::floor(e.clip.y);
+        const float x1 = std::ceil(e.clip.x + e.clip.width), y1 = std::ceil(e.clip.y + e.clip.height);
+        clip[0] = static_cast<int>(x0);
+        clip[1] = static_cast<int>(y0);
+        clip[2] = std::max(0, static_cast<int>(x1 - x0));
+        clip[3] = std::max(0, static_cast<int>(y1 - y0));
+    }
+    bool same = !batches.empty();
+    if (same) {
+        const Batch& last = batches.back();
+        same = last.texture == texture && last.clipped == clipped &&
+               (!clipped || std::equal(clip, clip + 4, last.clip));
+    }
+    if (!same) batches.push_back(Batch{texture, clipped, {clip[0], clip[1], clip[2], clip[3]}, vertices.size(), 0});
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    batches.back().count += 3;
+}
+
+void UiRenderer::AddImage(const platform::UiElement& e, const platform::Image& image) {
+    const std::vector<glm::vec2> shape = image.FillShape();
+    if (shape.size() < 3 || e.drawColor.a <= 0.0f) return;
+    platform::Rect r = e.rect;
+    const platform::Sprite* sprite = image.sprite.get();
+    if (sprite && image.preserveAspect && sprite->width > 0 && sprite->height > 0 && r.width > 0 && r.height > 0) {
+        // Fit the sprite inside the rectangle, centred, keeping its proportions.
+        const float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+        if (r.width / r.height > aspect) {
+            const float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            const float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+    const GLuint texture = sprite && sprite->hasImage() ? textures.Get(sprite) : textures.white();
+    const platform::Color c = e.drawColor;
+    auto vertex = [&](glm::vec2 f) {
+        const glm::vec4 p = e.world * glm::vec4(r.x + f.x * r.width, r.y + f.y * r.height, 0, 1);
+        return Vertex{p.x, p.y, p.z, f.x, f.y, c.r, c.g, c.b, c.a};
+    };
+    const Vertex first = vertex(shape[0]);
+    for (std::size_t i = 1; i + 1 < shape.size(); ++i) AddTriangle(texture, first, vertex(shape[i]), vertex(shape[i + 1]));
+}
+
+void UiRenderer::AddText(const platform::UiElement& e, const platform::Text& text) {
+    if (text.text.empty() || e.drawColor.a <= 0.0f || text.fontSize <= 0.0f) return;
+    FontAtlas* font = Font(text);
+    if (!font) return;
+    const float size = text.fontSize;
+    const platform::Rect& r = e.rect;
+    const std::vector<std::string> lines = font->WrapLines(text.text, size, text.wrap ? r.width : 0.0f);
+    const float lineHeight = font->LineHeight(size);
+    const float block = lineHeight * static_cast<float>(lines.size());
+    const int align = static_cast<int>(text.alignment);
+    const int row = align / 3, column = align % 3;  // row 0 upper, 1 middle, 2 lower
+    float top = r.y + r.height;
+    if (row == 1) top = r.y + (r.height + block) * 0.5f;
+    if (row == 2) top = r.y + block;
+    // The line's box is its line height; the baseline sits a centred ascent below its top.
+    const float baselineDrop = (lineHeight + font->Ascent(size) - (lineHeight - font->Ascent(size))) * 0.5f;
+    glyphs.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float width = font->Measure(lines[i], size);
+        float x = r.x;
+        if (column == 1) x = r.x + (r.width - width) * 0.5f;
+        if (column == 2) x = r.x + r.width - width;
+        const float baseline = top - static_cast<float>(i) * lineHeight - baselineDrop;
+        font->LayOutLine(lines[i], size, {x, baseline}, glyphs);
+    }
+    const platform::Color c = e.drawColor;
+    const GLuint texture = font->texture();
+    auto vertex = [&](float x, float y, float u, float v) {
+        const glm::vec4 p = e.world * glm::vec4(x, y, 0, 1);
+        return Vertex{p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+    };
+    for (const GlyphQuad& g : glyphs) {
+        const Vertex a = vertex(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y);
+        const Vertex b = vertex(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y);
+        const Vertex cc = vertex(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y);
+        const Vertex d = vertex(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y);
+        AddTriangle(texture, a, b, cc);
+        AddTriangle(texture, a, cc, d);
+    }
+}
+
+void UiRenderer::Build(const std::vector<platform::UiElement>& elements, bool screen) {
+    vertices.clear();
+    batches.clear();
+    screenSpace = screen;
+    for (const platform::UiElement& e : elements) {
+        current = &e;
+        if (e.clipped && screen && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
+        if (auto* image = dynamic_cast<const platform::Image*>(e.graphic)) {
+            AddImage(e, *image);
+        } else if (auto* text = dynamic_cast<const platform::Text*>(e.graphic)) {
+            AddText(e, *text);
+        }
+    }
+    current = nullptr;
+}
+
+void UiRenderer::Submit(const glm::mat4& projection, RenderStats& stats) {
+    if (vertices.empty() || !program.valid()) return;
+    program.Use();
+    glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const std::size_t bytes = vertices.size() * sizeof(Vertex);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    for (const Batch& b : batches) {
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.clip[0], b.clip[1], b.clip[2], b.clip[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+        ++stats.uiDrawCalls;
+        stats.triangles += static_cast<int>(b.count / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::DrawScreen(const std::vector<platform::UiElement>& elements, int width, int height,
+                            RenderStats& stats) {
+    Build(elements, true);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    Submit(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), stats);
+}
+
+void UiRenderer::DrawWorld(const std::vector<platform::UiElement>& elements, const glm::mat4& viewProjection,
+                           RenderStats& stats) {
+    Build(elements, false);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    Submit(viewProjection, stats);
+}
+
+}  // namespace frontend

@@ -1,0 +1,158 @@
+// The 3D renderer's output, checked pixel by pixel on a surfaceless EGL context.
+#include <gtest/gtest.h>
+
+#include "platform/render/Outline.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TrailEmitter.h"
+#include "support/RenderFixture.h"
+
+using platform::Color;
+using testing_support::Rgba;
+
+namespace {
+
+class SceneRender : public testing_support::RenderFixture {};
+
+TEST_F(SceneRender, BoxFacingTheLightShowsItsMaterialColourOnTheBackground) {
+    TopCamera();
+    SunFromAbove();
+    Box({0, 0, 0}, MakeMaterial({0.8f, 0.3f, 0.1f}));
+    Frame();
+    EXPECT_TRUE(Near(PixelAt({0, 1, 0}), {0.8f, 0.3f, 0.1f})) << PixelAt({0, 1, 0});
+    EXPECT_TRUE(Near(PixelAt({3.5f, 0, 3.5f}), Color::black())) << PixelAt({3.5f, 0, 3.5f});
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
+TEST_F(SceneRender, SurfacesTurnedFromTheLightKeepOnlyTheAmbientShare) {
+    TopCamera();
+    platform::Light& sun = SunFromAbove();
+    sun.node().setEulerAngles({-90, 0, 0});  // shining up: the top face gets none of it
+    Box({0, 0, 0}, MakeMaterial(Color::white()));
+    Frame();
+    const Rgba top = PixelAt({0, 1, 0});
+    EXPECT_NEAR(top.r, 128, 3);
+    EXPECT_EQ(top.r, top.g);
+}
+
+TEST_F(SceneRender, OutlineDrawsABandOfItsColourAroundTheSilhouetteOnlyWhileEnabled) {
+    struct Case {
+        bool add, enabled;
+        bool band;
+    };
+    for (Case c : {Case{false, false, false}, Case{true, true, true}, Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "outline added " << c.add << ", enabled " << c.enabled);
+        TopCamera();
+        SunFromAbove();
+        platform::MeshRenderer& box = Box({0, 0, 0}, MakeMaterial({0.1f, 0.6f, 0.2f}));
+        if (c.add) {
+            auto& outline = box.node().AddComponent<platform::Outline>();
+            outline.color = Color::red();
+            outline.width = 4;
+            outline.setEnabled(c.enabled);
+        }
+        Frame();
+        // The box spans -1..1 of a 10-unit view: pixels 80..120. Two pixels out lies in the band.
+        const Rgba outside = Pixel(122, 100);
+        EXPECT_EQ(Near(outside, Color::red()), c.band) << outside;
+        EXPECT_TRUE(Near(Pixel(100, 100), {0.1f, 0.6f, 0.2f})) << "the body keeps its colour";
+        EXPECT_TRUE(Near(Pixel(130, 100), Color::black())) << "the band is only a few pixels wide";
+        for (auto& root : scene->roots()) platform::Destroy(root.get());
+        Step();
+    }
+}
+
+TEST_F(SceneRender, BoxesSharingAMeshAreOneDrawCallEachWithItsOwnColour) {
+    TopCamera(20);
+    SunFromAbove();
+    platform::Mesh& mesh = BoxMesh({1, 1, 1});
+    platform::Material& shared = MakeMaterial(Color::white());
+    const Color colors[] = {Color::red(), {0, 0, 1, 1}, Color::green()};
+    for (int i = 0; i < 90; ++i) {
+        const float x = static_cast<float>(i % 9) * 2 - 8, z = static_cast<float>(i / 9) * 2 - 9;
+        platform::MeshRenderer& r = Box({x, 0, z}, shared, &mesh);
+        r.material()->setColor(colors[i % 3]);
+    }
+    Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().objects, 90);
+    EXPECT_TRUE(Near(PixelAt({-8, 0.5f, -9}), Color::red())) << PixelAt({-8, 0.5f, -9});
+    EXPECT_TRUE(Near(PixelAt({-6, 0.5f, -9}), {0, 0, 1, 1})) << PixelAt({-6, 0.5f, -9});
+    EXPECT_TRUE(Near(PixelAt({-4, 0.5f, -9}), Color::green())) << PixelAt({-4, 0.5f, -9});
+}
+
+TEST_F(SceneRender, SkinnedMeshIsDrawnWithItsBlendShapesApplied) {
+    TopCamera();
+    SunFromAbove();
+    platform::Mesh& mesh = BoxMesh();
+    // A shape that moves the whole box 3 units along +x at full weight.
+    mesh.AddBlendShape("Shift", std::vector<glm::vec3>(mesh.vertices.size(), glm::vec3(3, 0, 0)));
+    platform::Node& n = CreateNode("Car");
+    auto& skinned = n.AddComponent<platform::SkinnedMeshRenderer>();
+    skinned.sharedMesh = &mesh;
+    skinned.setSharedMaterial(&MakeMaterial(Color::white()));
+    Frame();
+    EXPECT_TRUE(Near(PixelAt({0, 1, 0}), Color::white()));
+    skinned.SetBlendShapeWeight(0, 100);
+    Frame();
+    EXPECT_TRUE(Near(PixelAt({0, 1, 0}), Color::black())) << PixelAt({0, 1, 0});
+    EXPECT_TRUE(Near(PixelAt({3, 1, 0}), Color::white())) << PixelAt({3, 1, 0});
+    skinned.SetBlendShapeWeight(0, 50);
+    Frame();
+    EXPECT_TRUE(Near(PixelAt({1.5f, 1, 0}), Color::white())) << "weights between are applied in proportion";
+    EXPECT_TRUE(Near(PixelAt({-0.8f, 1, 0}), Color::black())) << PixelAt({-0.8f, 1, 0});
+}
+
+TEST_F(SceneRender, EditedMeshIsUploadedAgain) {
+    TopCamera();
+    SunFromAbove();
+    platform::MeshRenderer& box = Box({0, 0, 0}, MakeMaterial(Color::white()));
+    Frame();
+    ASSERT_TRUE(Near(PixelAt({0, 1, 0}), Color::white()));
+    for (auto& v : box.mesh->vertices) v.x += 3;
+    Frame();
+    EXPECT_TRUE(Near(PixelAt({0, 1, 0}), Color::black()));
+    EXPECT_TRUE(Near(PixelAt({3, 1, 0}), Color::white()));
+}
+
+TEST_F(SceneRender, TrailLeavesARibbonOfItsColourAlongThePathDriven) {
+    TopCamera();
+    platform::Node& wheel = CreateNode("Wheel");
+    wheel.setPosition({-4, 0, -2});
+    auto& trail = wheel.AddComponent<platform::TrailEmitter>();
+    trail.time = 10;
+    trail.startWidth = trail.endWidth = 0.6f;
+    trail.startColor = trail.endColor = {1, 1, 0, 1};
+    for (int i = 0; i <= 16; ++i) {
+        wheel.setPosition({-4 + 0.5f * static_cast<float>(i), 0, -2});
+        Step();
+    }
+    Frame();
+    EXPECT_TRUE(Near(PixelAt({-2, 0, -2}), {1, 1, 0, 1})) << PixelAt({-2, 0, -2});
+    EXPECT_TRUE(Near(PixelAt({3, 0, -2}), {1, 1, 0, 1})) << PixelAt({3, 0, -2});
+    EXPECT_TRUE(Near(PixelAt({-2, 0, -1}), Color::black())) << "the ribbon is only its width wide";
+    EXPECT_TRUE(Near(PixelAt({4.8f, 0, -2}), Color::black())) << "nothing ahead of the wheel";
+}
+
+TEST_F(SceneRender, TransparentMaterialBlendsOverWhatIsBehindIt) {
+    TopCamera();
+    SunFromAbove();
+    Box({0, 0, 0}, MakeMaterial(Color::white()));
+    platform::Material& glass = MakeMaterial({1, 0, 0, 0.5f});
+    glass.renderQueue = 3000;
+    Box({0, 3, 0}, glass, &BoxMesh({1, 0.2f, 1}));
+    Frame();
+    const Rgba p = PixelAt({0, 3.1f, 0});
+    EXPECT_NEAR(p.r, 255, 3);
+    EXPECT_NEAR(p.g, 128, 4);
+    EXPECT_NEAR(p.b, 128, 4);
+}
+
+TEST_F(SceneRender, WithoutAMainCameraOnlyTheInterfaceIsDrawn) {
+    SunFromAbove();
+    Box({0, 0, 0}, MakeMaterial(Color::white()));
+    Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
+    EXPECT_EQ(Count(0, 0, width, height, [](Rgba p) { return p.r + p.g + p.b > 0; }), 0);
+}
+
+}  // namespace
