@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/tween/Tweens.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ void Engine::Frame(float realDelta) {
     target.RunStart();
     target.RunUpdate();
     Routines::ResumeAll();
-    // Tweens advance here (after routines, before LateUpdate).
+    Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     target.RunLateUpdate();
     target.RunEndOfFrame();
     if (render) render();

@@ -4,15 +4,14 @@
 
 #include "platform/math/Rotation.h"
 #include "support/SceneFixture.h"
+#include "support/VectorExpect.h"
 
 using namespace platform;
 
 namespace {
 
 void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+    testing_support::ExpectVecNear(actual, expected, tolerance);
 }
 
 void ExpectSameRotation(const glm::quat& a, const glm::quat& b) { EXPECT_LT(Angle(a, b), 1e-2f); }

@@ -6,15 +6,14 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "support/SceneFixture.h"
+#include "support/VectorExpect.h"
 
 using namespace platform;
 
 namespace {
 
 void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+    testing_support::ExpectVecNear(actual, expected, tolerance);
 }
 
 class CameraTest : public testing_support::SceneFixture {

@@ -7,6 +7,7 @@
 #include "platform/math/Rotation.h"
 #include "platform/spline/SplinePath.h"
 #include "support/SceneFixture.h"
+#include "support/VectorExpect.h"
 
 using namespace platform;
 
@@ -15,9 +16,7 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 
 void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+    testing_support::ExpectVecNear(actual, expected, tolerance);
 }
 
 class SplinePathTest : public testing_support::SceneFixture {

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+
+class btCollisionShape;
+class btRigidBody;
+
+namespace platform {
+
+class PhysicsWorld;
+class Rigidbody;
+
+/// Base of the shapes a node takes part in physics with. While active and enabled a
+/// collider is in its scene's physics world: driven by the Rigidbody on its node
+/// (kinematic or dynamic), or static without one. A static collider still follows its
+/// node when the node moves. Changes to the public fields take effect at the next
+/// physics step.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    /// A trigger volume reports contacts (OnTriggerEnter) and lets bodies pass.
+    bool isTrigger = false;
+
+    /// The Rigidbody that drives this collider, or null for a static collider.
+    Rigidbody* attachedRigidbody() const { return rigidbody; }
+    /// True while the collider is in a physics world.
+    bool isInWorld() const { return world != nullptr; }
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
+    /// The shape for a node of world scale `scale`, centred on the collision object.
+    virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) = 0;
+    /// True when the fields the shape was made from have changed since CreateShape.
+    virtual bool ShapeOutdated() const = 0;
+    /// Centre of the shape in the node's local units.
+    virtual glm::vec3 ShapeCentre() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    enum class Mode { Static, Kinematic, Dynamic };
+
+    PhysicsWorld* world = nullptr;
+    Rigidbody* rigidbody = nullptr;  // set while that Rigidbody is active and enabled
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+    std::size_t worldIndex = 0;  // position in the world's collider list
+
+    // What the Bullet body currently holds, to notice field changes cheaply.
+    Mode mode = Mode::Static;
+    bool appliedTrigger = false;
+    glm::vec3 builtScale{0};
+    glm::vec3 syncedPosition{0};  // node pose last read or written
+    glm::quat syncedRotation{1, 0, 0, 0};
+    float appliedMass = 0;
+    bool appliedGravity = true;
+    float appliedDrag = -1;
+    float appliedAngularDrag = -1;
+    unsigned appliedConstraints = ~0u;
+};
+
+}  // namespace platform

@@ -1,0 +1,476 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+namespace {
+
+// Kinematic bodies must pair with each other, so every moving body is in the default
+// group and meets everything; static colliders meet everything but other statics.
+constexpr int MovingGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int MovingMask = btBroadphaseProxy::AllFilter;
+constexpr int StaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int StaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+Collider* ColliderOf(const btCollisionObject* object) {
+    return static_cast<Collider*>(object->getUserPointer());
+}
+
+bool OnLayers(const btBroadphaseProxy* proxy, std::uint32_t layerMask) {
+    const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!c) return false;
+    const int layer = c->node().layer;
+    return layer >= 0 && layer < 32 && (layerMask >> layer) & 1u;
+}
+
+std::uint64_t PairKey(int idA, int idB) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(idA)) << 32) | static_cast<std::uint32_t>(idB);
+}
+
+struct ClosestOnLayers : btCollisionWorld::ClosestRayResultCallback {
+    ClosestOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : ClosestRayResultCallback(from, to), layerMask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestRayResultCallback::needsCollision(proxy) && OnLayers(proxy, layerMask);
+    }
+    std::uint32_t layerMask;
+};
+
+struct AllOnLayers : btCollisionWorld::AllHitsRayResultCallback {
+    AllOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : AllHitsRayResultCallback(from, to), layerMask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AllHitsRayResultCallback::needsCollision(proxy) && OnLayers(proxy, layerMask);
+    }
+    std::uint32_t layerMask;
+};
+
+struct OverlapOnLayers : btCollisionWorld::ContactResultCallback {
+    OverlapOnLayers(const btCollisionObject& probeObject, std::uint32_t mask) : probe(probeObject), layerMask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) && OnLayers(proxy, layerMask);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        const btCollisionObject* other = a->getCollisionObject() == &probe ? b->getCollisionObject()
+                                                                           : a->getCollisionObject();
+        if (Collider* c = ColliderOf(other); c && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+    const btCollisionObject& probe;
+    std::uint32_t layerMask;
+    std::vector<Collider*> found;
+};
+
+bool UnitDirection(const glm::vec3& direction, glm::vec3& unit) {
+    const float length = glm::length(direction);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    unit = direction / length;
+    return true;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : owner(scene),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()),
+      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get())) {
+    world->setGravity(btVector3(0, -9.81f, 0));
+    // Bullet refreshes the bounds of active bodies each step; static colliders get
+    // theirs refreshed when their node moves (Pull), not every step.
+    world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders) {
+        if (c->body->getBroadphaseHandle()) world->removeRigidBody(c->body.get());
+        c->world = nullptr;
+    }
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return ToGlm(world->getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& value) {
+    world->setGravity(ToBullet(value));
+    // Bullet copies the world's gravity into a body only when the body is added.
+    for (Collider* c : colliders)
+        if (c->mode == Collider::Mode::Dynamic && c->appliedGravity) c->body->setGravity(ToBullet(value));
+}
+
+// Membership ------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.world) return;
+    c.world = this;
+    c.worldIndex = colliders.size();
+    colliders.push_back(&c);
+    if (!c.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+        c.body = std::make_unique<btRigidBody>(info);
+        c.body->setUserPointer(&c);
+    }
+    added.push_back(&c);
+}
+
+void PhysicsWorld::FlushAdded() {
+    for (std::size_t i = 0; i < added.size(); ++i) Refresh(*added[i]);
+    added.clear();
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.world != this) return;
+    if (c.body->getBroadphaseHandle()) world->removeRigidBody(c.body.get());
+    Collider* last = colliders.back();
+    colliders[c.worldIndex] = last;
+    last->worldIndex = c.worldIndex;
+    colliders.pop_back();
+    c.world = nullptr;
+    std::erase(added, &c);
+    // Its contacts end; coming back while touching is a new contact.
+    const auto id = static_cast<std::uint32_t>(c.GetInstanceID());
+    std::erase_if(touching, [id](std::uint64_t key) {
+        return static_cast<std::uint32_t>(key >> 32) == id || static_cast<std::uint32_t>(key) == id;
+    });
+}
+
+// Settings --------------------------------------------------------------------
+
+void PhysicsWorld::Refresh(Collider& c) {
+    Rigidbody* rb = c.rigidbody;
+    const Collider::Mode wanted = !rb ? Collider::Mode::Static
+                                      : rb->isKinematic ? Collider::Mode::Kinematic : Collider::Mode::Dynamic;
+    const glm::vec3 scale = c.node().lossyScale();
+    const bool shapeOutdated = !c.shape || c.ShapeOutdated() || scale != c.builtScale;
+    const bool inWorld = c.body->getBroadphaseHandle() != nullptr;
+    if (inWorld && !shapeOutdated && wanted == c.mode) {
+        if (c.isTrigger != c.appliedTrigger) {
+            c.appliedTrigger = c.isTrigger;
+            c.body->setCollisionFlags(c.body->getCollisionFlags() ^ btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            if (c.mode == Collider::Mode::Dynamic) c.body->activate(true);
+        }
+        if (c.mode == Collider::Mode::Dynamic) {
+            // Mass, gravity, damping and constraints change without leaving the world.
+            const float mass = std::max(rb->mass, 1e-7f);
+            if (mass != c.appliedMass) {
+                btVector3 inertia(0, 0, 0);
+                c.shape->calculateLocalInertia(mass, inertia);
+                c.body->setMassProps(mass, inertia);
+                c.body->updateInertiaTensor();
+                c.appliedMass = mass;
+            }
+            if (rb->useGravity != c.appliedGravity) {
+                c.appliedGravity = rb->useGravity;
+                c.body->setFlags(rb->useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+                c.body->setGravity(rb->useGravity ? world->getGravity() : btVector3(0, 0, 0));
+                c.body->activate(true);
+            }
+            if (rb->drag != c.appliedDrag || rb->angularDrag != c.appliedAngularDrag) {
+                c.appliedDrag = rb->drag;
+                c.appliedAngularDrag = rb->angularDrag;
+                c.body->setDamping(std::clamp(rb->drag, 0.0f, 1.0f), std::clamp(rb->angularDrag, 0.0f, 1.0f));
+            }
+            const auto constraints = static_cast<unsigned>(rb->constraints);
+            if (constraints != c.appliedConstraints) {
+                c.appliedConstraints = constraints;
+                auto factor = [&](RigidbodyConstraints flag) {
+                    return HasFlag(rb->constraints, flag) ? btScalar(0) : btScalar(1);
+                };
+                c.body->setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
+                                                  factor(RigidbodyConstraints::FreezePositionY),
+                                                  factor(RigidbodyConstraints::FreezePositionZ)));
+                c.body->setAngularFactor(btVector3(factor(RigidbodyConstraints::FreezeRotationX),
+                                                   factor(RigidbodyConstraints::FreezeRotationY),
+                                                   factor(RigidbodyConstraints::FreezeRotationZ)));
+                // Bullet filters forces by the factors but not velocities set directly.
+                c.body->setLinearVelocity(c.body->getLinearVelocity() * c.body->getLinearFactor());
+                c.body->setAngularVelocity(c.body->getAngularVelocity() * c.body->getAngularFactor());
+            }
+        }
+        return;
+    }
+
+    // A new shape or a new kind of body: Bullet wants the body out of the world while
+    // either changes. Its contacts carry on in `touching`, so no new begin is reported.
+    if (inWorld) world->removeRigidBody(c.body.get());
+    if (shapeOutdated) {
+        auto newShape = c.CreateShape(scale);
+        c.body->setCollisionShape(newShape.get());
+        c.shape = std::move(newShape);
+        c.builtScale = scale;
+    }
+    const Collider::Mode previous = c.mode;
+    c.mode = wanted;
+    Configure(c);
+    if (previous == Collider::Mode::Dynamic && wanted != Collider::Mode::Dynamic && rb) {
+        rb->storedVelocity = glm::vec3(0);
+        rb->storedAngularVelocity = glm::vec3(0);
+    }
+}
+
+void PhysicsWorld::Configure(Collider& c) {
+    btRigidBody& body = *c.body;
+    Rigidbody* rb = c.rigidbody;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.appliedTrigger = c.isTrigger;
+    // Settings of dynamic bodies are applied afresh by the next Refresh.
+    c.appliedMass = -1;
+    c.appliedGravity = true;
+    c.appliedDrag = c.appliedAngularDrag = -1;
+    c.appliedConstraints = ~0u;
+    body.setFlags(0);
+
+    switch (c.mode) {
+        case Collider::Mode::Static:
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            body.setMassProps(0, btVector3(0, 0, 0));
+            break;
+        case Collider::Mode::Kinematic:
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            body.setMassProps(0, btVector3(0, 0, 0));
+            break;
+        case Collider::Mode::Dynamic: {
+            const float mass = std::max(rb->mass, 1e-7f);
+            btVector3 inertia(0, 0, 0);
+            c.shape->calculateLocalInertia(mass, inertia);
+            body.setMassProps(mass, inertia);
+            c.appliedMass = mass;
+            break;
+        }
+    }
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+
+    // Start where the node is, at rest unless the Rigidbody was given a velocity.
+    const Node& n = c.node();
+    c.syncedPosition = n.position();
+    c.syncedRotation = n.rotation();
+    btTransform pose(ToBullet(c.syncedRotation), ToBullet(n.TransformPoint(c.ShapeCentre())));
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    const bool dynamic = c.mode == Collider::Mode::Dynamic;
+    const btVector3 linear = dynamic ? ToBullet(rb->storedVelocity) : btVector3(0, 0, 0);
+    const btVector3 angular = dynamic ? ToBullet(rb->storedAngularVelocity) : btVector3(0, 0, 0);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
+    body.clearForces();
+
+    // Mass-0 bodies would fall asleep at once and make no contacts.
+    if (c.mode == Collider::Mode::Kinematic) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    if (c.mode == Collider::Mode::Static) {
+        world->addRigidBody(&body, StaticGroup, StaticMask);
+    } else {
+        world->addRigidBody(&body, MovingGroup, MovingMask);
+    }
+    if (dynamic) Refresh(c);  // gravity, damping, constraints
+}
+
+// Transforms ------------------------------------------------------------------
+
+void PhysicsWorld::Pull(Collider& c, bool updateBounds) {
+    const Node& n = c.node();
+    const glm::vec3 position = n.position();
+    const glm::quat rotation = n.rotation();
+    if (position == c.syncedPosition && rotation == c.syncedRotation) return;
+    c.syncedPosition = position;
+    c.syncedRotation = rotation;
+    const btTransform pose(ToBullet(rotation), ToBullet(n.TransformPoint(c.ShapeCentre())));
+    btRigidBody& body = *c.body;
+    body.setWorldTransform(pose);
+    if (c.mode == Collider::Mode::Kinematic) {
+        // Bullet derives the kinematic velocity from the previous pose during the step.
+        if (updateBounds) world->updateSingleAabb(&body);
+        return;
+    }
+    // A static collider moved, or the node of a dynamic body was moved by hand.
+    body.setInterpolationWorldTransform(pose);
+    if (c.mode == Collider::Mode::Dynamic) body.activate(true);
+    world->updateSingleAabb(&body);
+}
+
+void PhysicsWorld::Push(Collider& c) {
+    btRigidBody& body = *c.body;
+    if (!body.isActive()) return;
+    // Rays cast before the next step must see the bounds where the body now is.
+    world->updateSingleAabb(&body);
+    const btTransform& pose = body.getWorldTransform();
+    const glm::quat rotation = ToGlm(pose.getRotation());
+    const glm::vec3 position = ToGlm(pose.getOrigin()) - rotation * (c.ShapeCentre() * c.builtScale);
+    Node& n = c.node();
+    n.SetPositionAndRotation(position, rotation);
+    // What the node holds after the parent's inverse, so that Pull sees no change.
+    c.syncedPosition = n.position();
+    c.syncedRotation = n.rotation();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    FlushAdded();
+    for (Collider* c : colliders) {
+        Refresh(*c);
+        Pull(*c, true);
+    }
+}
+
+// The step --------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    added.clear();  // built by the Refresh below
+    for (Collider* c : colliders) {
+        Refresh(*c);
+        Pull(*c, false);
+    }
+    world->stepSimulation(dt, 0);
+    for (Collider* c : colliders)
+        if (c->mode == Collider::Mode::Dynamic) Push(*c);
+
+    std::vector<Contact> begun;
+    FindBeginContacts(begun);
+    if (!begun.empty()) Deliver(begun);
+}
+
+void PhysicsWorld::FindBeginContacts(std::vector<Contact>& begun) {
+    current.clear();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        Collider* a = ColliderOf(m->getBody0());
+        Collider* b = ColliderOf(m->getBody1());
+        if (!a || !b || (!a->appliedTrigger && !b->appliedTrigger)) continue;
+        // Manifolds keep points a little apart too; only overlap counts as touching.
+        bool touches = false;
+        for (int j = 0, n = m->getNumContacts(); j < n && !touches; ++j)
+            touches = m->getContactPoint(j).getDistance() <= 0;
+        if (!touches) continue;
+        if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+        current.push_back({PairKey(a->GetInstanceID(), b->GetInstanceID()), a, b});
+    }
+    std::sort(current.begin(), current.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                  current.end());
+
+    // Begun = touching now and not at the end of the previous step.
+    auto before = touching.begin();
+    for (const Contact& contact : current) {
+        while (before != touching.end() && *before < contact.key) ++before;
+        if (before == touching.end() || *before != contact.key) begun.push_back(contact);
+    }
+    touching.clear();
+    for (const Contact& contact : current) touching.push_back(contact.key);
+}
+
+void PhysicsWorld::Deliver(const std::vector<Contact>& begun) {
+    // Callbacks may destroy, disable or move anything: hold everything by Ref and
+    // check it before every call.
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pairs;
+    pairs.reserve(begun.size());
+    for (const Contact& contact : begun) pairs.emplace_back(contact.a, contact.b);
+
+    std::vector<Ref<Component>> receivers;
+    auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+        if (!self || !other || !self->isInWorld() || !other->isInWorld()) return;
+        receivers.clear();
+        for (auto& component : self->node().components()) receivers.emplace_back(component.get());
+        for (auto& receiver : receivers) {
+            if (!other || !other->isInWorld()) return;
+            if (Component* target = receiver.get(); target && target->isActiveAndEnabled())
+                target->OnTriggerEnter(*other);
+        }
+    };
+    for (auto& [a, b] : pairs) {
+        tell(a, b);
+        tell(b, a);
+    }
+}
+
+// Queries ---------------------------------------------------------------------
+
+float PhysicsWorld::RayLength(const glm::vec3& origin, float maxDistance) const {
+    if (!(maxDistance > 0)) return 0;
+    if (std::isfinite(maxDistance)) return maxDistance;
+    // An endless ray ends beyond the farthest corner of everything in the world.
+    btVector3 low, high;
+    broadphase->getBroadphaseAabb(low, high);
+    float farthest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                          (corner & 4) ? high.z() : low.z());
+        farthest = std::max(farthest, glm::length(p - origin));
+    }
+    return farthest + 1;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::uint32_t layerMask, RaycastHit& hit) {
+    FlushAdded();
+    glm::vec3 unit;
+    const float length = RayLength(origin, maxDistance);
+    if (length <= 0 || !UnitDirection(direction, unit)) return false;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + unit * length);
+    ClosestOnLayers result(from, to, layerMask);
+    world->rayTest(from, to, result);
+    if (!result.hasHit()) return false;
+    hit.collider = ColliderOf(result.m_collisionObject);
+    hit.point = ToGlm(result.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+    hit.distance = result.m_closestHitFraction * length;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, std::uint32_t layerMask) {
+    FlushAdded();
+    std::vector<RaycastHit> hits;
+    glm::vec3 unit;
+    const float length = RayLength(origin, maxDistance);
+    if (length <= 0 || !UnitDirection(direction, unit)) return hits;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + unit * length);
+    AllOnLayers result(from, to, layerMask);
+    world->rayTest(from, to, result);
+    for (int i = 0; i < result.m_collisionObjects.size(); ++i) {
+        RaycastHit& hit = hits.emplace_back();
+        hit.collider = ColliderOf(result.m_collisionObjects[i]);
+        hit.point = ToGlm(result.m_hitPointWorld[i]);
+        hit.normal = glm::normalize(ToGlm(result.m_hitNormalWorld[i]));
+        hit.distance = result.m_hitFractions[i] * length;
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask) {
+    FlushAdded();
+    if (!(radius >= 0) || !std::isfinite(radius)) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
+    OverlapOnLayers result(probe, layerMask);
+    world->contactTest(&probe, result);
+    return std::move(result.found);
+}
+
+}  // namespace platform

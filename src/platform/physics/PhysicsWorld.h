@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/RaycastHit.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+
+/// The scene's physics world on Bullet. Each fixed step it moves static and kinematic
+/// colliders to their nodes, steps the simulation once, writes dynamic bodies back
+/// to their nodes and reports every pair of colliders that began to touch while at
+/// least one of them is a trigger, as OnTriggerEnter to the components of both nodes.
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float dt) override;
+
+    /// See Physics for the meaning of the queries.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 std::uint32_t layerMask, RaycastHit& hit);
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       std::uint32_t layerMask);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask);
+    void SyncTransforms();
+
+    glm::vec3 gravity() const;
+    /// Units per second squared; (0, -9.81, 0) by default.
+    void setGravity(const glm::vec3& value);
+
+    std::size_t colliderCount() const { return colliders.size(); }
+    /// Pairs with a trigger that touched at the end of the last step.
+    std::size_t touchingTriggerPairCount() const { return touching.size(); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Contact {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+    };
+
+    void Add(Collider& collider);
+    /// Builds the bodies of colliders added since the last step or query, so that
+    /// fields set right after AddComponent count.
+    void FlushAdded();
+    void Remove(Collider& collider);
+    /// Brings the Bullet body up to date with the collider's and rigidbody's fields.
+    void Refresh(Collider& collider);
+    void Configure(Collider& collider);
+    /// Moves a static or kinematic body to its node (or a dynamic one its node was moved).
+    void Pull(Collider& collider, bool updateBounds);
+    void Push(Collider& collider);
+    void FindBeginContacts(std::vector<Contact>& begun);
+    void Deliver(const std::vector<Contact>& begun);
+    /// Ray length to use for `maxDistance`, reaching past every collider when infinite.
+    float RayLength(const glm::vec3& origin, float maxDistance) const;
+
+    Scene& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<Collider*> colliders;
+    std::vector<std::uint64_t> touching;  // sorted pair keys with a trigger, as of the last step
+    std::vector<Contact> current;         // scratch, reused every step
+    std::vector<Collider*> added;         // in the world, Bullet body not built yet
+};
+
+}  // namespace platform

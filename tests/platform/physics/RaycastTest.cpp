@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/PhysicsFixture.h"
+
+using namespace platform;
+
+namespace {
+
+using RaycastTest = testing_support::PhysicsFixture;
+
+TEST_F(RaycastTest, HitsATriggerBoxWithPointNormalAndDistance) {
+    BoxCollider& box = Box("car", {.position = {0, 0, 10}, .size = {2, 2, 2}, .trigger = true});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.5f, 0.25f, 0}, {0, 0, 3}, 100, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), &box);
+    EXPECT_EQ(hit.node(), &box.node());
+    EXPECT_NEAR(hit.distance, 9, 1e-4);
+    EXPECT_NEAR(glm::distance(hit.point, glm::vec3(0.5f, 0.25f, 9)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(0, 0, -1)), 0, 1e-4);
+}
+
+struct RayCase {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    std::uint32_t mask;
+    const char* expected;  // node hit, or null for a miss
+};
+
+// A "near" box on layer 3 with its face at z = 5, a "far" box on layer 0 with its face at z = 9.
+class RayTable : public testing_support::PhysicsFixture, public testing::WithParamInterface<RayCase> {};
+
+TEST_P(RayTable, FindsTheNearestColliderOnTheMaskWithinTheLength) {
+    Box("near", {.position = {0, 0, 6}, .size = {2, 2, 2}, .trigger = true, .layer = 3});
+    Box("far", {.position = {0, 0, 10}, .size = {2, 2, 2}});
+    const RayCase& c = GetParam();
+    RaycastHit hit;
+    const bool found = Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask, hit);
+    if (!c.expected) {
+        EXPECT_FALSE(found);
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.node()->name, c.expected);
+}
+
+const std::uint32_t NotLayer3 = ~(1u << 3);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayTable,
+    testing::Values(RayCase{"NearestOfTwo", {0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, "near"},
+                    RayCase{"MaskSkipsLayer", {0, 0, 0}, {0, 0, 1}, 100, NotLayer3, "far"},
+                    RayCase{"MaskOfOnlyLayer3", {0, 0, 0}, {0, 0, 1}, 100, 1u << 3, "near"},
+                    RayCase{"EmptyMask", {0, 0, 0}, {0, 0, 1}, 100, 0, nullptr},
+                    RayCase{"ShortOfTheFace", {0, 0, 0}, {0, 0, 1}, 4.9f, Physics::AllLayers, nullptr},
+                    RayCase{"JustReachingTheFace", {0, 0, 0}, {0, 0, 1}, 5.1f, Physics::AllLayers, "near"},
+                    RayCase{"LengthCountsPastMaskedOut", {0, 0, 0}, {0, 0, 1}, 8.9f, NotLayer3, nullptr},
+                    RayCase{"DirectionNeedNotBeUnit", {0, 0, 0}, {0, 0, 0.01f}, 5.1f, Physics::AllLayers, "near"},
+                    RayCase{"PointingAway", {0, 0, 0}, {0, 0, -1}, 100, Physics::AllLayers, nullptr},
+                    RayCase{"StartingInsideSkipsThatBox", {0, 0, 6}, {0, 0, 1}, 100, Physics::AllLayers, "far"},
+                    RayCase{"EndlessRay", {0, 0, 0}, {0, 0, 1}, Physics::Infinity, NotLayer3, "far"},
+                    RayCase{"TapRayLength", {0, 0, 0}, {0, 0, 1}, 2147483648.0f, NotLayer3, "far"},
+                    RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 100, Physics::AllLayers, nullptr},
+                    RayCase{"NegativeLength", {0, 0, 0}, {0, 0, 1}, -1, Physics::AllLayers, nullptr}),
+    [](const testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastTest, VeryLongRaysKeepTheirPrecision) {
+    Box("far", {.position = {0, 0, 10}, .size = {2, 2, 2}});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 0.2f, 0}, {0, 0, 1}, 2147483648.0f, Physics::AllLayers, hit));
+    EXPECT_NEAR(hit.distance, 9, 1e-3);
+    ASSERT_TRUE(Physics::Raycast({0.3f, 0.2f, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers, hit));
+    EXPECT_NEAR(hit.distance, 9, 1e-3);
+}
+
+TEST_F(RaycastTest, NodeScaleAndThinBoxesShapeTheVolume) {
+    BoxCollider& scaled = Box("scaled", {.position = {0, 0, 10}, .size = {1, 1, 1}});
+    scaled.node().setLocalScale({2, 2, 4});
+    scaled.center = {0, 0, 0.25f};  // local units: one world unit forward
+    BoxCollider& thin = Box("thin", {.position = {5, 0.01f, 0}, .size = {2, 0.02f, 2}});
+    Physics::SyncTransforms();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), &scaled);
+    EXPECT_NEAR(hit.distance, 9, 1e-4) << "half of 4 around a centre 1 unit forward";
+    ASSERT_TRUE(Physics::Raycast({5, 0.9f, 0}, {0, -1, 0}, 100, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), &thin);
+    EXPECT_NEAR(hit.point.y, 0.02f, 1e-4);
+}
+
+TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
+    Box("far", {.position = {0, 0, 10}, .size = {2, 2, 2}});
+    Box("near", {.position = {0, 0, 6}, .size = {2, 2, 2}, .trigger = true, .layer = 3});
+    Box("aside", {.position = {5, 0, 6}, .size = {2, 2, 2}});
+    auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].node()->name, "near");
+    EXPECT_NEAR(hits[0].distance, 5, 1e-4);
+    EXPECT_EQ(hits[1].node()->name, "far");
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, NotLayer3).size(), 1u);
+}
+
+TEST_F(RaycastTest, RaysSeeBodiesWhereTheLastStepLeftThem) {
+    BoxCollider& mover = Box("mover", {.position = {0, 0, 10}, .body = Body::Kinematic, .trigger = true});
+    Ground();
+    BoxCollider& faller = Box("faller", {.position = {20, 5, 0}, .body = Body::Dynamic});
+    Step(30);  // half a second
+    mover.node().setPosition({0, 0, 30});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20)) << "a node moved since the step is not seen yet";
+    Step(2);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 40)) << "the step refreshed its bounds";
+
+    // The dynamic box has fallen; its bounds moved with it.
+    const float y = faller.node().position().y;
+    ASSERT_LT(y, 4.8f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, 20, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), &faller);
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3);
+}
+
+TEST_F(RaycastTest, AFastBodyIsFoundWhereTheStepMovedIt) {
+    BoxCollider& bullet = Box("bullet", {.body = Body::Dynamic});
+    Rigidbody& rb = *bullet.attachedRigidbody();
+    rb.useGravity = false;
+    rb.setVelocity({100, 0, 0});
+    Step(2);  // one fixed step: two units along x
+    const float x = bullet.node().position().x;
+    ASSERT_NEAR(x, 2, 1e-3);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.collider.get(), &bullet);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
+}
+
+TEST_F(RaycastTest, SyncTransformsShowsMovedNodesAtOnce) {
+    BoxCollider& box = Box("box", {.position = {0, 0, 10}});
+    box.node().setPosition({0, 0, 30});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-4);
+}
+
+TEST_F(RaycastTest, OverlapSphereFindsTouchingCollidersOnTheMask) {
+    Box("inside", {.position = {1, 0, 0}, .trigger = true});
+    Box("touching", {.position = {0, 0, 3.4f}});  // near face at 2.9, radius 3
+    Box("outside", {.position = {0, 0, -3.6f}});
+    Box("other layer", {.position = {-1, 0, 0}, .layer = 5});
+    Box("around", {.position = {40, 0, 0}, .size = {20, 20, 20}});
+
+    auto names = [](const std::vector<Collider*>& found) {
+        std::vector<std::string> out;
+        for (Collider* c : found) out.push_back(c->node().name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3)),
+              (std::vector<std::string>{"inside", "other layer", "touching"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3, ~(1u << 5))),
+              (std::vector<std::string>{"inside", "touching"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({40, 0, 0}, 1)), (std::vector<std::string>{"around"}))
+        << "a sphere deep inside a box overlaps it";
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, -1).empty());
+}
+
+}  // namespace
