@@ -3,6 +3,8 @@
 #include "game/road/RoadBuilder.h"
 #include "game/road/RoadSign.h"
 #include "game/vehicles/CarSkin.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineFollower.h"
 
 namespace testing_support {
@@ -52,6 +54,10 @@ CarSlot& RoadFixture::MakeSlot(const std::string& name, glm::vec3 position, floa
     auto& slot = node.AddComponent<CarSlot>();
     slot.IntersectionNo = intersectionNo;
     slot.IsInScreen = true;
+    // Slots are found by physics queries around a point.
+    auto& box = node.AddComponent<platform::BoxCollider>();
+    box.size = {3, 1, 3};
+    box.isTrigger = true;
     slot.splineParent.Reset(&node.AddChild("Roads"));
     platform::Node& signNode = node.AddChild("Sign");
     auto& sign = signNode.AddComponent<RoadSign>();
@@ -70,6 +76,11 @@ void RoadFixture::Attach(platform::Scene& target) {
 }
 
 void RoadFixture::FinishCar(platform::Node& carNode, CarWithAI& car, platform::SplinePath* road, double percent) {
+    auto& volume = carNode.AddComponent<platform::BoxCollider>();
+    volume.center = {0, 0.75f, 0};
+    volume.size = {2, 1.5f, 4};
+    volume.isTrigger = true;
+    carNode.AddComponent<platform::Rigidbody>().isKinematic = true;
     auto& follower = carNode.AddComponent<platform::SplineFollower>();
     car.splineFollower.Reset(&follower);
     car.defaultRoad.Reset(road);

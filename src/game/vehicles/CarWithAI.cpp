@@ -13,6 +13,7 @@
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 #include "platform/math/VectorMath.h"
+#include "platform/physics/Physics.h"
 
 float CarWithAI::lastTapTime = -1;
 
@@ -144,6 +145,51 @@ void CarWithAI::SetSelector() {
 
 // Authoring ----------------------------------------------------------------------
 
+void CarWithAI::Place() {
+    const glm::vec3 position = node().position();
+    // An authoring step: slots may have been moved since the last physics step.
+    platform::Physics::SyncTransforms();
+    platform::SplinePath* kept = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (platform::Collider* collider : platform::Physics::OverlapSphere(position, 100)) {
+        CarSlot* slot = collider->node().GetComponent<CarSlot>();
+        if (!slot) continue;
+        if (platform::Distance(slot->node().position(), position) < 0.4f) {
+            node().setPosition(slot->node().position());
+            defaultRoad.Reset(slot->GetRoad(GetCurrentDirection(0)));
+            if (splineFollower) {
+                splineFollower->spline = defaultRoad;
+                splineFollower->Rebuild();
+                splineFollower->SetPercent(0);
+                splineFollower->spline.Reset();
+            }
+            return;
+        }
+        if (!slot->SplineParent()) continue;
+        for (const auto& child : slot->SplineParent()->children()) {
+            auto* road = child->GetComponent<platform::SplinePath>();
+            if (!road) continue;
+            const float distance = DistanceBetweenSplineAndPoint(*road, node());
+            if (distance < best) {
+                best = distance;
+                kept = road;
+            }
+        }
+    }
+    if (!kept) {
+        platform::Log::Error(node().name + ": no road within reach runs the car's way", this);
+        return;
+    }
+    defaultRoad.Reset(kept);
+    const double percent = kept->Project(position, 0, 1).percent;
+    if (splineFollower) {
+        splineFollower->spline.Reset(kept);
+        splineFollower->Rebuild();
+        splineFollower->SetPercent(percent);
+        splineFollower->spline.Reset();
+    }
+}
+
 float CarWithAI::DistanceBetweenSplineAndPoint(const platform::SplinePath& road, const platform::Node& target) const {
     float best = std::numeric_limits<float>::max();
     const glm::vec3 position = target.position();
@@ -189,6 +235,8 @@ void CarWithAI::Exit() {
 // Lifecycle ------------------------------------------------------------------------
 
 void CarWithAI::Awake() {
+    _collider.Reset(GetComponent<platform::BoxCollider>());
+    rb.Reset(GetComponent<platform::Rigidbody>());
     if (splineFollower) splineFollower->followSpeed = 0;
     if (!defaultRoad) return;
     SetupDefultRoad(defaultRoad.get());

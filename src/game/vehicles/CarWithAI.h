@@ -17,8 +17,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
+#include "platform/tween/Tween.h"
 
 class CarSkin;
 class CarSlot;
@@ -71,8 +74,12 @@ public:
     std::vector<platform::Ref<CarSlot>> slots;
     /// Roads driven, oldest first; roads[i] is owned by slots[i].
     std::vector<platform::Ref<platform::SplinePath>> roads;
+    /// The car node's box collider (its trigger volume), found at creation.
+    platform::Ref<platform::BoxCollider> _collider;
     /// While true the car takes part in no crash (set by the car tutorial).
     bool isCrashLockedFromTutorial = false;
+    /// The car node's rigid body, kinematic while the car drives; found at creation.
+    platform::Ref<platform::Rigidbody> rb;
     /// Called with the car while it drives out of an intersection road.
     std::function<void(CarWithAI&)> OnExitIntersection;
     /// Held on an intersection slot: the car does not start by itself. Cleared by Move.
@@ -101,6 +108,8 @@ public:
     /// Index in direcitons of the next turn to take.
     int currentDirectionIndex = 0;
     VehicleAnimationType animationType = VehicleAnimationType::NONE;
+    /// The running body-tilt tween.
+    platform::Tween rotateTween;
 
     /// Game time of the last accepted tap on any car; -1 before the first.
     static float lastTapTime;
