@@ -120,10 +120,15 @@ TEST_F(CarWithAITest, StartOnANonSourceApproachHoldsTheCar) {
         EXPECT_EQ(Has(car.logs, "Stop"), c.held);
         EXPECT_EQ(log.Contains(std::string(c.name) + " mustStop"), c.held);
         EXPECT_EQ(log.Contains(std::string(c.name) + " IsIntersection"), c.slot->IsIntersection());
-        if (c.held) EXPECT_EQ(car.splineFollower->followSpeed, 0);
+        if (c.held) {
+            EXPECT_EQ(car.splineFollower->followSpeed, 0);
+        }
     }
-    for (const auto& entry : log.Entries())
-        if (entry.message == "South Stop") EXPECT_EQ(entry.context, net.S0->Vehicles.back().get());
+    for (const auto& entry : log.Entries()) {
+        if (entry.message == "South Stop") {
+            EXPECT_EQ(entry.context, net.S0->Vehicles.back().get());
+        }
+    }
 }
 
 TEST_F(CarWithAITest, DebugLinesOnlyWithLogOperations) {
@@ -197,7 +202,9 @@ TEST_F(CarWithAITest, TheCarLeavesTheMapAtDeadEndsOffScreenAndWhenItsRouteRunsOu
         DriveToEnd(car);
         EXPECT_EQ(car.exits, c.exits ? 1 : 0);
         EXPECT_EQ(car.slots.size(), c.exits ? 1u : 2u);
-        if (c.exits) EXPECT_EQ(car.currentDirectionIndex, 0) << "an exit consumes no turn";
+        if (c.exits) {
+            EXPECT_EQ(car.currentDirectionIndex, 0) << "an exit consumes no turn";
+        }
     }
 }
 
