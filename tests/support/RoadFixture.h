@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/road/CarSlot.h"
+#include "game/road/Direction.h"
+#include "game/road/SlotMapGenerator.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/core/Scene.h"
+
+namespace testing_support {
+
+/// A small road network with two junctions, built in code:
+///
+///   junction 0 at the origin, approached from the south by S0 (x = 2, facing +z) and
+///   from the west by W0 (z = -2, facing +x); its exits are N0 (north, a plain slot
+///   whose one road leads on to junction 1), E0, WOut0 and SOut0 (dead ends). A
+///   plain feeder SS leads into S0. Sources of junction 0: W0 only.
+///
+///   junction 1 at (0, 0, 80), approached from the south by S1; its exits N1, E1 and
+///   W1 are dead ends. Junction 1 has no sources: every car arriving there waits.
+///
+/// Roads are made by RoadBuilder (straight on, round turns at the junctions); every
+/// slot is on screen. Nothing is in a scene until Attach.
+class RoadFixture {
+public:
+    RoadFixture();
+
+    /// Puts the network into `scene` (the slots' creation steps run).
+    void Attach(platform::Scene& scene);
+
+    /// A car standing on `road` at `percent`, facing along it, with a three-arrow
+    /// body; put into the scene under the network when it is attached, else kept for
+    /// Attach. CarType must derive from CarWithAI.
+    template <class CarType = CarWithAI>
+    CarType& AddCar(const std::string& name, platform::SplinePath* road, double percent,
+                    std::vector<Direction> route = {});
+
+    platform::Node* root() const { return rootNode; }
+    platform::Node* slotParent() const { return slotsNode; }
+    SlotMapGenerator* map = nullptr;
+
+    CarSlot *SS = nullptr, *S0 = nullptr, *W0 = nullptr, *N0 = nullptr, *E0 = nullptr, *WOut0 = nullptr,
+            *SOut0 = nullptr;
+    CarSlot *S1 = nullptr, *N1 = nullptr, *E1 = nullptr, *W1 = nullptr;
+    std::vector<CarSlot*> all;
+
+    /// The arrows of a body made by AddCar, in Direction order.
+    static std::vector<platform::Node*> Arrows(const CarWithAI& car);
+
+private:
+    CarSlot& MakeSlot(const std::string& name, glm::vec3 position, float yaw, int intersectionNo);
+    void FinishCar(platform::Node& carNode, CarWithAI& car, platform::SplinePath* road, double percent);
+
+    std::unique_ptr<platform::Node> detached;
+    platform::Node* rootNode = nullptr;
+    platform::Node* slotsNode = nullptr;
+    platform::Node* carsNode = nullptr;
+    platform::Scene* scene = nullptr;
+};
+
+template <class CarType>
+CarType& RoadFixture::AddCar(const std::string& name, platform::SplinePath* road, double percent,
+                             std::vector<Direction> route) {
+    auto carNode = std::make_unique<platform::Node>(name);
+    auto& car = carNode->AddComponent<CarType>();
+    car.direcitons = std::move(route);
+    FinishCar(*carNode, car, road, percent);
+    if (scene) {
+        scene->Attach(std::move(carNode), carsNode);
+    } else {
+        carsNode->AddChild(std::move(carNode));
+    }
+    return car;
+}
+
+}  // namespace testing_support
