@@ -8,6 +8,7 @@
 #include "platform/content/ContentReader.h"
 #include "platform/content/ContentWriter.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -127,6 +128,11 @@ void AssetDatabase::Add(std::string_view path, std::shared_ptr<Asset> asset) {
     asset->path = key;
     if (asset->name.empty()) asset->name = std::filesystem::path(key).stem().string();
     cache[key] = std::move(asset);
+}
+
+Node* AssetDatabase::Instantiate(std::string_view path, Scene& scene, Node* parent) {
+    std::shared_ptr<Template> templ = LoadTemplate(path);
+    return templ ? &scene.Instantiate(*templ->root(), parent) : nullptr;
 }
 
 bool AssetDatabase::IsLoaded(std::string_view path) const {

@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class Scene;
 class TypeRegistry;
 
 /// Loads the assets under one content folder, each once: every request and every
@@ -32,6 +33,9 @@ public:
     template <class T>
     std::shared_ptr<T> Load(std::string_view path);
     std::shared_ptr<Template> LoadTemplate(std::string_view path) { return Load<Template>(path); }
+    /// Loads the template at `path` and copies it into `scene` under `parent` (the game
+    /// scene, a level); null, with nothing added to the scene, when it cannot be loaded.
+    Node* Instantiate(std::string_view path, Scene& scene, Node* parent = nullptr);
 
     /// Writes `asset` as a content file at `path`; false, with an error logged, when it cannot.
     bool Save(const Asset& asset, std::string_view path);
