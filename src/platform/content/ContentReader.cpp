@@ -1,6 +1,8 @@
 #include "platform/content/ContentReader.h"
 
-#include <nlohmann/detail/input/json_sax.hpp>
+#include <initializer_list>
+
+#include "platform/content/JsonDocument.h"
 
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
@@ -15,16 +17,24 @@ namespace {
 // recursive reader (and the node destructor) off the end of the stack.
 constexpr int kMaxNodeDepth = 256;
 
-// The DOM parser, keeping the parser's message instead of throwing it.
-class Parser : public nlohmann::detail::json_sax_dom_parser<Json> {
+// Each structural key may appear once: both passes must see the same components.
+class SeenKeys {
 public:
-    explicit Parser(Json& root) : json_sax_dom_parser(root, false) {}
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
-        message = ex.what();
-        return false;
+    bool First(std::string_view key, std::initializer_list<std::string_view> known) {
+        unsigned bit = 1;
+        for (std::string_view k : known) {
+            if (k == key) {
+                const bool first = !(seen & bit);
+                seen |= bit;
+                return first;
+            }
+            bit <<= 1;
+        }
+        return true;
     }
-    std::string message;
+
+private:
+    unsigned seen = 0;
 };
 
 std::string StemOf(std::string_view file) {
@@ -40,14 +50,17 @@ public:
 
     // Pass one: nodes, components and ids. Pass two (ReadFields) can then resolve
     // references to any object of the file, earlier or later in it.
-    std::unique_ptr<Node> BuildNode(const Json& value, const JsonPath& at, int depth) {
+    std::unique_ptr<Node> BuildNode(const JsonValue& value, const JsonPath& at, int depth) {
         if (!value.is_object()) return Nothing(content_detail::WrongKind(ctx, at, "a node object", value));
         if (depth > kMaxNodeDepth) return Nothing(ctx.Fail(at, "nodes nested too deeply"));
         auto node = std::make_unique<Node>();
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            const std::string& key = it.key();
-            const Json& v = it.value();
+        SeenKeys seen;
+        for (const JsonValue& v : value) {
+            const std::string_view key = v.key();
             const JsonPath keyAt(at, key);
+            if (!seen.First(key, {"name", "id", "active", "layer", "position", "rotation", "scale", "components",
+                                  "children"}))
+                return Nothing(ctx.Fail(keyAt, "the key '" + std::string(key) + "' is given twice"));
             if (key == "name") {
                 if (!FieldTraits<std::string>::Read(v, node->name, ctx, keyAt)) return nullptr;
             } else if (key == "id") {
@@ -81,27 +94,27 @@ public:
                     node->AddChild(std::move(child));
                 }
             } else {
-                return Nothing(ctx.Fail(keyAt, "unknown key '" + key + "' of a node"));
+                return Nothing(ctx.Fail(keyAt, "unknown key '" + std::string(key) + "' of a node"));
             }
         }
         return node;
     }
 
     // Pass two, walking the file and the built tree in step.
-    bool ReadFields(const Json& value, Node& node, const JsonPath& at) {
-        if (auto components = value.find("components"); components != value.end()) {
+    bool ReadFields(const JsonValue& value, Node& node, const JsonPath& at) {
+        if (const JsonValue* components = value.find("components")) {
             const JsonPath listAt(at, "components");
             for (std::size_t i = 0; i < components->size(); ++i) {
-                const Json& entry = (*components)[i];
+                const JsonValue& entry = (*components)[i];
                 const TypeInfo* info = infos[nextInfo++];
-                auto fields = entry.find("fields");
-                if (fields == entry.end()) continue;
+                const JsonValue* fields = entry.find("fields");
+                if (!fields) continue;
                 const JsonPath entryAt(listAt, i);
                 void* data = info->componentData(node.components()[i].get());
                 if (!info->ReadFields(data, *fields, ctx, JsonPath(entryAt, "fields"))) return false;
             }
         }
-        if (auto children = value.find("children"); children != value.end()) {
+        if (const JsonValue* children = value.find("children")) {
             const JsonPath listAt(at, "children");
             for (std::size_t i = 0; i < children->size(); ++i)
                 if (!ReadFields((*children)[i], *node.GetChild(i), JsonPath(listAt, i))) return false;
@@ -112,40 +125,45 @@ public:
 private:
     static std::unique_ptr<Node> Nothing(bool) { return nullptr; }
 
-    bool AddId(const Json& value, Object& object, const JsonPath& at) {
+    bool AddId(const JsonValue& value, Object& object, const JsonPath& at) {
         if (!value.is_string()) return content_detail::WrongKind(ctx, at, "an id (string)", value);
-        const auto& id = value.get_ref<const std::string&>();
+        const std::string id(value.str());
         if (!ctx.ids.emplace(id, &object).second) return ctx.Fail(at, "the id '" + id + "' is given twice");
         templ.ids.emplace(&object, id);
         return true;
     }
 
-    bool BuildComponent(const Json& value, const JsonPath& at, Node& node) {
+    bool BuildComponent(const JsonValue& value, const JsonPath& at, Node& node) {
         if (!value.is_object()) return content_detail::WrongKind(ctx, at, "a component object", value);
-        auto type = value.find("type");
-        if (type == value.end()) return ctx.Fail(at, "a component needs a type");
+        SeenKeys seen;
+        for (const JsonValue& v : value) {
+            if (!seen.First(v.key(), {"type", "id", "enabled", "fields"}))
+                return ctx.Fail(JsonPath(at, v.key()), "the key '" + std::string(v.key()) + "' is given twice");
+        }
+        const JsonValue* type = value.find("type");
+        if (!type) return ctx.Fail(at, "a component needs a type");
         const JsonPath typeAt(at, "type");
         if (!type->is_string()) return content_detail::WrongKind(ctx, typeAt, "a type name (string)", *type);
-        const TypeInfo* info = ctx.registry.Find(type->get_ref<const std::string&>());
+        const TypeInfo* info = ctx.registry.Find(type->str());
         if (!info || info->kind != TypeKind::Component)
-            return ctx.Fail(typeAt, "unknown component type '" + type->get_ref<const std::string&>() + "'");
+            return ctx.Fail(typeAt, "unknown component type '" + std::string(type->str()) + "'");
         if (!info->makeComponent) return ctx.Fail(typeAt, "the component type " + info->name + " is abstract");
         Component& component = node.AddComponent(info->makeComponent());
         infos.push_back(info);
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            const std::string& key = it.key();
+        for (const JsonValue& v : value) {
+            const std::string_view key = v.key();
             const JsonPath keyAt(at, key);
             if (key == "type") continue;
             if (key == "id") {
-                if (!AddId(it.value(), component, keyAt)) return false;
+                if (!AddId(v, component, keyAt)) return false;
             } else if (key == "enabled") {
                 bool enabled = true;
-                if (!FieldTraits<bool>::Read(it.value(), enabled, ctx, keyAt)) return false;
+                if (!FieldTraits<bool>::Read(v, enabled, ctx, keyAt)) return false;
                 component.setEnabled(enabled);
             } else if (key == "fields") {
-                if (!it.value().is_object()) return content_detail::WrongKind(ctx, keyAt, "an object", it.value());
+                if (!v.is_object()) return content_detail::WrongKind(ctx, keyAt, "an object", v);
             } else {
-                return ctx.Fail(keyAt, "unknown key '" + key + "' of a component");
+                return ctx.Fail(keyAt, "unknown key '" + std::string(key) + "' of a component");
             }
         }
         return true;
@@ -157,36 +175,40 @@ private:
     std::size_t nextInfo = 0;
 };
 
-std::shared_ptr<Asset> ReadDocument(const Json& doc, ReadContext& ctx) {
+std::shared_ptr<Asset> ReadDocument(const JsonValue& doc, ReadContext& ctx) {
     const JsonPath top;
     if (!doc.is_object()) {
         content_detail::WrongKind(ctx, top, "an object", doc);
         return nullptr;
     }
-    auto format = doc.find("format");
-    if (format == doc.end()) {
+    const JsonValue* format = doc.find("format");
+    if (!format) {
         ctx.Fail(top, "no format version");
         return nullptr;
     }
-    if (!format->is_number_integer() || format->get<std::int64_t>() != ContentReader::kFormatVersion ||
-        (format->is_number_unsigned() && format->get<std::uint64_t>() > INT64_MAX)) {
-        ctx.Fail(JsonPath(top, "format"), "format version " + format->dump() + " is not the version " +
+    if (format->type() != JsonValue::Type::Integer || format->int64() != ContentReader::kFormatVersion) {
+        ctx.Fail(JsonPath(top, "format"), "format version " + format->ToText() + " is not the version " +
                                               std::to_string(ContentReader::kFormatVersion) + " this build reads");
         return nullptr;
     }
-    const Json* root = nullptr;
-    const Json* assetType = nullptr;
-    const Json* fields = nullptr;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string& key = it.key();
+    const JsonValue* root = nullptr;
+    const JsonValue* assetType = nullptr;
+    const JsonValue* fields = nullptr;
+    SeenKeys seen;
+    for (const JsonValue& v : doc) {
+        const std::string_view key = v.key();
+        if (!seen.First(key, {"format", "root", "asset", "fields"})) {
+            ctx.Fail(JsonPath(top, key), "the key '" + std::string(key) + "' is given twice");
+            return nullptr;
+        }
         if (key == "root") {
-            root = &it.value();
+            root = &v;
         } else if (key == "asset") {
-            assetType = &it.value();
+            assetType = &v;
         } else if (key == "fields") {
-            fields = &it.value();
+            fields = &v;
         } else if (key != "format") {
-            ctx.Fail(JsonPath(top, key), "unknown key '" + key + "' of a content file");
+            ctx.Fail(JsonPath(top, key), "unknown key '" + std::string(key) + "' of a content file");
             return nullptr;
         }
     }
@@ -212,9 +234,9 @@ std::shared_ptr<Asset> ReadDocument(const Json& doc, ReadContext& ctx) {
         content_detail::WrongKind(ctx, typeAt, "an asset type name (string)", *assetType);
         return nullptr;
     }
-    const TypeInfo* info = ctx.registry.Find(assetType->get_ref<const std::string&>());
+    const TypeInfo* info = ctx.registry.Find(assetType->str());
     if (!info || info->kind != TypeKind::DataAsset || !info->makeAsset) {
-        ctx.Fail(typeAt, "unknown data asset type '" + assetType->get_ref<const std::string&>() + "'");
+        ctx.Fail(typeAt, "unknown data asset type '" + std::string(assetType->str()) + "'");
         return nullptr;
     }
     std::shared_ptr<Asset> asset = info->makeAsset();
@@ -227,14 +249,14 @@ std::shared_ptr<Asset> ReadDocument(const Json& doc, ReadContext& ctx) {
 std::shared_ptr<Asset> ContentReader::Read(std::string_view text, std::string_view file, AssetDatabase* assets,
                                            const TypeRegistry& registry, std::string& error) {
     ReadContext ctx(registry, file, assets);
-    Json doc;
-    Parser parser(doc);
-    if (!Json::sax_parse(text.begin(), text.end(), &parser)) {
-        ctx.Fail(JsonPath(), "malformed JSON: " + (parser.message.empty() ? std::string("unreadable") : parser.message));
+    JsonDocument doc;
+    std::string why;
+    if (!doc.Parse(text, why)) {
+        ctx.Fail(JsonPath(), "malformed JSON at " + why);
         error = ctx.error();
         return nullptr;
     }
-    std::shared_ptr<Asset> asset = ReadDocument(doc, ctx);
+    std::shared_ptr<Asset> asset = ReadDocument(doc.root(), ctx);
     if (!asset) {
         error = ctx.error();
         return nullptr;

@@ -103,8 +103,10 @@ private:
 
 void PrintValue(const Json& value, int indent, std::string& out) {
     const bool isObject = value.is_object();
+    // Strings set in code may not be UTF-8; replacing bad bytes beats throwing.
+    constexpr auto replace = Json::error_handler_t::replace;
     if (!isObject && !value.is_array()) {
-        out += value.dump();
+        out += value.dump(-1, ' ', false, replace);
         return;
     }
     if (value.empty()) {
@@ -118,7 +120,7 @@ void PrintValue(const Json& value, int indent, std::string& out) {
         out += '[';
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (i) out += ", ";
-            out += value[i].dump();
+            out += value[i].dump(-1, ' ', false, replace);
         }
         out += ']';
         return;
@@ -131,7 +133,7 @@ void PrintValue(const Json& value, int indent, std::string& out) {
         first = false;
         out += pad;
         if (isObject) {
-            out += Json(it.key()).dump();
+            out += Json(it.key()).dump(-1, ' ', false, replace);
             out += ": ";
         }
         PrintValue(it.value(), indent + 2, out);

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/content/JsonValue.h"
+#include "platform/content/JsonText.h"
 
 namespace platform {
 

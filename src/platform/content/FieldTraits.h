@@ -20,6 +20,7 @@
 
 #include "platform/content/CopyContext.h"
 #include "platform/content/JsonPath.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/JsonValue.h"
 #include "platform/content/ReadContext.h"
 #include "platform/content/WriteContext.h"
@@ -34,20 +35,20 @@ class TypeRegistry;
 
 namespace content_detail {
 
-bool WrongKind(ReadContext& ctx, const JsonPath& at, const char* expected, const Json& got);
-bool ReadRecord(std::type_index type, void* object, const Json& value, ReadContext& ctx, const JsonPath& at);
+bool WrongKind(ReadContext& ctx, const JsonPath& at, const char* expected, const JsonValue& got);
+bool ReadRecord(std::type_index type, void* object, const JsonValue& value, ReadContext& ctx, const JsonPath& at);
 Json WriteRecord(std::type_index type, const void* object, WriteContext& ctx);
 void CopyRecord(std::type_index type, const void* from, void* to, CopyContext& ctx);
 bool EqualRecord(std::type_index type, const void* a, const void* b, const TypeRegistry& registry);
-bool ReadEnum(std::type_index type, const Json& value, std::int64_t& out, ReadContext& ctx, const JsonPath& at);
+bool ReadEnum(std::type_index type, const JsonValue& value, std::int64_t& out, ReadContext& ctx, const JsonPath& at);
 Json WriteEnum(std::type_index type, std::int64_t value, WriteContext& ctx);
 /// The object a reference names, checked to be of `type` by `matches`; null after a Fail.
-Object* ResolveId(const Json& value, ReadContext& ctx, const JsonPath& at, std::type_index type,
+Object* ResolveId(const JsonValue& value, ReadContext& ctx, const JsonPath& at, std::type_index type,
                   bool (*matches)(Object*));
 /// Checks that a loaded asset is of the field's type.
 bool CheckAssetType(const std::shared_ptr<Asset>& asset, bool matches, std::type_index type, ReadContext& ctx,
                     const JsonPath& at);
-bool ReadFloats(const Json& value, float* out, int count, const char* expected, ReadContext& ctx,
+bool ReadFloats(const JsonValue& value, float* out, int count, const char* expected, ReadContext& ctx,
                 const JsonPath& at);
 
 template <class T>
@@ -62,7 +63,7 @@ template <class T, class Enable = void>
 struct FieldTraits {
     static_assert(std::is_class_v<T> && std::is_default_constructible_v<T>,
                   "this member type is not a kind of content field");
-    static bool Read(const Json& value, T& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, T& out, ReadContext& ctx, const JsonPath& at) {
         return content_detail::ReadRecord(typeid(T), &out, value, ctx, at);
     }
     static Json Write(const T& value, WriteContext& ctx) { return content_detail::WriteRecord(typeid(T), &value, ctx); }
@@ -83,9 +84,9 @@ struct PlainFieldTraits {
 
 template <>
 struct FieldTraits<bool> : PlainFieldTraits<bool> {
-    static bool Read(const Json& value, bool& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, bool& out, ReadContext& ctx, const JsonPath& at) {
         if (!value.is_boolean()) return content_detail::WrongKind(ctx, at, "a bool", value);
-        out = value.get<bool>();
+        out = value.boolean();
         return true;
     }
     static Json Write(bool value, WriteContext&) { return value; }
@@ -93,17 +94,17 @@ struct FieldTraits<bool> : PlainFieldTraits<bool> {
 
 template <>
 struct FieldTraits<std::int32_t> : PlainFieldTraits<std::int32_t> {
-    static bool Read(const Json& value, std::int32_t& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, std::int32_t& out, ReadContext& ctx, const JsonPath& at) {
         constexpr auto lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
         if (value.is_number_unsigned()) {
-            if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) return ctx.Fail(at, "out of range of int32");
+            if (value.uint64() > static_cast<std::uint64_t>(hi)) return ctx.Fail(at, "out of range of int32");
         } else if (value.is_number_integer()) {
-            const auto v = value.get<std::int64_t>();
+            const auto v = value.int64();
             if (v < lo || v > hi) return ctx.Fail(at, "out of range of int32");
         } else {
             return content_detail::WrongKind(ctx, at, "an integer", value);
         }
-        out = static_cast<std::int32_t>(value.get<std::int64_t>());
+        out = static_cast<std::int32_t>(value.int64());
         return true;
     }
     static Json Write(std::int32_t value, WriteContext&) { return value; }
@@ -111,9 +112,9 @@ struct FieldTraits<std::int32_t> : PlainFieldTraits<std::int32_t> {
 
 template <>
 struct FieldTraits<float> : PlainFieldTraits<float> {
-    static bool Read(const Json& value, float& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, float& out, ReadContext& ctx, const JsonPath& at) {
         if (!value.is_number()) return content_detail::WrongKind(ctx, at, "a number", value);
-        const double v = value.get<double>();
+        const double v = value.number();
         if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return ctx.Fail(at, "out of range of float");
         out = static_cast<float>(v);
         return true;
@@ -123,9 +124,9 @@ struct FieldTraits<float> : PlainFieldTraits<float> {
 
 template <>
 struct FieldTraits<double> : PlainFieldTraits<double> {
-    static bool Read(const Json& value, double& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, double& out, ReadContext& ctx, const JsonPath& at) {
         if (!value.is_number()) return content_detail::WrongKind(ctx, at, "a number", value);
-        out = value.get<double>();
+        out = value.number();
         return true;
     }
     static Json Write(double value, WriteContext&) { return DoubleToJson(value); }
@@ -133,9 +134,9 @@ struct FieldTraits<double> : PlainFieldTraits<double> {
 
 template <>
 struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
-    static bool Read(const Json& value, std::string& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, std::string& out, ReadContext& ctx, const JsonPath& at) {
         if (!value.is_string()) return content_detail::WrongKind(ctx, at, "a string", value);
-        out = value.get_ref<const std::string&>();
+        out = value.str();
         return true;
     }
     static Json Write(const std::string& value, WriteContext&) { return value; }
@@ -144,7 +145,7 @@ struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
 /// Enums: by name or by number; the names are declared once with TypeRegistry::Enum.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E> {
-    static bool Read(const Json& value, E& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, E& out, ReadContext& ctx, const JsonPath& at) {
         std::int64_t v = 0;
         if (!content_detail::ReadEnum(typeid(E), value, v, ctx, at)) return false;
         out = static_cast<E>(v);
@@ -159,7 +160,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
 /// Vectors and colours: arrays of numbers, [x, y], [x, y, z], [r, g, b, a].
 template <class T, int N>
 struct FloatTupleTraits : PlainFieldTraits<T> {
-    static bool Read(const Json& value, T& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, T& out, ReadContext& ctx, const JsonPath& at) {
         float v[N];
         if (!content_detail::ReadFloats(value, v, N, Expected(), ctx, at)) return false;
         for (int i = 0; i < N; ++i) Element(out, i) = v[i];
@@ -193,7 +194,7 @@ struct FieldTraits<Color> : FloatTupleTraits<Color, 4> {};
 
 template <>
 struct FieldTraits<glm::ivec2> : PlainFieldTraits<glm::ivec2> {
-    static bool Read(const Json& value, glm::ivec2& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, glm::ivec2& out, ReadContext& ctx, const JsonPath& at) {
         if (!value.is_array() || value.size() != 2) return content_detail::WrongKind(ctx, at, "an array of 2 integers", value);
         for (int i = 0; i < 2; ++i)
             if (!FieldTraits<std::int32_t>::Read(value[i], out[i], ctx, JsonPath(at, static_cast<std::size_t>(i))))
@@ -207,7 +208,7 @@ struct FieldTraits<glm::ivec2> : PlainFieldTraits<glm::ivec2> {
 /// Copies inside a copied tree point to the copies; references outside it stay.
 template <class T>
 struct FieldTraits<Ref<T>> {
-    static bool Read(const Json& value, Ref<T>& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, Ref<T>& out, ReadContext& ctx, const JsonPath& at) {
         if (value.is_null()) {
             out.Reset();
             return true;
@@ -248,13 +249,13 @@ private:
 /// Loaded once by the asset database and shared by every reference.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static bool Read(const Json& value, std::shared_ptr<T>& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, std::shared_ptr<T>& out, ReadContext& ctx, const JsonPath& at) {
         if (value.is_null()) {
             out.reset();
             return true;
         }
         if (!value.is_string()) return content_detail::WrongKind(ctx, at, "an asset path (string) or null", value);
-        std::shared_ptr<Asset> asset = ctx.LoadAsset(value.get_ref<const std::string&>(), at);
+        std::shared_ptr<Asset> asset = ctx.LoadAsset(std::string(value.str()), at);
         if (!asset) return false;
         std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(asset);
         if (!content_detail::CheckAssetType(asset, typed != nullptr, typeid(T), ctx, at)) return false;
@@ -270,7 +271,7 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
 /// Lists: JSON arrays of the element kind.
 template <class E, class A>
 struct FieldTraits<std::vector<E, A>> {
-    static bool Read(const Json& value, std::vector<E, A>& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, std::vector<E, A>& out, ReadContext& ctx, const JsonPath& at) {
         if (!value.is_array()) return content_detail::WrongKind(ctx, at, "an array", value);
         out.clear();
         out.resize(value.size());
@@ -313,7 +314,7 @@ struct FieldTraits<std::vector<E, A>> {
 /// Fixed arrays: JSON arrays of exactly N entries.
 template <class E, std::size_t N>
 struct FieldTraits<std::array<E, N>> {
-    static bool Read(const Json& value, std::array<E, N>& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, std::array<E, N>& out, ReadContext& ctx, const JsonPath& at) {
         if (!value.is_array()) return content_detail::WrongKind(ctx, at, "an array", value);
         if (value.size() != N)
             return ctx.Fail(at, "expected an array of " + std::to_string(N) + " entries, got " +

@@ -55,13 +55,13 @@ private:
 
 namespace content_detail {
 /// A template at `path` with a T on its root; null after a Fail.
-std::shared_ptr<Template> ReadTemplateRef(const Json& value, ReadContext& ctx, const JsonPath& at,
+std::shared_ptr<Template> ReadTemplateRef(const JsonValue& value, ReadContext& ctx, const JsonPath& at,
                                           bool (*rootMatches)(Node&), std::type_index type);
 }
 
 template <class T>
 struct FieldTraits<TemplateRef<T>> {
-    static bool Read(const Json& value, TemplateRef<T>& out, ReadContext& ctx, const JsonPath& at) {
+    static bool Read(const JsonValue& value, TemplateRef<T>& out, ReadContext& ctx, const JsonPath& at) {
         if (value.is_null()) {
             out = TemplateRef<T>();
             return true;

@@ -12,14 +12,14 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName, void*& object) 
     return found;
 }
 
-bool TypeInfo::ReadFields(void* object, const Json& value, ReadContext& ctx, const JsonPath& at) const {
+bool TypeInfo::ReadFields(void* object, const JsonValue& value, ReadContext& ctx, const JsonPath& at) const {
     if (!value.is_object()) return content_detail::WrongKind(ctx, at, "an object of fields", value);
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        const JsonPath fieldAt(at, it.key());
+    for (const JsonValue& member : value) {
+        const JsonPath fieldAt(at, member.key());
         void* owner = object;
-        const FieldInfo* field = FindField(it.key(), owner);
-        if (!field) return ctx.Fail(fieldAt, "unknown field '" + it.key() + "' of " + name);
-        if (!field->codec->Read(it.value(), owner, ctx, fieldAt)) return false;
+        const FieldInfo* field = FindField(member.key(), owner);
+        if (!field) return ctx.Fail(fieldAt, "unknown field '" + std::string(member.key()) + "' of " + name);
+        if (!field->codec->Read(member, owner, ctx, fieldAt)) return false;
     }
     return true;
 }

@@ -20,7 +20,7 @@ enum class TypeKind { Component, Record, DataAsset };
 class FieldCodec {
 public:
     virtual ~FieldCodec() = default;
-    virtual bool Read(const Json& value, void* owner, ReadContext& ctx, const JsonPath& at) const = 0;
+    virtual bool Read(const JsonValue& value, void* owner, ReadContext& ctx, const JsonPath& at) const = 0;
     virtual Json Write(const void* owner, WriteContext& ctx) const = 0;
     virtual void Copy(const void* from, void* to, CopyContext& ctx) const = 0;
     virtual bool Equal(const void* a, const void* b, const TypeRegistry& registry) const = 0;
@@ -32,7 +32,7 @@ template <class T, class M>
 class MemberCodec final : public FieldCodec {
 public:
     explicit MemberCodec(M T::*member) : member(member) {}
-    bool Read(const Json& value, void* owner, ReadContext& ctx, const JsonPath& at) const override {
+    bool Read(const JsonValue& value, void* owner, ReadContext& ctx, const JsonPath& at) const override {
         return FieldTraits<M>::Read(value, static_cast<T*>(owner)->*member, ctx, at);
     }
     Json Write(const void* owner, WriteContext& ctx) const override {
@@ -79,7 +79,7 @@ public:
     std::shared_ptr<void> (*makeDefaults)() = nullptr;
 
     /// Reads the members of a JSON object into `object`; unknown names are errors.
-    bool ReadFields(void* object, const Json& value, ReadContext& ctx, const JsonPath& at) const;
+    bool ReadFields(void* object, const JsonValue& value, ReadContext& ctx, const JsonPath& at) const;
     /// The fields whose values differ from a default instance, in declaration order.
     Json WriteFields(const void* object, WriteContext& ctx) const;
     void CopyFields(const void* from, void* to, CopyContext& ctx) const;

@@ -103,11 +103,11 @@ std::vector<std::string> TypeRegistry::Validate() const {
 
 namespace content_detail {
 
-bool WrongKind(ReadContext& ctx, const JsonPath& at, const char* expected, const Json& got) {
-    return ctx.Fail(at, std::string("expected ") + expected + ", got " + DescribeJson(got));
+bool WrongKind(ReadContext& ctx, const JsonPath& at, const char* expected, const JsonValue& got) {
+    return ctx.Fail(at, std::string("expected ") + expected + ", got " + got.Describe());
 }
 
-bool ReadRecord(std::type_index type, void* object, const Json& value, ReadContext& ctx, const JsonPath& at) {
+bool ReadRecord(std::type_index type, void* object, const JsonValue& value, ReadContext& ctx, const JsonPath& at) {
     const TypeInfo* info = ctx.registry.Find(type);
     if (!info || info->kind != TypeKind::Record)
         return ctx.Fail(at, "the record type " + ctx.registry.NameOf(type) + " is not declared");
@@ -133,25 +133,24 @@ bool EqualRecord(std::type_index type, const void* a, const void* b, const TypeR
     return info && info->EqualFields(a, b, registry);
 }
 
-bool ReadEnum(std::type_index type, const Json& value, std::int64_t& out, ReadContext& ctx, const JsonPath& at) {
+bool ReadEnum(std::type_index type, const JsonValue& value, std::int64_t& out, ReadContext& ctx, const JsonPath& at) {
     const EnumInfo* info = ctx.registry.FindEnum(type);
     if (!info) return ctx.Fail(at, "the enum type " + ctx.registry.NameOf(type) + " is not declared");
     if (value.is_string()) {
-        const auto& name = value.get_ref<const std::string&>();
+        const std::string name(value.str());
         if (info->ValueOf(name, out)) return true;
         std::string names;
         for (auto& [n, v] : info->values) names += (names.empty() ? "" : ", ") + n;
         return ctx.Fail(at, "'" + name + "' is not a value of " + info->name + " (" + names + ")");
     }
     if (value.is_number_integer()) {
-        const bool fits = !value.is_number_unsigned() || value.get<std::uint64_t>() <= INT64_MAX;
-        if (fits && info->NameOf(value.get<std::int64_t>())) {
-            out = value.get<std::int64_t>();
+        if (!value.is_number_unsigned() && info->NameOf(value.int64())) {
+            out = value.int64();
             return true;
         }
-        return ctx.Fail(at, value.dump() + " is not a value of " + info->name);
+        return ctx.Fail(at, value.ToText() + " is not a value of " + info->name);
     }
-    return ctx.Fail(at, "expected a value of " + info->name + " (a name or a number), got " + DescribeJson(value));
+    return ctx.Fail(at, "expected a value of " + info->name + " (a name or a number), got " + value.Describe());
 }
 
 Json WriteEnum(std::type_index type, std::int64_t value, WriteContext& ctx) {
@@ -162,13 +161,13 @@ Json WriteEnum(std::type_index type, std::int64_t value, WriteContext& ctx) {
     return value;
 }
 
-Object* ResolveId(const Json& value, ReadContext& ctx, const JsonPath& at, std::type_index type,
+Object* ResolveId(const JsonValue& value, ReadContext& ctx, const JsonPath& at, std::type_index type,
                   bool (*matches)(Object*)) {
     if (!value.is_string()) {
         WrongKind(ctx, at, "an id (string) or null", value);
         return nullptr;
     }
-    const auto& id = value.get_ref<const std::string&>();
+    const std::string id(value.str());
     auto it = ctx.ids.find(id);
     if (it == ctx.ids.end()) {
         ctx.Fail(at, "no node or component has the id '" + id + "' in this file");
@@ -191,7 +190,7 @@ bool CheckAssetType(const std::shared_ptr<Asset>& asset, bool matches, std::type
                             ", expected a " + ctx.registry.NameOf(type));
 }
 
-bool ReadFloats(const Json& value, float* out, int count, const char* expected, ReadContext& ctx,
+bool ReadFloats(const JsonValue& value, float* out, int count, const char* expected, ReadContext& ctx,
                 const JsonPath& at) {
     if (!value.is_array() || value.size() != static_cast<std::size_t>(count)) return WrongKind(ctx, at, expected, value);
     for (int i = 0; i < count; ++i)
@@ -199,13 +198,13 @@ bool ReadFloats(const Json& value, float* out, int count, const char* expected, 
     return true;
 }
 
-std::shared_ptr<Template> ReadTemplateRef(const Json& value, ReadContext& ctx, const JsonPath& at,
+std::shared_ptr<Template> ReadTemplateRef(const JsonValue& value, ReadContext& ctx, const JsonPath& at,
                                           bool (*rootMatches)(Node&), std::type_index type) {
     if (!value.is_string()) {
         WrongKind(ctx, at, "a template path (string) or null", value);
         return nullptr;
     }
-    std::shared_ptr<Asset> asset = ctx.LoadAsset(value.get_ref<const std::string&>(), at);
+    std::shared_ptr<Asset> asset = ctx.LoadAsset(std::string(value.str()), at);
     if (!asset) return nullptr;
     auto templ = std::dynamic_pointer_cast<Template>(asset);
     if (!CheckAssetType(asset, templ != nullptr, typeid(Template), ctx, at)) return nullptr;

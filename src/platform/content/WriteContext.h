@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/content/JsonValue.h"
+#include "platform/content/JsonText.h"
 
 namespace platform {
 

@@ -44,8 +44,19 @@ protected:
 TEST_F(BadContentTest, EachFaultIsRefusedWithOneErrorNamingFileLocationAndFault) {
     const BadCase cases[] = {
         {"malformed JSON", R"({"format": 1, "root": {)",
-         "main.json#: malformed JSON: [json.exception.parse_error.101] parse error at line 1, column 24: syntax error "
-         "while parsing object key - unexpected end of input; expected string literal"},
+         "main.json#: malformed JSON at line 1, column 24: expected a key string"},
+        {"a trailing comma", "{\"format\": 1,\n \"root\": {\"name\": \"A\",}}",
+         "main.json#: malformed JSON at line 2, column 23: expected a key string"},
+        {"bad UTF-8", "{\"format\": 1, \"root\": {\"name\": \"\xC3\x28\"}}",
+         "main.json#: malformed JSON at line 1, column 33: invalid UTF-8"},
+        {"a lone surrogate escape", R"({"format": 1, "root": {"name": "\uD800"}})",
+         "main.json#: malformed JSON at line 1, column 33: invalid \\u escape"},
+        {"text after the value", R"({"format": 1, "root": {}} x)",
+         "main.json#: malformed JSON at line 1, column 27: unexpected text after the value"},
+        {"JSON nested too deeply", std::string(1100, '[') + std::string(1100, ']'),
+         "main.json#: malformed JSON at line 1, column 1025: nested too deeply"},
+        {"a key given twice", R"({"format": 1, "root": {"components": [], "components": []}})",
+         "main.json#/root/components: the key 'components' is given twice"},
         {"not an object", "[1]", "main.json#: expected an object, got an array"},
         {"no format version", R"({"root": {}})", "main.json#: no format version"},
         {"a wrong format version", R"({"format": 2, "root": {}})",

@@ -1,4 +1,4 @@
-#include "platform/content/JsonValue.h"
+#include "platform/content/JsonText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,20 +35,6 @@ Json DoubleToJson(double value) {
     std::int64_t whole = 0;
     if (AsWhole(value, whole)) return whole;
     return value;
-}
-
-const char* DescribeJson(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a fractional number";
-        default: return "an unreadable value";
-    }
 }
 
 }  // namespace platform
