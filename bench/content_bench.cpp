@@ -114,6 +114,14 @@ Fixture& Shared() {
     return fixture;
 }
 
+// Lets the scene go through a frame's bookkeeping, as the game would between
+// levels; without it the scene's list of components awaiting Start keeps growing.
+void EndFrame(Scene& scene, Node& copy) {
+    scene.RunStart();
+    scene.DestroyImmediate(&copy);
+    scene.RunEndOfFrame();
+}
+
 void BM_LoadTemplate(benchmark::State& state) {
     Fixture& f = Shared();
     for (auto _ : state) {
@@ -131,7 +139,7 @@ void BM_Instantiate(benchmark::State& state) {
         Node& copy = scene.Instantiate(*f.templ->root());
         benchmark::DoNotOptimize(&copy);
         state.PauseTiming();
-        scene.DestroyImmediate(&copy);
+        EndFrame(scene, copy);
         state.ResumeTiming();
     }
 }
@@ -145,7 +153,7 @@ void BM_LoadAndInstantiate(benchmark::State& state) {
         Node& copy = scene.Instantiate(*templ->root());
         benchmark::DoNotOptimize(&copy);
         state.PauseTiming();
-        scene.DestroyImmediate(&copy);
+        EndFrame(scene, copy);
         templ.reset();
         state.ResumeTiming();
     }

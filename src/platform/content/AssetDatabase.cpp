@@ -135,6 +135,11 @@ Node* AssetDatabase::Instantiate(std::string_view path, Scene& scene, Node* pare
     return templ ? &scene.Instantiate(*templ->root(), parent) : nullptr;
 }
 
+void AssetDatabase::ReportWrongType(std::string_view path, const Asset& asset, std::type_index wanted) const {
+    Log::Error(std::string(path) + "#: the asset is a " + registry.NameOf(typeid(asset)) + ", expected a " +
+               registry.NameOf(wanted));
+}
+
 bool AssetDatabase::IsLoaded(std::string_view path) const {
     std::string key;
     return NormalisePath(path, key) && cache.count(key) > 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
     static bool NormalisePath(std::string_view path, std::string& out);
 
 private:
+    void ReportWrongType(std::string_view path, const Asset& asset, std::type_index wanted) const;
     std::shared_ptr<Asset> LoadFile(const std::string& path, std::string& error);
 
     std::string rootFolder;
@@ -68,7 +70,7 @@ std::shared_ptr<T> AssetDatabase::Load(std::string_view path) {
     std::shared_ptr<Asset> asset = Load(path);
     if (!asset) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(asset);
-    if (!typed) Log::Error(std::string(path) + "#: the asset is not of the type asked for");
+    if (!typed) ReportWrongType(path, *asset, typeid(T));
     return typed;
 }
 

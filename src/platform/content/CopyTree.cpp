@@ -28,7 +28,8 @@ public:
         copy->SetActive(source.activeSelf());
         copies.emplace(&source, copy.get());
         for (auto& component : source.components()) {
-            const TypeInfo* info = registry.Find(typeid(*component));
+            const Component& original = *component;
+            const TypeInfo* info = registry.Find(typeid(original));
             if (!info || !info->makeComponent) {
                 Skip(*component);
                 continue;

@@ -174,9 +174,9 @@ Object* ResolveId(const JsonValue& value, ReadContext& ctx, const JsonPath& at, 
         return nullptr;
     }
     if (!matches(it->second)) {
-        const Object* target = it->second;
-        const std::string what = dynamic_cast<const Node*>(target) ? std::string("a node")
-                                                                  : "a " + ctx.registry.NameOf(typeid(*target));
+        const Object& target = *it->second;
+        const std::string what = dynamic_cast<const Node*>(&target) ? std::string("a node")
+                                                                  : "a " + ctx.registry.NameOf(typeid(target));
         ctx.Fail(at, "the id '" + id + "' names " + what + ", expected a " + ctx.registry.NameOf(type));
         return nullptr;
     }
@@ -186,7 +186,8 @@ Object* ResolveId(const JsonValue& value, ReadContext& ctx, const JsonPath& at, 
 bool CheckAssetType(const std::shared_ptr<Asset>& asset, bool matches, std::type_index type, ReadContext& ctx,
                     const JsonPath& at) {
     if (matches) return true;
-    return ctx.Fail(at, "the asset '" + asset->path + "' is a " + ctx.registry.NameOf(typeid(*asset)) +
+    const Asset& loaded = *asset;
+    return ctx.Fail(at, "the asset '" + loaded.path + "' is a " + ctx.registry.NameOf(typeid(loaded)) +
                             ", expected a " + ctx.registry.NameOf(type));
 }
 

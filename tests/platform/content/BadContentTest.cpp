@@ -139,7 +139,7 @@ TEST_F(BadContentTest, AMissingFileAndATemplateOfTheWrongKindAreRefused) {
     EXPECT_EQ(assets->Load("sounds/x.ogg"), nullptr);
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{
                                 "nope.json#: cannot read the file",
-                                "events/OnTap.json#: the asset is not of the type asked for",
+                                "events/OnTap.json#: the asset is a TestEvent, expected a Template",
                                 "sounds/x.ogg#: cannot read the file",
                             }));
 }
