@@ -223,6 +223,7 @@ std::shared_ptr<Asset> ReadDocument(const JsonValue& doc, ReadContext& ctx) {
         auto tree = reader.BuildNode(*root, rootAt, 0);
         if (!tree || !reader.ReadFields(*root, *tree, rootAt)) return nullptr;
         templ->SetRoot(std::move(tree));
+        templ->heldAssets = std::move(ctx.held);
         return templ;
     }
     if (!assetType) {
