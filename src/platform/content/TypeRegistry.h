@@ -16,6 +16,7 @@
 #include "platform/content/TypeInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
 
 namespace platform {
 
@@ -179,7 +180,13 @@ TypeBuilder<T> TypeRegistry::Component(std::string name) {
     info.componentData = [](platform::Component* c) -> void* { return static_cast<T*>(c); };
     if constexpr (!std::is_abstract_v<T>) {
         info.makeComponent = []() -> std::unique_ptr<platform::Component> { return std::make_unique<T>(); };
-        info.makeDefaults = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+        // On a detached node of its own, so that accessors which look at the node
+        // (a RectTransform's layout) work on the defaults too. No hook runs there.
+        info.makeDefaults = []() -> std::shared_ptr<void> {
+            auto holder = std::make_shared<Node>();
+            T& component = holder->template AddComponent<T>();
+            return std::shared_ptr<void>(holder, &component);
+        };
     }
     return {*this, info};
 }
