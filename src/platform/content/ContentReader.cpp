@@ -242,6 +242,7 @@ std::shared_ptr<Asset> ReadDocument(const JsonValue& doc, ReadContext& ctx) {
     }
     std::shared_ptr<Asset> asset = info->makeAsset();
     if (fields && !info->ReadFields(info->assetData(asset.get()), *fields, ctx, JsonPath(top, "fields"))) return nullptr;
+    asset->heldAssets = std::move(ctx.held);
     return asset;
 }
 

@@ -33,7 +33,7 @@ public:
     const std::string& error() const { return message; }
 
     /// Assets the file references through Ref fields, which do not own them; the
-    /// template read keeps them alive.
+    /// asset read keeps them alive (Asset::heldAssets).
     std::vector<std::shared_ptr<Asset>> held;
 
     /// The asset at `path` under the content folder, loaded once; null after a Fail.

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Node.h"
@@ -22,8 +21,6 @@ public:
 
     /// The ids the file gave its nodes and components, kept so that saving writes them again.
     std::unordered_map<const Object*, std::string> ids;
-    /// Assets its Ref fields name (materials, sprites, clips), kept alive with it.
-    std::vector<std::shared_ptr<Asset>> heldAssets;
 
 private:
     std::unique_ptr<Node> rootNode;

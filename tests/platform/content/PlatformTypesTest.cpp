@@ -479,7 +479,7 @@ TEST_F(PlatformTypesTest, ASceneOfEveryTypeLoadsWithItsValuesAndSavesBackToTheSa
     EXPECT_EQ(play.GetComponent<Button>()->onClick.persistentCalls.Count(), 2u);
 }
 
-TEST_F(PlatformTypesTest, ReferencedAssetsLiveAsLongAsTheTemplate) {
+TEST_F(PlatformTypesTest, AssetsNamedByRefsLiveAsLongAsTheAssetThatNamesThem) {
     auto templ = assets->LoadTemplate("scenes/Everything.json");
     ASSERT_TRUE(templ);
     assets->Clear();
@@ -487,6 +487,7 @@ TEST_F(PlatformTypesTest, ReferencedAssetsLiveAsLongAsTheTemplate) {
     ASSERT_TRUE(renderer->mesh);
     ASSERT_TRUE(renderer->sharedMaterials[0]);
     EXPECT_EQ(renderer->sharedMaterials[0]->shader, "Car");
+    EXPECT_TRUE(renderer->sharedMaterials[0]->GetTexture("_MainTex"));  // held by the material
 }
 
 TEST_F(PlatformTypesTest, AnInstantiatedCopyReferencesItsOwnObjectsAndCallsItsOwnTargets) {
