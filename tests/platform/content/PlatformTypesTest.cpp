@@ -520,12 +520,15 @@ TEST_F(PlatformTypesTest, AnInstantiatedCopyReferencesItsOwnObjectsAndCallsItsOw
 
     // Content calls run before listeners added in code, and a gone target is skipped.
     std::vector<std::string> order;
-    button->onClick.AddListener([&] { order.push_back("listener:" + std::to_string(receiver->heard.size())); });
+    Ref<CallReceiver> alive(receiver);
+    button->onClick.AddListener([&order, alive] {
+        order.push_back(alive ? "listener:" + std::to_string(alive->heard.size()) : "listener");
+    });
     button->onClick.Invoke();
     EXPECT_EQ(order, std::vector<std::string>{"listener:5"});
     scene->DestroyImmediate(copy.Find("Receiver"));
     button->onClick.Invoke();
-    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(order, (std::vector<std::string>{"listener:5", "listener"}));
 }
 
 TEST_F(PlatformTypesTest, CallsAddedInCodeNeedADeclaredMethodAndNestedLoopsAreCut) {
