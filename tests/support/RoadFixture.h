@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,15 @@ namespace testing_support {
 ///   junction 1 at (0, 0, 80), approached from the south by S1; its exits N1, E1 and
 ///   W1 are dead ends. Junction 1 has no sources: every car arriving there waits.
 ///
+///   a long straight lane away from the junctions: plain slot L0 at (100, 0, 0) facing
+///   +z, whose one road runs 200 units to L1, a dead end.
+///
 /// Roads are made by RoadBuilder (straight on, round turns at the junctions); every
 /// slot is on screen. Nothing is in a scene until Attach.
+///
+/// Cars are on `vehicleLayer` and look ahead on it; their bodies have one ray node just
+/// in front of the car's box (4 long, centred), four wheels, a tilt node, a skid-mark
+/// trail, an outline, and one brake and one engine clip played by the car's source.
 class RoadFixture {
 public:
     RoadFixture();
@@ -44,7 +53,13 @@ public:
     CarSlot *SS = nullptr, *S0 = nullptr, *W0 = nullptr, *N0 = nullptr, *E0 = nullptr, *WOut0 = nullptr,
             *SOut0 = nullptr;
     CarSlot *S1 = nullptr, *N1 = nullptr, *E1 = nullptr, *W1 = nullptr;
+    CarSlot *L0 = nullptr, *L1 = nullptr;
     std::vector<CarSlot*> all;
+
+    static constexpr int vehicleLayer = 8;
+    static constexpr std::uint32_t vehicleMask = 1u << vehicleLayer;
+    std::shared_ptr<platform::AudioClip> brakeClip;
+    std::shared_ptr<platform::AudioClip> engineClip;
 
     /// The arrows of a body made by AddCar, in Direction order.
     static std::vector<platform::Node*> Arrows(const CarWithAI& car);
