@@ -40,6 +40,11 @@ public:
     /// runs the creation steps (Awake, OnEnable) of its active part before returning.
     Node& Attach(std::unique_ptr<Node> tree, Node* parent = nullptr);
     const std::vector<std::unique_ptr<Node>>& roots() const { return rootNodes; }
+    /// Copies a node tree (a template or a scene node) with its components' declared
+    /// fields, points references inside it at the copies, and attaches the copy under
+    /// `parent` (or as a root), running its creation steps before returning.
+    /// Defined with the content code (platform/content/CopyTree.cpp).
+    Node& Instantiate(const Node& templ, Node* parent = nullptr);
 
     /// Destruction at the end of the frame; null and repeated calls are ignored.
     void Destroy(Object* object);

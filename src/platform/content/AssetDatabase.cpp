@@ -1,0 +1,148 @@
+#include "platform/content/AssetDatabase.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/ContentReader.h"
+#include "platform/content/ContentWriter.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Scene.h"
+
+namespace platform {
+
+AssetDatabase::AssetDatabase(std::string root, const TypeRegistry& registry)
+    : rootFolder(std::move(root)), registry(registry) {}
+
+AssetDatabase::AssetDatabase(std::string root) : AssetDatabase(std::move(root), TypeRegistry::Global()) {}
+
+bool AssetDatabase::NormalisePath(std::string_view path, std::string& out) {
+    if (path.empty() || path.front() == '/') return false;
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    if (parts.empty()) return false;
+    out.clear();
+    for (auto part : parts) {
+        if (!out.empty()) out += '/';
+        out += part;
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> AssetDatabase::Load(std::string_view path) {
+    std::string error;
+    std::shared_ptr<Asset> asset = LoadForReference(path, error);
+    if (!asset) Log::Error(error);
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadForReference(std::string_view path, std::string& error) {
+    std::string key;
+    if (!NormalisePath(path, key)) {
+        error = std::string(path) + "#: not a path inside the content folder";
+        return nullptr;
+    }
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        error = key + "#: the asset refers back to itself through its references";
+        return nullptr;
+    }
+    loading.push_back(key);
+    std::shared_ptr<Asset> asset = LoadFile(key, error);
+    loading.pop_back();
+    if (asset) cache.emplace(key, asset);
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(rootFolder + "/" + path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        error = path + "#: cannot read the file";
+        return nullptr;
+    }
+    const std::string text = bytes.str();
+    if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0) {
+        const TypeRegistry::FileLoader* loader = registry.FindFileLoader(path);
+        if (!loader) {
+            error = path + "#: no loader is declared for this kind of file";
+            return nullptr;
+        }
+        std::string why;
+        std::shared_ptr<Asset> asset = (*loader)(text, why);
+        if (!asset) {
+            error = path + "#: " + (why.empty() ? std::string("the loader refused the file") : why);
+            return nullptr;
+        }
+        asset->path = path;
+        if (asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();
+        return asset;
+    }
+    return ContentReader::Read(text, path, this, registry, error);
+}
+
+bool AssetDatabase::Save(const Asset& asset, std::string_view path) {
+    std::string key;
+    if (!NormalisePath(path, key)) {
+        Log::Error(std::string(path) + "#: not a path inside the content folder");
+        return false;
+    }
+    std::string error;
+    const std::string text = ContentWriter::Write(asset, registry, error);
+    if (text.empty()) {
+        Log::Error("cannot save " + key + ": " + error);
+        return false;
+    }
+    const std::filesystem::path file = std::filesystem::path(rootFolder) / key;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        Log::Error(key + "#: cannot write the file");
+        return false;
+    }
+    return true;
+}
+
+void AssetDatabase::Add(std::string_view path, std::shared_ptr<Asset> asset) {
+    std::string key;
+    if (!asset || !NormalisePath(path, key)) {
+        Log::Error(std::string(path) + "#: not a path inside the content folder, or no asset");
+        return;
+    }
+    asset->path = key;
+    if (asset->name.empty()) asset->name = std::filesystem::path(key).stem().string();
+    cache[key] = std::move(asset);
+}
+
+Node* AssetDatabase::Instantiate(std::string_view path, Scene& scene, Node* parent) {
+    std::shared_ptr<Template> templ = LoadTemplate(path);
+    return templ ? &scene.Instantiate(*templ->root(), parent) : nullptr;
+}
+
+void AssetDatabase::ReportWrongType(std::string_view path, const Asset& asset, std::type_index wanted) const {
+    Log::Error(std::string(path) + "#: the asset is a " + registry.NameOf(typeid(asset)) + ", expected a " +
+               registry.NameOf(wanted));
+}
+
+bool AssetDatabase::IsLoaded(std::string_view path) const {
+    std::string key;
+    return NormalisePath(path, key) && cache.count(key) > 0;
+}
+
+}  // namespace platform

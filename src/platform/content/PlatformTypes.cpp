@@ -1,0 +1,18 @@
+#include "platform/content/PlatformTypes.h"
+
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+
+namespace platform {
+
+void RegisterPlatformTypes(TypeRegistry& registry) {
+    registry.Name<Node>("Node");
+    registry.Name<Template>("Template");
+    registry.Name<Component>("Component");
+    registry.Name<Asset>("Asset");
+    // Each area of the platform that has serialisable types adds its call here,
+    // e.g. RegisterPhysicsTypes(registry); an explicit call keeps the linker from
+    // dropping the area's declarations from the static library.
+}
+
+}  // namespace platform

@@ -1,0 +1,221 @@
+#include "platform/content/TypeRegistry.h"
+
+#include "platform/content/PlatformTypes.h"
+
+namespace platform {
+
+namespace {
+// Records nest inside records; a file nesting them deeper than any real content
+// would is refused before the reader's stack runs out.
+constexpr int kMaxRecordDepth = 200;
+}  // namespace
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry& registry = [] () -> TypeRegistry& {
+        static TypeRegistry instance;
+        RegisterPlatformTypes(instance);
+        return instance;
+    }();
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Declare(std::string name, TypeKind kind, std::type_index type) {
+    TypeInfo* info = nullptr;
+    if (auto it = byType.find(type); it != byType.end()) {
+        info = it->second;
+        byName.erase(info->name);
+        *info = TypeInfo(std::move(name), kind, type);
+    } else {
+        types.push_back(std::make_unique<TypeInfo>(std::move(name), kind, type));
+        info = types.back().get();
+        byType.emplace(type, info);
+    }
+    auto [it, inserted] = byName.emplace(info->name, info);
+    if (!inserted) {
+        Log::Error("TypeRegistry: two types are named " + info->name + "; the later one wins");
+        it->second = info;
+    }
+    return *info;
+}
+
+void TypeRegistry::AddField(TypeInfo& info, std::string name, std::unique_ptr<FieldCodec> codec) {
+    void* none = nullptr;
+    if (info.FindField(name, none)) {
+        Log::Error("TypeRegistry: field " + name + " of " + info.name + " is declared twice");
+        return;
+    }
+    info.fields.push_back(FieldInfo{std::move(name), std::move(codec)});
+}
+
+void TypeRegistry::FileAsset(std::string extension, FileLoader loader) {
+    for (auto& [ext, existing] : fileLoaders)
+        if (ext == extension) {
+            existing = std::move(loader);
+            return;
+        }
+    fileLoaders.emplace_back(std::move(extension), std::move(loader));
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType.find(type);
+    return it == byType.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName.find(std::string(name));
+    return it == byName.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+    auto it = enums.find(type);
+    return it == enums.end() ? nullptr : &it->second;
+}
+
+const TypeRegistry::FileLoader* TypeRegistry::FindFileLoader(std::string_view path) const {
+    for (auto& [ext, loader] : fileLoaders)
+        if (path.size() >= ext.size() && path.substr(path.size() - ext.size()) == ext) return &loader;
+    return nullptr;
+}
+
+std::string TypeRegistry::NameOf(std::type_index type) const {
+    if (const TypeInfo* info = Find(type)) return info->name;
+    if (const EnumInfo* info = FindEnum(type)) return info->name;
+    if (auto it = otherNames.find(type); it != otherNames.end()) return it->second;
+    return std::string("undeclared type ") + type.name();
+}
+
+std::vector<std::string> TypeRegistry::Validate() const {
+    std::vector<std::string> problems;
+    for (auto& info : types) {
+        for (const FieldInfo& field : info->fields) {
+            std::vector<std::type_index> needed;
+            field.codec->Require(needed);
+            for (std::type_index type : needed) {
+                const TypeInfo* record = Find(type);
+                if ((record && record->kind == TypeKind::Record) || FindEnum(type)) continue;
+                problems.push_back(info->name + "." + field.name + " needs the record or enum " + type.name() +
+                                   " declared");
+            }
+        }
+    }
+    return problems;
+}
+
+namespace content_detail {
+
+bool WrongKind(ReadContext& ctx, const JsonPath& at, const char* expected, const JsonValue& got) {
+    return ctx.Fail(at, std::string("expected ") + expected + ", got " + got.Describe());
+}
+
+bool ReadRecord(std::type_index type, void* object, const JsonValue& value, ReadContext& ctx, const JsonPath& at) {
+    const TypeInfo* info = ctx.registry.Find(type);
+    if (!info || info->kind != TypeKind::Record)
+        return ctx.Fail(at, "the record type " + ctx.registry.NameOf(type) + " is not declared");
+    if (at.Depth() > kMaxRecordDepth) return ctx.Fail(at, "records nested too deeply");
+    return info->ReadFields(object, value, ctx, at);
+}
+
+Json WriteRecord(std::type_index type, const void* object, WriteContext& ctx) {
+    const TypeInfo* info = ctx.registry.Find(type);
+    if (!info || info->kind != TypeKind::Record) {
+        ctx.Fail("the record type " + ctx.registry.NameOf(type) + " is not declared");
+        return nullptr;
+    }
+    return info->WriteFields(object, ctx);
+}
+
+void CopyRecord(std::type_index type, const void* from, void* to, CopyContext& ctx) {
+    if (const TypeInfo* info = ctx.registry.Find(type)) info->CopyFields(from, to, ctx);
+}
+
+bool EqualRecord(std::type_index type, const void* a, const void* b, const TypeRegistry& registry) {
+    const TypeInfo* info = registry.Find(type);
+    return info && info->EqualFields(a, b, registry);
+}
+
+bool ReadEnum(std::type_index type, const JsonValue& value, std::int64_t& out, ReadContext& ctx, const JsonPath& at) {
+    const EnumInfo* info = ctx.registry.FindEnum(type);
+    if (!info) return ctx.Fail(at, "the enum type " + ctx.registry.NameOf(type) + " is not declared");
+    if (value.is_string()) {
+        const std::string name(value.str());
+        if (info->ValueOf(name, out)) return true;
+        std::string names;
+        for (auto& [n, v] : info->values) names += (names.empty() ? "" : ", ") + n;
+        return ctx.Fail(at, "'" + name + "' is not a value of " + info->name + " (" + names + ")");
+    }
+    if (value.is_number_integer()) {
+        if (!value.is_number_unsigned() && info->NameOf(value.int64())) {
+            out = value.int64();
+            return true;
+        }
+        return ctx.Fail(at, value.ToText() + " is not a value of " + info->name);
+    }
+    return ctx.Fail(at, "expected a value of " + info->name + " (a name or a number), got " + value.Describe());
+}
+
+Json WriteEnum(std::type_index type, std::int64_t value, WriteContext& ctx) {
+    const EnumInfo* info = ctx.registry.FindEnum(type);
+    const std::string* name = info ? info->NameOf(value) : nullptr;
+    if (name) return *name;
+    ctx.Fail(std::to_string(value) + " is not a declared value of " + ctx.registry.NameOf(type));
+    return value;
+}
+
+Object* ResolveId(const JsonValue& value, ReadContext& ctx, const JsonPath& at, std::type_index type,
+                  bool (*matches)(Object*)) {
+    if (!value.is_string()) {
+        WrongKind(ctx, at, "an id (string) or null", value);
+        return nullptr;
+    }
+    const std::string id(value.str());
+    auto it = ctx.ids.find(id);
+    if (it == ctx.ids.end()) {
+        ctx.Fail(at, "no node or component has the id '" + id + "' in this file");
+        return nullptr;
+    }
+    if (!matches(it->second)) {
+        const Object& target = *it->second;
+        const std::string what = dynamic_cast<const Node*>(&target) ? std::string("a node")
+                                                                  : "a " + ctx.registry.NameOf(typeid(target));
+        ctx.Fail(at, "the id '" + id + "' names " + what + ", expected a " + ctx.registry.NameOf(type));
+        return nullptr;
+    }
+    return it->second;
+}
+
+bool CheckAssetType(const std::shared_ptr<Asset>& asset, bool matches, std::type_index type, ReadContext& ctx,
+                    const JsonPath& at) {
+    if (matches) return true;
+    const Asset& loaded = *asset;
+    return ctx.Fail(at, "the asset '" + loaded.path + "' is a " + ctx.registry.NameOf(typeid(loaded)) +
+                            ", expected a " + ctx.registry.NameOf(type));
+}
+
+bool ReadFloats(const JsonValue& value, float* out, int count, const char* expected, ReadContext& ctx,
+                const JsonPath& at) {
+    if (!value.is_array() || value.size() != static_cast<std::size_t>(count)) return WrongKind(ctx, at, expected, value);
+    for (int i = 0; i < count; ++i)
+        if (!FieldTraits<float>::Read(value[i], out[i], ctx, JsonPath(at, static_cast<std::size_t>(i)))) return false;
+    return true;
+}
+
+std::shared_ptr<Template> ReadTemplateRef(const JsonValue& value, ReadContext& ctx, const JsonPath& at,
+                                          bool (*rootMatches)(Node&), std::type_index type) {
+    if (!value.is_string()) {
+        WrongKind(ctx, at, "a template path (string) or null", value);
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset = ctx.LoadAsset(std::string(value.str()), at);
+    if (!asset) return nullptr;
+    auto templ = std::dynamic_pointer_cast<Template>(asset);
+    if (!CheckAssetType(asset, templ != nullptr, typeid(Template), ctx, at)) return nullptr;
+    if (!rootMatches(*templ->root())) {
+        ctx.Fail(at, "the template '" + asset->path + "' has no " + ctx.registry.NameOf(type) + " on its root");
+        return nullptr;
+    }
+    return templ;
+}
+
+}  // namespace content_detail
+
+}  // namespace platform
