@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -20,6 +21,12 @@ struct Options {
     /// Size of the screenshot in pixels.
     int width = 540;
     int height = 960;
+    /// Headless: the scene to run; "roads" is the built-in road scene, empty none.
+    std::string scene;
+    /// Headless: scripted taps, "T:X,Y" or "T:CARNAME" (seconds of game time).
+    std::vector<std::string> taps;
+    /// Headless: a file of taps, one per line.
+    std::string tapsFile;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
