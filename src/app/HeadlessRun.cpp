@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/CarSummary.h"
 #include "app/DrivingReport.h"
 #include "app/RoadScene.h"
 #include "app/TapScript.h"
 #include "frontend/window/UiClickRouter.h"
+#include "game/GameTypes.h"
+#include "game/vehicles/TrafficController.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
@@ -48,20 +52,32 @@ int RunHeadless(const Options& options) {
 
     platform::Scene scene;
     platform::Engine engine(scene);
-    RoadScene roads;
     DrivingReport report(stdout);
-    const bool driving = options.scene == "roads";
+    const bool driving = options.roads || !options.scene.empty();
     // The game's own lines ("Trigger", "TriggerBehindCar") go into the report with their car.
     platform::Log::Sink previous;
-    if (driving) {
+    if (driving)
         previous = platform::Log::SetSink([&report](const platform::LogEntry& entry) {
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "log: ") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
             report.Note(line);
         });
-        roads.Build(scene);
+    // Bodies are copied from templates, which needs the game's types declared.
+    RegisterGameTypes(platform::TypeRegistry::Global());
+    RoadScene roads;
+    if (options.roads) roads.Build(scene);
+    if (!options.scene.empty()) {
+        platform::AssetDatabase assets(options.content);
+        // The loader has logged what is wrong with the file.
+        if (!assets.Instantiate(options.scene, scene)) {
+            platform::Log::SetSink(previous);
+            return 1;
+        }
+        // A road network file holds no game flow: add what scripted taps need.
+        if (!scene.FindFirstObjectOfType<TrafficController>()) RoadScene::AddPlayObjects(scene);
     }
+
     platform::Input::SetSource(script);
     bool tapped = false;
     engine.pollInput = [&] {
@@ -78,6 +94,7 @@ int RunHeadless(const Options& options) {
                 platform::Time::frameCount(), platform::Time::timeAsDouble(),
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),
                 platform::Routines::RunningCount());
+    for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
     platform::Input::Reset();
     return 0;
 }

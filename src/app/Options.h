@@ -21,8 +21,12 @@ struct Options {
     /// Size of the screenshot in pixels.
     int width = 540;
     int height = 960;
-    /// Headless: the scene to run; "roads" is the built-in road scene, empty none.
+    /// Headless: a scene or template file to load and run, relative to `content`.
     std::string scene;
+    /// Folder that content paths are relative to.
+    std::string content = "content";
+    /// Headless: run the built-in road scene with cars (see RoadScene).
+    bool roads = false;
     /// Headless: scripted taps, "T:X,Y" or "T:CARNAME" (seconds of game time).
     std::vector<std::string> taps;
     /// Headless: a file of taps, one per line.

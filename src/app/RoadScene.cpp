@@ -1,5 +1,10 @@
 #include "app/RoadScene.h"
 
+#include <algorithm>
+
+#include <glm/common.hpp>
+
+#include "game/economy/CustomizationManager.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -12,6 +17,7 @@
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
+#include "platform/content/Template.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -41,7 +47,7 @@ CarWithAI& RoadScene::AddCar(platform::Scene& scene, platform::Node& parent, con
     auto carNode = std::make_unique<platform::Node>(name);
     carNode->layer = vehicleLayer;
     auto& car = carNode->AddComponent<CarWithAI>();
-    car.vehicleMask = 1u << vehicleLayer;
+    car.vehicleMask = 1 << vehicleLayer;
     auto& volume = carNode->AddComponent<platform::BoxCollider>();
     volume.center = {0, 0.75f, 0};
     volume.size = {2, 1.5f, 4};
@@ -60,21 +66,51 @@ CarWithAI& RoadScene::AddCar(platform::Scene& scene, platform::Node& parent, con
 
     platform::Node& rotate = carNode->AddChild("Rotate");
     car.rotateParent.Reset(&rotate);
-    platform::Node& body = rotate.AddChild("Body");
-    auto& skin = body.AddComponent<CarSkin>();
-    platform::Node& selector = body.AddChild("Selector");
+    car.currentCarSkin.Reset(rotate.AddChild(MakeBody("Placeholder")).GetComponent<CarSkin>());
+    return *scene.Attach(std::move(carNode), &parent).GetComponent<CarWithAI>();
+}
+
+std::unique_ptr<platform::Node> RoadScene::MakeBody(const std::string& name) {
+    auto body = std::make_unique<platform::Node>(name);
+    auto& skin = body->AddComponent<CarSkin>();
+    platform::Node& selector = body->AddChild("Selector");
     skin.SelectorParent.Reset(&selector);
     for (const char* arrow : {"Forward", "Right", "Left"}) skin.directions.emplace_back(&selector.AddChild(arrow));
-    skin.meshRotateParent.Reset(&body.AddChild("Mesh"));
-    platform::Node& ray = body.AddChild("Ray");
+    skin.meshRotateParent.Reset(&body->AddChild("Mesh"));
+    // Just in front of the car's box, so the car's own volume never answers its ray.
+    platform::Node& ray = body->AddChild("Ray");
     ray.setLocalPosition({0, 0.75f, 2.05f});
     skin.rayTransforms.emplace_back(&ray);
-    for (int i = 0; i < 4; ++i) skin.wheels.emplace_back(&body.AddChild("Wheel"));
-    auto& trail = body.AddChild("Skid").AddComponent<platform::TrailEmitter>();
+    for (int i = 0; i < 4; ++i) skin.wheels.emplace_back(&body->AddChild("Wheel"));
+    auto& trail = body->AddChild("Skid").AddComponent<platform::TrailEmitter>();
     trail.emitting = false;
     skin.trails.emplace_back(&trail);
-    car.currentCarSkin.Reset(&skin);
-    return *scene.Attach(std::move(carNode), &parent).GetComponent<CarWithAI>();
+    return body;
+}
+
+void RoadScene::AddPlayObjects(platform::Scene& scene) {
+    glm::vec3 low(1e9f), high(-1e9f);
+    std::uint32_t carLayers = 0;
+    for (const CarSlot* slot : scene.FindObjectsOfType<CarSlot>()) {
+        low = glm::min(low, slot->node().position());
+        high = glm::max(high, slot->node().position());
+    }
+    for (const CarWithAI* car : scene.FindObjectsOfType<CarWithAI>()) carLayers |= 1u << car->node().layer;
+    if (!platform::Camera::main()) {
+        // From straight above, high enough for the slots' extent to fit the portrait view.
+        const glm::vec3 centre = low.x <= high.x ? (low + high) * 0.5f : glm::vec3(0);
+        const float extent = low.x <= high.x ? std::max((high.x - low.x) * 1.9f, high.z - low.z) + 20 : 100;
+        platform::Node& cameraNode = scene.CreateNode("Camera");
+        cameraNode.setPosition({centre.x, extent, centre.z});
+        cameraNode.LookAt({centre.x, 0, centre.z + 0.01f});
+        cameraNode.AddComponent<platform::Camera>().isMain = true;
+    }
+    platform::Node& flowNode = scene.CreateNode("Flow");
+    if (!LevelContent::Instance()) flowNode.AddComponent<LevelContent>();
+    flowNode.AddComponent<UIManager>().MoveCount = 5;
+    flowNode.AddComponent<CrashStreakUI>();
+    flowNode.AddComponent<TrafficController>().vehicleMask = static_cast<std::int32_t>(carLayers ? carLayers : 1u << vehicleLayer);
+    flowNode.AddComponent<SDKManager>();
 }
 
 void RoadScene::Build(platform::Scene& scene) {
@@ -83,6 +119,9 @@ void RoadScene::Build(platform::Scene& scene) {
 
     auto level = std::make_unique<platform::Node>("Level");
     level->AddComponent<LevelContent>();
+    auto& catalogue = level->AddComponent<CustomizationManager>();
+    catalogue.carSkins.emplace_back(std::make_shared<platform::Template>(MakeBody("Car Body")));
+    catalogue.TruckSkin = platform::TemplateRef<CarSkin>(std::make_shared<platform::Template>(MakeBody("Truck Body")));
     auto& map = level->AddComponent<SlotMapGenerator>();
     platform::Node& slots = level->AddChild("Slots");
     platform::Node& cars = level->AddChild("Cars");
@@ -124,16 +163,7 @@ void RoadScene::Build(platform::Scene& scene) {
     AddCar(scene, cars, "Lead", L0.Roads[0].get(), 0.2, {});
     AddCar(scene, cars, "Follow", L0.Roads[0].get(), 0.1, {});
 
-    platform::Node& cameraNode = scene.CreateNode("Camera");
-    cameraNode.setPosition({45, 260, 60});
-    cameraNode.LookAt({45, 0, 60.01f});
-    cameraNode.AddComponent<platform::Camera>().isMain = true;
-
-    platform::Node& flowNode = scene.CreateNode("Flow");
-    flowNode.AddComponent<UIManager>().MoveCount = 5;
-    flowNode.AddComponent<CrashStreakUI>();
-    flowNode.AddComponent<TrafficController>().vehicleMask = 1u << vehicleLayer;
-    flowNode.AddComponent<SDKManager>();
+    AddPlayObjects(scene);
 }
 
 }  // namespace app

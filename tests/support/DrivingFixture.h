@@ -44,7 +44,7 @@ protected:
         return car.splineFollower->percent() * car.CurrentRoad()->length();
     }
 
-    RoadFixture net;
+    RoadFixture net{true};
     LevelContent* level = nullptr;
     UIManager* flow = nullptr;
     CrashStreakUI* streak = nullptr;

@@ -6,12 +6,13 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "game/road/CarSlot.h"
-#include "game/road/Intersection.h"
-#include "game/road/SlotMapGenerator.h"
+#include "game/economy/CustomizationManager.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
+#include "game/road/CarSlot.h"
+#include "game/road/Intersection.h"
+#include "game/road/SlotMapGenerator.h"
 #include "game/services/HapticService.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarSkin.h"
@@ -303,7 +304,7 @@ CarWithAI* CarWithAI::FindTrafficAhead(float length) const {
     platform::RaycastHit hit;
     for (const auto& origin : currentCarSkin->rayTransforms) {
         if (!origin) continue;
-        if (!platform::Physics::Raycast(origin->position(), origin->forward(), length, vehicleMask, hit)) continue;
+        if (!platform::Physics::Raycast(origin->position(), origin->forward(), length, static_cast<std::uint32_t>(vehicleMask), hit)) continue;
         const platform::Node* hitNode = hit.node();
         CarWithAI* other = hitNode ? hitNode->GetComponent<CarWithAI>() : nullptr;
         if (other && other != this && IsInIntersectionOrForwardRoad(*this, *other)) return other;
@@ -526,6 +527,7 @@ void CarWithAI::Start() {
         splineFollower->SetPercent(nearestPercent, false);
     }
 
+    CreateBody();
     SetSelector();
 
     CarSlot* slot = CurrentSlot();
@@ -552,6 +554,34 @@ void CarWithAI::Update() {
     if (slot && slot->IsIntersection() && CurrentSpeed() > 0 && OnExitIntersection && road &&
         (1.0 - splineFollower->percent()) * road->length() < 4)
         OnExitIntersection(*this);
+}
+
+void CarWithAI::CreateBody() {
+    CustomizationManager* catalogue = CustomizationManager::Instance();
+    // Without a catalogue the placeholder stays: a car without a body could not be seen or tapped.
+    if (!catalogue) {
+        platform::Log::Error(node().name + ": no CustomizationManager supplies car bodies", this);
+        return;
+    }
+    if (currentCarSkin) platform::Destroy(&currentCarSkin->node());
+    currentCarSkin.Reset();
+
+    bool truck = false;
+    if (IsGenerated && std::all_of(direcitons.begin(), direcitons.end(), [](Direction d) {
+            return d == Direction::FORWARD;
+        }))
+        truck = platform::Random::value() < 0.1f;
+    platform::TemplateRef<CarSkin> body;
+    if (truck) {
+        if (_collider) {
+            _collider->center = {0, 1.6f, -1.35f};
+            _collider->size = {2.53f, 3.23f, 10.24f};
+        }
+        body = catalogue->TruckSkin;
+    } else {
+        body = catalogue->RandomCarSkin();
+    }
+    if (body && scene()) currentCarSkin.Reset(body.Instantiate(*scene(), rotateParent.get()));
 }
 
 void CarWithAI::DebugLine(std::string_view suffix) const {

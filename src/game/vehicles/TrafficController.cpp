@@ -32,7 +32,7 @@ void TrafficController::Update() {
     if (!camera) return;
     const platform::Ray ray = camera->ScreenPointToRay(platform::Input::pointerPosition());
     platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(ray.origin, ray.direction, tapRayLength, vehicleMask, hit)) return;
+    if (!platform::Physics::Raycast(ray.origin, ray.direction, tapRayLength, static_cast<std::uint32_t>(vehicleMask), hit)) return;
     const platform::Node* hitNode = hit.node();
     if (CarWithAI* car = hitNode ? hitNode->GetComponent<CarWithAI>() : nullptr) car->OnTap();
 }

@@ -14,7 +14,7 @@ class OffScreenIndicator;
 class TrafficController : public platform::Component {
 public:
     /// Layers of the car colliders.
-    std::uint32_t vehicleMask = 0;
+    std::int32_t vehicleMask = 0;
     platform::Ref<OffScreenIndicator> offScreenIndicator;
     /// Cleared every frame while input is blocked.
     platform::Ref<CarWithAI> tappedCar;
