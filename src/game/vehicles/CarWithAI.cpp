@@ -22,6 +22,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
+#include "platform/math/Rotation.h"
 #include "platform/math/VectorMath.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
@@ -290,13 +291,12 @@ void CarWithAI::UpdateWheels() {
     }
     wheelAngleVector.x += splineFollower->followSpeed * wheelSpeedMultiplier * platform::Time::deltaTime();
     if (!currentCarSkin) return;
+    // Two orientations serve all wheels: steered front, straight rear.
+    const glm::quat front = platform::QuaternionFromEuler(wheelAngleVector + glm::vec3(0, steering, 0));
+    const glm::quat rear = platform::QuaternionFromEuler(wheelAngleVector);
     const auto& wheels = currentCarSkin->wheels;
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        if (!wheels[i]) continue;
-        glm::vec3 angles = wheelAngleVector;
-        if (i < 2) angles.y += steering;
-        wheels[i]->setLocalEulerAngles(angles);
-    }
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        if (wheels[i]) wheels[i]->setLocalRotation(i < 2 ? front : rear);
 }
 
 CarWithAI* CarWithAI::FindTrafficAhead(float length) const {
