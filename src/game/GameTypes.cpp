@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/economy/CatalogueTypes.h"
+#include "game/hazards/HazardTypes.h"
 #include "game/road/RoadTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/vehicles/VehicleTypes.h"
@@ -10,4 +11,5 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterRoadTypes(registry);
     RegisterVehicleTypes(registry);
     RegisterCatalogueTypes(registry);
+    RegisterHazardTypes(registry);
 }
