@@ -1,10 +1,12 @@
 #include "game/hazards/HazardTypes.h"
 
+#include "game/hazards/Croswalk.h"
 #include "game/hazards/Pedestriant.h"
 #include "game/hazards/TrafficLight.h"
 #include "game/hazards/TrafficLightManager.h"
 #include "game/hazards/TrainSystem.h"
 #include "game/road/CarSlot.h"
+#include "game/vehicles/CarWithAI.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Rigidbody.h"
@@ -41,6 +43,7 @@ void RegisterHazardTypes(platform::TypeRegistry& r) {
         .Field("start", &TrainSystem::start)
         .Field("trains", &TrainSystem::trains)
         .Field("canvasTransform", &TrainSystem::canvasTransform);
+    r.Component<Croswalk>("Croswalk").Field("cars", &Croswalk::cars).Field("lights", &Croswalk::lights);
     r.Component<Pedestriant>("Pedestriant")
         .Field("splineFollower", &Pedestriant::splineFollower)
         .Field("animator", &Pedestriant::animator)
