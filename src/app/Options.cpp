@@ -36,6 +36,8 @@ std::string UsageText() {
            "  --frames N          headless: number of frames to run (default 600)\n"
            "  --seed S            headless: seed of the random source (default 1)\n"
            "  --fps F             headless: frames per second of the fixed frame time (default 60)\n"
+           "  --scene FILE        headless: load this scene or template file and run it\n"
+           "  --content DIR       folder that content paths are relative to (default content)\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
            "  --size WxH          screenshot: size in pixels (default 540x960)\n"
@@ -80,6 +82,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.frameTime = 1.0f / static_cast<float>(fps);
+        } else if (arg == "--scene" || arg == "--content") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = std::string(arg) + " needs a path";
+                return false;
+            }
+            (arg == "--scene" ? options.scene : options.content) = std::string(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             if (v.empty()) {

@@ -20,6 +20,10 @@ struct Options {
     /// Size of the screenshot in pixels.
     int width = 540;
     int height = 960;
+    /// Headless: a scene or template file to load and run, relative to `content`.
+    std::string scene;
+    /// Folder that content paths are relative to.
+    std::string content = "content";
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);

@@ -1,6 +1,8 @@
 #include "support/RoadFixture.h"
 
+#include "game/GameTypes.h"
 #include "game/road/RoadBuilder.h"
+#include "platform/content/TypeRegistry.h"
 #include "game/road/RoadSign.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/physics/BoxCollider.h"
@@ -10,12 +12,21 @@
 namespace testing_support {
 
 RoadFixture::RoadFixture() {
+    // Bodies are copied from templates, which needs the game's types declared.
+    RegisterGameTypes(platform::TypeRegistry::Global());
     detached = std::make_unique<platform::Node>("Level");
     rootNode = detached.get();
     map = &rootNode->AddComponent<SlotMapGenerator>();
     slotsNode = &rootNode->AddChild("Slots");
     carsNode = &rootNode->AddChild("Cars");
     map->slotParent.Reset(slotsNode);
+    catalogue = &rootNode->AddComponent<CustomizationManager>();
+    auto carBody = std::make_shared<platform::Template>(MakeBody("Car Body"));
+    carBody->path = "bodies/Car.json";
+    auto truckBody = std::make_shared<platform::Template>(MakeBody("Truck Body"));
+    truckBody->path = "bodies/Truck.json";
+    catalogue->carSkins.emplace_back(carBody);
+    catalogue->TruckSkin = platform::TemplateRef<CarSkin>(truckBody);
 
     // Junction 0 at the origin. Yaw 0 faces +z, 90 faces +x.
     SS = &MakeSlot("SS", {2, 0, -40}, 0, -1);
@@ -90,12 +101,17 @@ void RoadFixture::FinishCar(platform::Node& carNode, CarWithAI& car, platform::S
     }
     platform::Node& rotate = carNode.AddChild("Rotate");
     car.rotateParent.Reset(&rotate);
-    platform::Node& body = rotate.AddChild("Body");
-    auto& skin = body.AddComponent<CarSkin>();
-    platform::Node& selector = body.AddChild("Selector");
+    platform::Node& body = rotate.AddChild(MakeBody("Placeholder"));
+    car.currentCarSkin.Reset(body.GetComponent<CarSkin>());
+}
+
+std::unique_ptr<platform::Node> RoadFixture::MakeBody(const std::string& name) {
+    auto body = std::make_unique<platform::Node>(name);
+    auto& skin = body->AddComponent<CarSkin>();
+    platform::Node& selector = body->AddChild("Selector");
     skin.SelectorParent.Reset(&selector);
     for (const char* arrow : {"Forward", "Right", "Left"}) skin.directions.emplace_back(&selector.AddChild(arrow));
-    car.currentCarSkin.Reset(&skin);
+    return body;
 }
 
 std::vector<platform::Node*> RoadFixture::Arrows(const CarWithAI& car) {

@@ -6,6 +6,7 @@
 #include "game/road/CarSlot.h"
 #include "game/road/Direction.h"
 #include "game/road/SlotMapGenerator.h"
+#include "game/economy/CustomizationManager.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Scene.h"
 
@@ -21,7 +22,8 @@ namespace testing_support {
 ///   junction 1 at (0, 0, 80), approached from the south by S1; its exits N1, E1 and
 ///   W1 are dead ends. Junction 1 has no sources: every car arriving there waits.
 ///
-/// Roads are made by RoadBuilder (straight on, round turns at the junctions); every
+/// The root also carries the body catalogue: one car body and one truck body, made
+/// in code, each with three arrows. Roads are made by RoadBuilder (straight on, round turns at the junctions); every
 /// slot is on screen. Nothing is in a scene until Attach.
 class RoadFixture {
 public:
@@ -40,13 +42,20 @@ public:
     platform::Node* root() const { return rootNode; }
     platform::Node* slotParent() const { return slotsNode; }
     SlotMapGenerator* map = nullptr;
+    CustomizationManager* catalogue = nullptr;
 
     CarSlot *SS = nullptr, *S0 = nullptr, *W0 = nullptr, *N0 = nullptr, *E0 = nullptr, *WOut0 = nullptr,
             *SOut0 = nullptr;
     CarSlot *S1 = nullptr, *N1 = nullptr, *E1 = nullptr, *W1 = nullptr;
     std::vector<CarSlot*> all;
 
-    /// The arrows of a body made by AddCar, in Direction order.
+    /// Hands the network over, for saving it as a template.
+    std::unique_ptr<platform::Node> Release() { return std::move(detached); }
+
+    /// A body template root: a CarSkin with three arrows under its selector.
+    static std::unique_ptr<platform::Node> MakeBody(const std::string& name);
+
+    /// The arrows of a car's body, in Direction order.
     static std::vector<platform::Node*> Arrows(const CarWithAI& car);
 
 private:

@@ -127,7 +127,7 @@ platform::SplinePath* RoadBuilder::BuildRoad(CarSlot& slot, Direction direction)
     if (!slot.splineParent) slot.splineParent.Reset(&slot.node().AddChild("Roads"));
     platform::SplinePath* road = slot.Roads[d].get();
     if (!road) {
-        platform::Node& roadNode = slot.splineParent->AddChild(std::string("Road ") + DirectionName(direction));
+        platform::Node& roadNode = slot.splineParent->AddChild(slot.node().name + " " + DirectionName(direction));
         road = &roadNode.AddComponent<platform::SplinePath>();
         slot.Roads[d].Reset(road);
     }

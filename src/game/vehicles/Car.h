@@ -35,7 +35,7 @@ public:
     platform::Ref<platform::SplineFollower> splineFollower;
     std::shared_ptr<GameEvent> onTap;
     platform::Ref<CarSkin> currentCarSkin;
-    std::uint32_t vehicleMask = 0;
+    std::int32_t vehicleMask = 0;
     platform::Ref<platform::Node> revertParent;
     platform::Ref<platform::AudioSource> honk;
     platform::Ref<platform::AudioSource> audioSource;

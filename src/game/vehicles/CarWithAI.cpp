@@ -1,10 +1,12 @@
 #include "game/vehicles/CarWithAI.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "game/road/CarSlot.h"
 #include "game/road/Intersection.h"
 #include "game/road/SlotMapGenerator.h"
+#include "game/economy/CustomizationManager.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -250,6 +252,7 @@ void CarWithAI::Start() {
         splineFollower->SetPercent(nearestPercent, false);
     }
 
+    CreateBody();
     SetSelector();
 
     CarSlot* slot = CurrentSlot();
@@ -263,6 +266,34 @@ void CarWithAI::Start() {
         IsStoppedByIntersection = true;
         Stop();
     }
+}
+
+void CarWithAI::CreateBody() {
+    CustomizationManager* catalogue = CustomizationManager::Instance();
+    // Without a catalogue the placeholder stays: a car without a body could not be seen or tapped.
+    if (!catalogue) {
+        platform::Log::Error(node().name + ": no CustomizationManager supplies car bodies", this);
+        return;
+    }
+    if (currentCarSkin) platform::Destroy(&currentCarSkin->node());
+    currentCarSkin.Reset();
+
+    bool truck = false;
+    if (IsGenerated && std::all_of(direcitons.begin(), direcitons.end(), [](Direction d) {
+            return d == Direction::FORWARD;
+        }))
+        truck = platform::Random::value() < 0.1f;
+    platform::TemplateRef<CarSkin> body;
+    if (truck) {
+        if (_collider) {
+            _collider->center = {0, 1.6f, -1.35f};
+            _collider->size = {2.53f, 3.23f, 10.24f};
+        }
+        body = catalogue->TruckSkin;
+    } else {
+        body = catalogue->RandomCarSkin();
+    }
+    if (body && scene()) currentCarSkin.Reset(body.Instantiate(*scene(), rotateParent.get()));
 }
 
 void CarWithAI::DebugLine(std::string_view suffix) const {

@@ -58,8 +58,9 @@ public:
     std::vector<std::shared_ptr<platform::AudioClip>> brakeSounds;
     std::vector<std::shared_ptr<platform::AudioClip>> accelerationSounds;
     platform::Ref<platform::AudioSource> audioSource;
-    /// Layers of car colliders, for the look-ahead rays.
-    std::uint32_t vehicleMask = 0;
+    /// Layers of car colliders, for the look-ahead rays: bit 1 << layer per layer
+    /// (held as int32 like every content integer; -1 is every layer).
+    std::int32_t vehicleMask = 0;
     /// Event channels raised by the tap response.
     std::shared_ptr<GameEvent> onTap;
     std::shared_ptr<GameEvent> onMove;
@@ -167,5 +168,8 @@ protected:
     void DebugLine(std::string_view suffix) const;
 
 private:
+    /// Replaces the placeholder body by a copy of a catalogue body (a truck's for
+    /// some generated cars that only drive straight on).
+    void CreateBody();
     Intersection* IntersectionOf(const CarSlot& slot) const;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/spline/SplineTypes.h"
 
 namespace platform {
 
@@ -10,8 +12,10 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Name<Template>("Template");
     registry.Name<Component>("Component");
     registry.Name<Asset>("Asset");
+    RegisterSplineTypes(registry);
+    RegisterPhysicsTypes(registry);
     // Each area of the platform that has serialisable types adds its call here,
-    // e.g. RegisterPhysicsTypes(registry); an explicit call keeps the linker from
+    // like the two above; an explicit call keeps the linker from
     // dropping the area's declarations from the static library.
 }
 

@@ -72,6 +72,7 @@ private:
     bool removing = false;   // its OnDisable/OnDestroy are running
     std::uint32_t interruptCount = 0;
     int sceneIndex = -1;  // position in the scene's creation-ordered list
+    int startIndex = -1;  // position in the scene's list awaiting Start, or -1
 };
 
 }  // namespace platform

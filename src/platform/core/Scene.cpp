@@ -75,13 +75,17 @@ void Scene::Unregister(Component& c) {
     components[c.sceneIndex] = nullptr;
     c.sceneIndex = -1;
     --componentCount;
-    std::replace(pendingStart.begin(), pendingStart.end(), &c, static_cast<Component*>(nullptr));
+    if (c.startIndex >= 0) {
+        pendingStart[static_cast<std::size_t>(c.startIndex)] = nullptr;
+        c.startIndex = -1;
+    }
 }
 
 void Scene::Activate(Component& c) {
     if (c.destroyed || c.removing) return;
     if (!c.awoken) {
         c.awoken = true;
+        c.startIndex = static_cast<int>(pendingStart.size());
         pendingStart.push_back(&c);
         c.Awake();
     }
@@ -232,13 +236,16 @@ void Scene::RunStart() {
         if (!c) continue;
         if (c->started) {
             pendingStart[i] = nullptr;
+            c->startIndex = -1;
         } else if (c->isOn) {
             c->started = true;
             pendingStart[i] = nullptr;
+            c->startIndex = -1;
             c->Start();
         }
     }
     std::erase(pendingStart, nullptr);
+    for (std::size_t i = 0; i < pendingStart.size(); ++i) pendingStart[i]->startIndex = static_cast<int>(i);
 }
 
 void Scene::RunUpdate() {

@@ -131,6 +131,57 @@ TEST_F(CarWithAITest, StartOnANonSourceApproachHoldsTheCar) {
     }
 }
 
+TEST_F(CarWithAITest, StartReplacesThePlaceholderByACatalogueBody) {
+    CarWithAI& car = net.AddCar("Car", net.SS->Roads[0].get(), 0);
+    CarSkin* placeholder = car.currentCarSkin.get();
+    Step();
+    ASSERT_TRUE(car.currentCarSkin);
+    EXPECT_NE(car.currentCarSkin.get(), placeholder);
+    EXPECT_EQ(car.currentCarSkin->node().name, "Car Body");
+    EXPECT_EQ(car.currentCarSkin->node().parent(), car.rotateParent.get());
+    EXPECT_EQ(car.rotateParent->childCount(), 1u) << "the placeholder is gone at the end of the frame";
+}
+
+TEST_F(CarWithAITest, OnlyGeneratedCarsThatDriveStraightOnBecomeTrucks) {
+    struct Case {
+        const char* name;
+        bool generated;
+        std::vector<Direction> route;
+        bool mayBeTruck;
+    };
+    const Case cases[] = {{"straight", true, {Direction::FORWARD, Direction::FORWARD}, true},
+                          {"no route", true, {}, true},
+                          {"turning", true, {Direction::FORWARD, Direction::RIGHT}, false},
+                          {"placed", false, {Direction::FORWARD}, false}};
+    for (const Case& c : cases) {
+        std::vector<CarWithAI*> cars;
+        for (int i = 0; i < 60; ++i) {
+            CarWithAI& car = net.AddCar(c.name, net.SS->Roads[0].get(), 0, c.route);
+            car.IsGenerated = c.generated;
+            cars.push_back(&car);
+        }
+        Step();
+        int trucks = 0;
+        for (CarWithAI* car : cars) {
+            const bool truck = car->currentCarSkin->node().name == "Truck Body";
+            trucks += truck;
+            if (truck) {
+                testing_support::ExpectVecNear(car->_collider->center, {0, 1.6f, -1.35f}, 1e-6f);
+                testing_support::ExpectVecNear(car->_collider->size, {2.53f, 3.23f, 10.24f}, 1e-6f);
+            } else {
+                testing_support::ExpectVecNear(car->_collider->size, {2, 1.5f, 4}, 1e-6f);
+            }
+        }
+        SCOPED_TRACE(c.name);
+        if (c.mayBeTruck) {
+            EXPECT_GT(trucks, 0);  // one in ten, with a fixed seed
+            EXPECT_LT(trucks, 20);
+        } else {
+            EXPECT_EQ(trucks, 0);
+        }
+    }
+}
+
 TEST_F(CarWithAITest, DebugLinesOnlyWithLogOperations) {
     net.AddCar("Quiet", net.S0->Roads[0].get(), 0.02);
     Step();

@@ -1,0 +1,13 @@
+#include "game/GameTypes.h"
+
+#include "game/economy/CatalogueTypes.h"
+#include "game/road/RoadTypes.h"
+#include "game/services/ServiceTypes.h"
+#include "game/vehicles/VehicleTypes.h"
+
+void RegisterGameTypes(platform::TypeRegistry& registry) {
+    RegisterServiceTypes(registry);
+    RegisterRoadTypes(registry);
+    RegisterVehicleTypes(registry);
+    RegisterCatalogueTypes(registry);
+}
