@@ -223,6 +223,7 @@ std::shared_ptr<Asset> ReadDocument(const JsonValue& doc, ReadContext& ctx) {
         auto tree = reader.BuildNode(*root, rootAt, 0);
         if (!tree || !reader.ReadFields(*root, *tree, rootAt)) return nullptr;
         templ->SetRoot(std::move(tree));
+        templ->heldAssets = std::move(ctx.held);
         return templ;
     }
     if (!assetType) {
@@ -241,6 +242,7 @@ std::shared_ptr<Asset> ReadDocument(const JsonValue& doc, ReadContext& ctx) {
     }
     std::shared_ptr<Asset> asset = info->makeAsset();
     if (fields && !info->ReadFields(info->assetData(asset.get()), *fields, ctx, JsonPath(top, "fields"))) return nullptr;
+    asset->heldAssets = std::move(ctx.held);
     return asset;
 }
 

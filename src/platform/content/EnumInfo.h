@@ -13,6 +13,8 @@ class EnumInfo {
 public:
     std::string name;
     std::vector<std::pair<std::string, std::int64_t>> values;
+    /// Bit flags: values may be joined (TypeRegistry::Flags).
+    bool flags = false;
 
     /// Name of `value`, or null when the enum declares no such value.
     const std::string* NameOf(std::int64_t value) const {

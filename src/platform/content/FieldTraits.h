@@ -1,15 +1,19 @@
 #pragma once
 
 // How each kind of field is read, written, copied and compared. The kind is
-// deduced from the member's type: bool, int32, float, double, string, declared
-// enums, glm vectors, Color, Ref<Node>, Ref<component>, shared_ptr<asset>,
-// std::vector and std::array of these, and declared records (any other class).
+// deduced from the member's type: bool, int32, unsigned integers, float, double,
+// string, declared enums, glm vectors, Color, Ref<Node>, Ref<component>, Ref<asset>,
+// shared_ptr<asset>, persistent callback lists, std::vector and std::array of these,
+// string-keyed std::map of these, std::set of strings, and declared records (any
+// other class).
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -23,6 +27,7 @@
 #include "platform/content/JsonText.h"
 #include "platform/content/JsonValue.h"
 #include "platform/content/ReadContext.h"
+#include "platform/content/PersistentCallbackList.h"
 #include "platform/content/WriteContext.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Object.h"
@@ -50,6 +55,14 @@ bool CheckAssetType(const std::shared_ptr<Asset>& asset, bool matches, std::type
                     const JsonPath& at);
 bool ReadFloats(const JsonValue& value, float* out, int count, const char* expected, ReadContext& ctx,
                 const JsonPath& at);
+bool ReadUnsigned(const JsonValue& value, std::uint64_t max, std::uint64_t& out, ReadContext& ctx, const JsonPath& at);
+/// The asset at the path `value` names, checked by `matches`; null after a Fail.
+/// The reading file keeps it alive, as a Ref does not.
+std::shared_ptr<Asset> ReadAssetRef(const JsonValue& value, ReadContext& ctx, const JsonPath& at,
+                                    std::type_index type, bool (*matches)(Asset*));
+bool ReadCallbacks(const JsonValue& value, PersistentCallbackList& out, ReadContext& ctx, const JsonPath& at);
+Json WriteCallbacks(const PersistentCallbackList& value, WriteContext& ctx);
+void CopyCallbacks(const PersistentCallbackList& from, PersistentCallbackList& to, CopyContext& ctx);
 
 template <class T>
 struct IsStdVector : std::false_type {};
@@ -108,6 +121,19 @@ struct FieldTraits<std::int32_t> : PlainFieldTraits<std::int32_t> {
         return true;
     }
     static Json Write(std::int32_t value, WriteContext&) { return value; }
+};
+
+/// Unsigned integers (mesh indices): a non-negative integer within the type's range.
+template <class U>
+struct FieldTraits<U, std::enable_if_t<std::is_integral_v<U> && std::is_unsigned_v<U> && !std::is_same_v<U, bool>>>
+    : PlainFieldTraits<U> {
+    static bool Read(const JsonValue& value, U& out, ReadContext& ctx, const JsonPath& at) {
+        std::uint64_t v = 0;
+        if (!content_detail::ReadUnsigned(value, std::numeric_limits<U>::max(), v, ctx, at)) return false;
+        out = static_cast<U>(v);
+        return true;
+    }
+    static Json Write(U value, WriteContext&) { return static_cast<std::uint64_t>(value); }
 };
 
 template <>
@@ -206,11 +232,21 @@ struct FieldTraits<glm::ivec2> : PlainFieldTraits<glm::ivec2> {
 
 /// References to nodes and components: the id the file gives the target, or null.
 /// Copies inside a copied tree point to the copies; references outside it stay.
+/// A Ref to an asset type (a material, a sprite) names the asset's path instead.
 template <class T>
 struct FieldTraits<Ref<T>> {
+    static constexpr bool kAsset = std::is_base_of_v<Asset, T>;
+
     static bool Read(const JsonValue& value, Ref<T>& out, ReadContext& ctx, const JsonPath& at) {
         if (value.is_null()) {
             out.Reset();
+            return true;
+        }
+        if constexpr (kAsset) {
+            std::shared_ptr<Asset> asset = content_detail::ReadAssetRef(
+                value, ctx, at, typeid(T), [](Asset* a) { return dynamic_cast<T*>(a) != nullptr; });
+            if (!asset) return false;
+            out.Reset(static_cast<T*>(asset.get()));
             return true;
         }
         Object* target = content_detail::ResolveId(value, ctx, at, typeid(T),
@@ -219,7 +255,13 @@ struct FieldTraits<Ref<T>> {
         out.Reset(dynamic_cast<T*>(target));
         return true;
     }
-    static Json Write(const Ref<T>& value, WriteContext& ctx) { return ctx.Reference(AsObject(value.get())); }
+    static Json Write(const Ref<T>& value, WriteContext& ctx) {
+        if constexpr (kAsset) {
+            return ctx.AssetPath(value.get());
+        } else {
+            return ctx.Reference(AsObject(value.get()));
+        }
+    }
     static void Copy(const Ref<T>& from, Ref<T>& to, CopyContext& ctx) {
         T* original = from.get();
         Object* object = AsObject(original);
@@ -309,6 +351,79 @@ struct FieldTraits<std::vector<E, A>> {
         return true;
     }
     static void Require(std::vector<std::type_index>& types) { FieldTraits<E>::Require(types); }
+};
+
+/// Maps by name (material properties): a JSON object, keys in the map's order.
+template <class V, class C, class A>
+struct FieldTraits<std::map<std::string, V, C, A>> {
+    using Map = std::map<std::string, V, C, A>;
+    static bool Read(const JsonValue& value, Map& out, ReadContext& ctx, const JsonPath& at) {
+        if (!value.is_object()) return content_detail::WrongKind(ctx, at, "an object", value);
+        out.clear();
+        for (const JsonValue& member : value) {
+            const std::string key(member.key());
+            if (out.count(key)) return ctx.Fail(JsonPath(at, member.key()), "the key '" + key + "' is given twice");
+            if (!FieldTraits<V>::Read(member, out[key], ctx, JsonPath(at, member.key()))) return false;
+        }
+        return true;
+    }
+    static Json Write(const Map& value, WriteContext& ctx) {
+        Json out = Json::object();
+        for (const auto& [key, v] : value) out[key] = FieldTraits<V>::Write(v, ctx);
+        return out;
+    }
+    static void Copy(const Map& from, Map& to, CopyContext& ctx) {
+        to.clear();
+        for (const auto& [key, v] : from) FieldTraits<V>::Copy(v, to[key], ctx);
+    }
+    static bool Equal(const Map& a, const Map& b, const TypeRegistry& registry) {
+        if (a.size() != b.size()) return false;
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+            if (x->first != y->first || !FieldTraits<V>::Equal(x->second, y->second, registry)) return false;
+        return true;
+    }
+    static void Require(std::vector<std::type_index>& types) { FieldTraits<V>::Require(types); }
+};
+
+/// Sets of names (material keywords): an array of strings, in the set's order.
+template <class C, class A>
+struct FieldTraits<std::set<std::string, C, A>> : PlainFieldTraits<std::set<std::string, C, A>> {
+    using Set = std::set<std::string, C, A>;
+    static bool Read(const JsonValue& value, Set& out, ReadContext& ctx, const JsonPath& at) {
+        if (!value.is_array()) return content_detail::WrongKind(ctx, at, "an array of strings", value);
+        out.clear();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            std::string entry;
+            if (!FieldTraits<std::string>::Read(value[i], entry, ctx, JsonPath(at, i))) return false;
+            if (!out.insert(std::move(entry)).second)
+                return ctx.Fail(JsonPath(at, i), "'" + std::string(value[i].str()) + "' is given twice");
+        }
+        return true;
+    }
+    static Json Write(const Set& value, WriteContext&) {
+        Json out = Json::array();
+        for (const std::string& entry : value) out.push_back(entry);
+        return out;
+    }
+};
+
+/// Editor callback lists: an array of {"target": component id, "method": name}, the
+/// method one the target's type declares with TypeBuilder::Method.
+template <>
+struct FieldTraits<PersistentCallbackList> {
+    static bool Read(const JsonValue& value, PersistentCallbackList& out, ReadContext& ctx, const JsonPath& at) {
+        return content_detail::ReadCallbacks(value, out, ctx, at);
+    }
+    static Json Write(const PersistentCallbackList& value, WriteContext& ctx) {
+        return content_detail::WriteCallbacks(value, ctx);
+    }
+    static void Copy(const PersistentCallbackList& from, PersistentCallbackList& to, CopyContext& ctx) {
+        content_detail::CopyCallbacks(from, to, ctx);
+    }
+    static bool Equal(const PersistentCallbackList& a, const PersistentCallbackList& b, const TypeRegistry&) {
+        return a == b;
+    }
+    static void Require(std::vector<std::type_index>&) {}
 };
 
 /// Fixed arrays: JSON arrays of exactly N entries.

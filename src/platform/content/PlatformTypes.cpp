@@ -1,9 +1,12 @@
 #include "platform/content/PlatformTypes.h"
 
+#include "platform/audio/AudioTypes.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/spline/SplineTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform {
 
@@ -12,11 +15,14 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Name<Template>("Template");
     registry.Name<Component>("Component");
     registry.Name<Asset>("Asset");
+    // One call per area: an explicit call keeps the linker from dropping the
+    // area's declarations from the static library. Render comes before ui, whose
+    // Sprite builds on Texture.
+    RegisterRenderTypes(registry);
     RegisterSplineTypes(registry);
     RegisterPhysicsTypes(registry);
-    // Each area of the platform that has serialisable types adds its call here,
-    // like the two above; an explicit call keeps the linker from
-    // dropping the area's declarations from the static library.
+    RegisterUiTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 }  // namespace platform

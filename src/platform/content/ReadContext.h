@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/content/JsonPath.h"
 
@@ -30,6 +31,10 @@ public:
     bool failed() const { return !message.empty(); }
     /// "file#/json/pointer: what is wrong".
     const std::string& error() const { return message; }
+
+    /// Assets the file references through Ref fields, which do not own them; the
+    /// asset read keeps them alive (Asset::heldAssets).
+    std::vector<std::shared_ptr<Asset>> held;
 
     /// The asset at `path` under the content folder, loaded once; null after a Fail.
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const JsonPath& at);

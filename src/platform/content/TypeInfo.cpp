@@ -21,6 +21,10 @@ bool TypeInfo::ReadFields(void* object, const JsonValue& value, ReadContext& ctx
         if (!field) return ctx.Fail(fieldAt, "unknown field '" + std::string(member.key()) + "' of " + name);
         if (!field->codec->Read(member, owner, ctx, fieldAt)) return false;
     }
+    if (afterRead) {
+        const std::string fault = afterRead(object);
+        if (!fault.empty()) return ctx.Fail(at, fault);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,9 +51,49 @@ private:
     M T::*member;
 };
 
+/// A field kept behind a getter and a setter: reads set the whole value, copies
+/// and comparisons go through the getter.
+template <class T, class V, class G, class S>
+class AccessorCodec final : public FieldCodec {
+public:
+    AccessorCodec(G getter, S setter) : getter(std::move(getter)), setter(std::move(setter)) {}
+    bool Read(const JsonValue& value, void* owner, ReadContext& ctx, const JsonPath& at) const override {
+        T& object = *static_cast<T*>(owner);
+        V v = Get(object);
+        if (!FieldTraits<V>::Read(value, v, ctx, at)) return false;
+        std::invoke(setter, object, v);
+        return true;
+    }
+    Json Write(const void* owner, WriteContext& ctx) const override {
+        return FieldTraits<V>::Write(Get(*static_cast<const T*>(owner)), ctx);
+    }
+    void Copy(const void* from, void* to, CopyContext& ctx) const override {
+        T& target = *static_cast<T*>(to);
+        V v = Get(target);
+        FieldTraits<V>::Copy(Get(*static_cast<const T*>(from)), v, ctx);
+        std::invoke(setter, target, v);
+    }
+    bool Equal(const void* a, const void* b, const TypeRegistry& registry) const override {
+        return FieldTraits<V>::Equal(Get(*static_cast<const T*>(a)), Get(*static_cast<const T*>(b)), registry);
+    }
+    void Require(std::vector<std::type_index>& types) const override { FieldTraits<V>::Require(types); }
+
+private:
+    V Get(const T& object) const { return std::invoke(getter, object); }
+
+    G getter;
+    S setter;
+};
+
 struct FieldInfo {
     std::string name;
     std::unique_ptr<FieldCodec> codec;
+};
+
+/// An argument-less method a persistent callback may call on a component.
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> invoke;
 };
 
 /// A serialisable component, record or data asset: its name in content files,
@@ -77,6 +118,11 @@ public:
     void* (*assetData)(Asset*) = nullptr;
     /// A default-constructed instance, whose values saving leaves out.
     std::shared_ptr<void> (*makeDefaults)() = nullptr;
+
+    /// Methods persistent callbacks may name (base types' come from `base`).
+    std::vector<MethodInfo> methods;
+    /// Run on an object after its fields are read; a message refuses the file.
+    std::function<std::string(void*)> afterRead;
 
     /// Reads the members of a JSON object into `object`; unknown names are errors.
     bool ReadFields(void* object, const JsonValue& value, ReadContext& ctx, const JsonPath& at) const;

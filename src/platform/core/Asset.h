@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 
@@ -14,6 +16,8 @@ public:
     /// Path under content/ it was loaded from; empty for assets made in code.
     std::string path;
     std::string name;
+    /// Assets its file names through Ref fields (which do not own), kept alive with it.
+    std::vector<std::shared_ptr<Asset>> heldAssets;
 };
 
 }  // namespace platform

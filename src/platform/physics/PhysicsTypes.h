@@ -4,7 +4,7 @@ namespace platform {
 
 class TypeRegistry;
 
-/// Declares the colliders and the rigid body for content files.
+/// Declares the serialisable types of the physics area; called from RegisterPlatformTypes.
 void RegisterPhysicsTypes(TypeRegistry& registry);
 
 }  // namespace platform

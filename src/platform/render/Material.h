@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// A shader name with the values it is drawn with: float, colour and texture
 /// properties by name, keywords switched on, string tags and a render queue.
 /// Copying makes an independent material (a new object with equal values), which is
@@ -69,6 +71,9 @@ public:
     void CopyPropertiesFrom(const Material& other);
 
 private:
+    // Content files hold the whole property tables, read straight into place.
+    friend void RegisterRenderTypes(TypeRegistry& registry);
+
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, Color, std::less<>> colors;
     std::map<std::string, Ref<Texture>, std::less<>> textures;

@@ -96,8 +96,15 @@ std::string Mesh::Validate() const {
     for (std::size_t i = 0; i < subMeshes.size(); ++i)
         if (subMeshes[i].indexStart + subMeshes[i].indexCount > triangles.size() || subMeshes[i].indexCount % 3 != 0)
             return "subMeshes[" + std::to_string(i) + "] lies outside the triangles or splits a triangle";
-    for (const auto& s : shapes)
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const BlendShape& s = shapes[i];
         if (s.deltaVertices.size() != count) return "blend shape '" + s.name + "' does not match the vertex count";
+        if (!s.deltaNormals.empty() && s.deltaNormals.size() != count)
+            return "blend shape '" + s.name + "': " + std::to_string(s.deltaNormals.size()) + " normal offsets for " +
+                   std::to_string(count) + " vertices";
+        for (std::size_t j = 0; j < i; ++j)
+            if (shapes[j].name == s.name) return "two blend shapes are named '" + s.name + "'";
+    }
     return {};
 }
 

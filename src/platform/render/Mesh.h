@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class TypeRegistry;
+
 /// Axis-aligned box in the mesh's local space.
 struct Bounds {
     glm::vec3 min{0, 0, 0};
@@ -76,6 +78,9 @@ public:
     std::string Validate() const;
 
 private:
+    // Content mesh files hold the blend shapes, read straight into place.
+    friend void RegisterRenderTypes(TypeRegistry& registry);
+
     std::vector<BlendShape> shapes;
     Bounds box;
 };

@@ -4,7 +4,7 @@ namespace platform {
 
 class TypeRegistry;
 
-/// Declares the spline path, its points and the path follower for content files.
+/// Declares the serialisable types of the spline area; called from RegisterPlatformTypes.
 void RegisterSplineTypes(TypeRegistry& registry);
 
 }  // namespace platform

@@ -19,10 +19,12 @@ bool ButtonClickedEvent::RemoveListener(int id) {
 }
 
 void ButtonClickedEvent::Invoke() {
+    const std::shared_ptr<bool> stillAlive = alive;
+    persistentCalls.Invoke();
+    if (!*stillAlive) return;
     std::vector<int> ids;
     ids.reserve(entries.size());
     for (const auto& e : entries) ids.push_back(e.id);
-    const std::shared_ptr<bool> stillAlive = alive;
     for (int id : ids) {
         if (!*stillAlive) return;
         auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == id; });

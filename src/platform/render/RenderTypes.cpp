@@ -1,0 +1,98 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TrailEmitter.h"
+
+namespace platform {
+
+void RegisterRenderTypes(TypeRegistry& r) {
+    // Assets. Meshes of the game are mostly built in code; a mesh file (tools,
+    // test props) holds the same arrays. Images are files under content/ named by
+    // a small asset that also gives their size.
+    r.Record<SubMesh>("SubMesh").Field("indexStart", &SubMesh::indexStart).Field("indexCount", &SubMesh::indexCount);
+    r.Record<BlendShape>("BlendShape")
+        .Field("name", &BlendShape::name)
+        .Field("deltaVertices", &BlendShape::deltaVertices)
+        .Field("deltaNormals", &BlendShape::deltaNormals);
+    r.DataAsset<Mesh>("Mesh")
+        .Field("vertices", &Mesh::vertices)
+        .Field("normals", &Mesh::normals)
+        .Field("uvs", &Mesh::uvs)
+        .Field("colors", &Mesh::colors)
+        .Field("triangles", &Mesh::triangles)
+        .Field("subMeshes", &Mesh::subMeshes)
+        .Field("blendShapes", &Mesh::shapes)
+        .AfterRead([](Mesh& mesh) {
+            mesh.RecalculateBounds();
+            return mesh.Validate();
+        });
+    r.DataAsset<Texture>("Texture")
+        .Field("width", &Texture::width)
+        .Field("height", &Texture::height)
+        .Field("file", &Texture::file)
+        .AfterRead([](Texture& texture) -> std::string {
+            if (texture.width < 0 || texture.height < 0) return "a texture's size cannot be negative";
+            return {};
+        });
+    r.DataAsset<Material>("Material")
+        .Field("shader", &Material::shader)
+        .Field("renderQueue", &Material::renderQueue)
+        .Field("floats", &Material::floats)
+        .Field("colors", &Material::colors)
+        .Field("textures", &Material::textures)
+        .Field("keywords", &Material::keywordSet)
+        .Field("tags", &Material::tagMap);
+
+    // Components.
+    r.Component<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("isMain", &Camera::isMain)
+        .Field("backgroundColor", &Camera::backgroundColor);
+    r.Enum<Light::Type>("LightType", {{"Directional", Light::Type::Directional}, {"Point", Light::Type::Point}});
+    r.Component<Light>("Light")
+        .Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("castShadows", &Light::castShadows);
+    r.Component<Renderer>("Renderer")
+        .Field("sharedMaterials", &Renderer::sharedMaterials)
+        .Field("castShadows", &Renderer::castShadows)
+        .Field("receiveShadows", &Renderer::receiveShadows);
+    r.Component<MeshRenderer>("MeshRenderer").Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
+    r.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Base<Renderer>()
+        .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
+    r.Component<TrailEmitter>("TrailEmitter")
+        .Base<Renderer>()
+        .Field("emitting", &TrailEmitter::emitting)
+        .Field("time", &TrailEmitter::time)
+        .Field("startWidth", &TrailEmitter::startWidth)
+        .Field("endWidth", &TrailEmitter::endWidth)
+        .Field("minVertexDistance", &TrailEmitter::minVertexDistance)
+        .Field("startColor", &TrailEmitter::startColor)
+        .Field("endColor", &TrailEmitter::endColor);
+    r.Component<Outline>("Outline").Field("color", &Outline::color).Field("width", &Outline::width);
+    r.Record<Animator::State>("AnimatorState")
+        .Field("name", &Animator::State::name)
+        .Field("length", &Animator::State::length)
+        .Field("loop", &Animator::State::loop);
+    r.Component<Animator>("Animator")
+        .Field("states", &Animator::states)
+        .Field("defaultState", &Animator::defaultState)
+        .Field("speed", &Animator::speed);
+}
+
+}  // namespace platform
