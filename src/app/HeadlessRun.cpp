@@ -1,39 +1,101 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/CarSummary.h"
+#include "app/DrivingReport.h"
+#include "app/RoadScene.h"
+#include "app/TapScript.h"
 #include "frontend/window/UiClickRouter.h"
 #include "game/GameTypes.h"
+#include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
 
 namespace app {
 
+namespace {
+
+bool ReadTaps(const Options& options, TapScript& script) {
+    std::string error;
+    std::vector<TapScript::Tap> taps;
+    for (const std::string& text : options.taps) {
+        TapScript::Tap tap;
+        if (!TapScript::Parse(text, tap, error)) break;
+        taps.push_back(tap);
+    }
+    if (error.empty() && !options.tapsFile.empty()) TapScript::ParseFile(options.tapsFile, taps, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+        return false;
+    }
+    for (const TapScript::Tap& tap : taps) script.Add(tap);
+    return true;
+}
+
+}  // namespace
+
 int RunHeadless(const Options& options) {
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
+    auto script = std::make_shared<TapScript>();
+    if (!ReadTaps(options, *script)) return 2;
+
     platform::Scene scene;
     platform::Engine engine(scene);
-    engine.pollInput = [&] { frontend::UiClickRouter::Route(scene); };
+    DrivingReport report(stdout);
+    const bool driving = options.roads || !options.scene.empty();
+    // The game's own lines ("Trigger", "TriggerBehindCar") go into the report with their car.
+    platform::Log::Sink previous;
+    if (driving)
+        previous = platform::Log::SetSink([&report](const platform::LogEntry& entry) {
+            std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "log: ") + entry.message;
+            if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
+                line += " (" + component->node().name + ")";
+            report.Note(line);
+        });
+    // Bodies are copied from templates, which needs the game's types declared.
+    RegisterGameTypes(platform::TypeRegistry::Global());
+    RoadScene roads;
+    if (options.roads) roads.Build(scene);
     if (!options.scene.empty()) {
-        RegisterGameTypes(platform::TypeRegistry::Global());
         platform::AssetDatabase assets(options.content);
         // The loader has logged what is wrong with the file.
-        if (!assets.Instantiate(options.scene, scene)) return 1;
+        if (!assets.Instantiate(options.scene, scene)) {
+            platform::Log::SetSink(previous);
+            return 1;
+        }
+        // A road network file holds no game flow: add what scripted taps need.
+        if (!scene.FindFirstObjectOfType<TrafficController>()) RoadScene::AddPlayObjects(scene);
     }
-    engine.Run(options.frames, options.frameTime);
+
+    platform::Input::SetSource(script);
+    bool tapped = false;
+    engine.pollInput = [&] {
+        frontend::UiClickRouter::Route(scene);
+        tapped = platform::Input::PointerPressed();
+    };
+    for (int i = 0; i < options.frames; ++i) {
+        engine.Frame(options.frameTime);
+        if (tapped) report.Note("tap " + script->lastTapDescription);
+        if (driving) report.Frame(scene);
+    }
+    if (driving) platform::Log::SetSink(previous);
     std::printf("headless: frames=%d time=%.2fs seed=%llu nodes=%zu components=%zu routines=%zu\n",
                 platform::Time::frameCount(), platform::Time::timeAsDouble(),
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),
                 platform::Routines::RunningCount());
     for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
+    platform::Input::Reset();
     return 0;
 }
 

@@ -38,6 +38,11 @@ std::string UsageText() {
            "  --fps F             headless: frames per second of the fixed frame time (default 60)\n"
            "  --scene FILE        headless: load this scene or template file and run it\n"
            "  --content DIR       folder that content paths are relative to (default content)\n"
+           "  --roads             headless: run the built-in road scene with five cars\n"
+           "  --tap T:X,Y         headless: tap the screen point (pixels, from bottom-left) at T\n"
+           "  --tap T:CAR         headless: tap the car named CAR at T seconds (repeatable)\n"
+           "  --taps FILE         headless: taps from a file, one T:X,Y or T:CAR per line\n"
+           "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
            "  --size WxH          screenshot: size in pixels (default 540x960)\n"
@@ -82,6 +87,18 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.frameTime = 1.0f / static_cast<float>(fps);
+        } else if (arg == "--roads") {
+            options.roads = true;
+        } else if (arg == "--tap") {
+            if (!value(v)) return false;
+            options.taps.emplace_back(v);
+        } else if (arg == "--taps") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--taps needs a file name";
+                return false;
+            }
+            options.tapsFile = std::string(v);
         } else if (arg == "--scene" || arg == "--content") {
             if (!value(v)) return false;
             if (v.empty()) {

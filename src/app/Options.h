@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -24,6 +25,12 @@ struct Options {
     std::string scene;
     /// Folder that content paths are relative to.
     std::string content = "content";
+    /// Headless: run the built-in road scene with cars (see RoadScene).
+    bool roads = false;
+    /// Headless: scripted taps, "T:X,Y" or "T:CARNAME" (seconds of game time).
+    std::vector<std::string> taps;
+    /// Headless: a file of taps, one per line.
+    std::string tapsFile;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "game/road/SlotMapGenerator.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/vehicles/CarWithAI.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Scene.h"
 
 namespace testing_support {
@@ -25,9 +28,17 @@ namespace testing_support {
 /// The root also carries the body catalogue: one car body and one truck body, made
 /// in code, each with three arrows. Roads are made by RoadBuilder (straight on, round turns at the junctions); every
 /// slot is on screen. Nothing is in a scene until Attach.
+///
+/// With `driving`, the network is ready for cars that drive themselves:
+///   a long straight lane away from the junctions: plain slot L0 at (100, 0, 0) facing
+///   +z, whose one road runs 200 units to L1, a dead end;
+///   cars on `vehicleLayer`, looking ahead on it, with an audio source, one brake and
+///   one engine clip; bodies with one ray node just in front of the car's box (4 long,
+///   centred), four wheels, a tilt node, a skid-mark trail and an outline.
+/// Without it the network is the one saved as the road network file.
 class RoadFixture {
 public:
-    RoadFixture();
+    explicit RoadFixture(bool driving = false);
 
     /// Puts the network into `scene` (the slots' creation steps run).
     void Attach(platform::Scene& scene);
@@ -47,13 +58,21 @@ public:
     CarSlot *SS = nullptr, *S0 = nullptr, *W0 = nullptr, *N0 = nullptr, *E0 = nullptr, *WOut0 = nullptr,
             *SOut0 = nullptr;
     CarSlot *S1 = nullptr, *N1 = nullptr, *E1 = nullptr, *W1 = nullptr;
+    /// The long lane, with `driving` only.
+    CarSlot *L0 = nullptr, *L1 = nullptr;
     std::vector<CarSlot*> all;
+
+    static constexpr int vehicleLayer = 8;
+    static constexpr std::int32_t vehicleMask = 1 << vehicleLayer;
+    std::shared_ptr<platform::AudioClip> brakeClip;
+    std::shared_ptr<platform::AudioClip> engineClip;
 
     /// Hands the network over, for saving it as a template.
     std::unique_ptr<platform::Node> Release() { return std::move(detached); }
 
-    /// A body template root: a CarSkin with three arrows under its selector.
-    static std::unique_ptr<platform::Node> MakeBody(const std::string& name);
+    /// A body template root: a CarSkin with three arrows under its selector; with
+    /// `driving` also the ray node, wheels, tilt node, trail and outline.
+    static std::unique_ptr<platform::Node> MakeBody(const std::string& name, bool driving = false);
 
     /// The arrows of a car's body, in Direction order.
     static std::vector<platform::Node*> Arrows(const CarWithAI& car);
@@ -67,6 +86,7 @@ private:
     platform::Node* slotsNode = nullptr;
     platform::Node* carsNode = nullptr;
     platform::Scene* scene = nullptr;
+    bool driving = false;
 };
 
 template <class CarType>

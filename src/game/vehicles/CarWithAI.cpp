@@ -1,12 +1,20 @@
 #include "game/vehicles/CarWithAI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include <glm/trigonometric.hpp>
+
+#include "game/economy/CustomizationManager.h"
+#include "game/flow/CrashStreakUI.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
 #include "game/road/Intersection.h"
 #include "game/road/SlotMapGenerator.h"
-#include "game/economy/CustomizationManager.h"
+#include "game/services/HapticService.h"
+#include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -14,8 +22,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
+#include "platform/math/Rotation.h"
 #include "platform/math/VectorMath.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/Haptics.h"
+#include "platform/tween/NodeTweens.h"
 
 float CarWithAI::lastTapTime = -1;
 
@@ -214,20 +225,284 @@ platform::Color CarWithAI::RandomColorHSVRange(float minSaturation, float maxSat
     return platform::Color::HSVToRGB(hue, saturation, value);
 }
 
-// Driving control and exit ---------------------------------------------------------
+// Driving control ------------------------------------------------------------------
+
+float CarWithAI::CurrentSpeed() const { return splineFollower ? splineFollower->followSpeed : 0; }
+
+bool CarWithAI::IsNextSlotStopForMovingCars() const {
+    const CarSlot* next = NextSlot();
+    if (!next) return false;
+    return next->IsIntersection() || !next->IsEmpty();
+}
+
+bool CarWithAI::IsMoveGuaranteeForTappedCar() const {
+    const CarSlot* slot = CurrentSlot();
+    if (slot && slot->IsIntersection()) {
+        const Intersection* intersection = IntersectionOf(*slot);
+        if ((intersection && !intersection->IsCenterEmpty()) || !slot->IsMoveAllowedByTrafficRules()) return false;
+    }
+    const CarSlot* next = NextSlot();
+    return next && next->IsEmpty();
+}
+
+bool CarWithAI::FollowerOff() const {
+    return !splineFollower || !splineFollower->follow || !splineFollower->enabled();
+}
 
 void CarWithAI::Move(float baseSpeed) {
-    (void)baseSpeed;
     logs.emplace_back("Move");
-    // Releasing the hold and resuming speed land with driving control.
+    if (FollowerOff()) return;
+    DebugLine(" Move");
+    IsStoppedByIntersection = false;
+    SetBreaking(false);
+    if (baseSpeed > splineFollower->followSpeed) splineFollower->followSpeed = baseSpeed;
 }
 
 void CarWithAI::Stop() {
     logs.emplace_back("Stop");
     DebugLine(" Stop");
     if (splineFollower) splineFollower->followSpeed = 0;
-    // Switching the brakes off and the stop tilt land with driving control.
+    SetBreaking(false);
+    StopAnimation();
 }
+
+void CarWithAI::SetBreaking(bool breaking) {
+    const char* flag = breaking ? "True" : "False";
+    logs.emplace_back(std::string("SetBreaking ") + flag);
+    DebugLine(std::string(" SetBreaking ") + flag);
+    IsBreaking = breaking;
+    if (!currentCarSkin) return;
+    for (const auto& trail : currentCarSkin->trails)
+        if (trail) trail->emitting = breaking;
+}
+
+void CarWithAI::SetMoveSpeed(float newSpeed) {
+    if (splineFollower) splineFollower->followSpeed = newSpeed;
+}
+
+void CarWithAI::UpdateWheels() {
+    if (!splineFollower || splineFollower->followSpeed == 0) return;
+    float steering = 0;
+    if (const platform::SplinePath* road = splineFollower->spline.get()) {
+        const double length = road->length();
+        const double ahead = length > 0 ? std::min(splineFollower->percent() + 3.0 / length, 1.0) : 1.0;
+        const glm::vec3 tangent = node().InverseTransformDirection(road->Evaluate(ahead).forward);
+        steering = platform::Clamp(glm::degrees(std::atan2(tangent.x, tangent.z)), -30, 30);
+    }
+    wheelAngleVector.x += splineFollower->followSpeed * wheelSpeedMultiplier * platform::Time::deltaTime();
+    if (!currentCarSkin) return;
+    // Two orientations serve all wheels: steered front, straight rear.
+    const glm::quat front = platform::QuaternionFromEuler(wheelAngleVector + glm::vec3(0, steering, 0));
+    const glm::quat rear = platform::QuaternionFromEuler(wheelAngleVector);
+    const auto& wheels = currentCarSkin->wheels;
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        if (wheels[i]) wheels[i]->setLocalRotation(i < 2 ? front : rear);
+}
+
+CarWithAI* CarWithAI::FindTrafficAhead(float length) const {
+    if (!currentCarSkin) return nullptr;
+    platform::RaycastHit hit;
+    for (const auto& origin : currentCarSkin->rayTransforms) {
+        if (!origin) continue;
+        if (!platform::Physics::Raycast(origin->position(), origin->forward(), length, static_cast<std::uint32_t>(vehicleMask), hit)) continue;
+        const platform::Node* hitNode = hit.node();
+        CarWithAI* other = hitNode ? hitNode->GetComponent<CarWithAI>() : nullptr;
+        if (other && other != this && IsInIntersectionOrForwardRoad(*this, *other)) return other;
+    }
+    return nullptr;
+}
+
+void CarWithAI::UpdateBreakStopAndMove() {
+    DebugLine(" UpdateBreakStopAndMove");
+    if (IsStoppedByIntersection) return;
+    const bool untouched = !isTriggered && !isTappedForStop && !IsCrashed;
+    if (CurrentSpeed() != 0 && untouched && FindTrafficAhead(stopDistance)) {
+        Stop();
+        return;
+    }
+    const bool slowOrStanding = IsBreaking || CurrentSpeed() == 0;
+    const CarWithAI* ahead = FindTrafficAhead(breakDistance);
+    if (!ahead) {
+        if (slowOrStanding && untouched) Move(0.1f);
+        return;
+    }
+    // A sent car ignores live traffic; only a wreck or a tap-stopped car makes it brake.
+    if (!slowOrStanding && !isTappedForStop && !IsCrashed &&
+        (!isTriggered || ahead->IsCrashed || ahead->isTappedForStop))
+        SetBreaking(true);
+}
+
+void CarWithAI::UpdateSpeed() {
+    if (!splineFollower) return;
+    float& speed = splineFollower->followSpeed;
+    const float dt = platform::Time::deltaTime();
+    if (isTappedForStop && speed > 0) {
+        speed = platform::Clamp(speed - dt * breakingForce * tapStopBreakMultiplier, minBreakedSpeed, maxSpeed);
+        BreakAnimation();
+        if (speed <= minBreakedSpeed) Stop();
+    }
+    if (!(speed > 0)) return;
+    if (IsBreaking) {
+        DebugLine(" breking");
+        speed = platform::Clamp(speed - dt * breakingForce, minBreakedSpeed, maxSpeed);
+        BreakAnimation();
+        return;
+    }
+    DebugLine(" speeding");
+    const float k = isTappedForSpeed ? 3.0f : 1.0f;
+    const float top = isTappedForSpeed ? 2 * maxSpeed : maxSpeed;
+    speed = platform::Clamp(speed + dt * acceleration * k, 0, top);
+    AccelerateAnimation();
+}
+
+void CarWithAI::StopAnimation() {
+    if (animationType == VehicleAnimationType::STOP) return;
+    animationType = VehicleAnimationType::STOP;
+    if (audioSource) {
+        const platform::AudioClip* playing = audioSource->clip.get();
+        for (const auto& clip : accelerationSounds)
+            if (playing && clip.get() == playing) {
+                audioSource->Stop();
+                break;
+            }
+    }
+    StartTilt(3, true);
+}
+
+void CarWithAI::BreakAnimation() {
+    if (animationType == VehicleAnimationType::BREAK) return;
+    animationType = VehicleAnimationType::BREAK;
+    PlayRandomClip(brakeSounds);
+    // The nose stays down while braking.
+    StartTilt(2, false);
+}
+
+void CarWithAI::AccelerateAnimation() {
+    if (animationType == VehicleAnimationType::ACCELERATE) return;
+    animationType = VehicleAnimationType::ACCELERATE;
+    PlayRandomClip(accelerationSounds);
+    StartTilt(-2, true);
+}
+
+void CarWithAI::PlayRandomClip(const std::vector<std::shared_ptr<platform::AudioClip>>& clips) {
+    if (!audioSource) return;
+    audioSource->Stop();
+    // An empty list is a content fault; it leaves the car silent rather than reading past the list.
+    if (clips.empty()) return;
+    const int pick = platform::Random::Range(0, static_cast<int>(clips.size()));
+    audioSource->clip.Reset(clips[static_cast<std::size_t>(pick)].get());
+    audioSource->Play();
+}
+
+void CarWithAI::StartTilt(float pitch, bool settle) {
+    rotateTween.Kill();
+    rotateTween = platform::Tween();
+    if (!currentCarSkin || !currentCarSkin->meshRotateParent) return;
+    platform::Node& tilted = *currentCarSkin->meshRotateParent;
+    const platform::Ref<CarWithAI> self(this);
+    const platform::Ref<platform::Node> target(&tilted);
+    rotateTween = platform::NodeTweens::LocalRotate(tilted, glm::vec3(pitch, 0, 0), 0.1f).OnComplete([self, target, settle] {
+        if (!self) return;
+        self->rotateTween = platform::Tween();
+        if (!settle || !target) return;
+        self->rotateTween = platform::NodeTweens::LocalRotate(*target, glm::vec3(0, 0, 0), 0.1f).OnComplete([self] {
+            if (self) self->rotateTween = platform::Tween();
+        });
+    });
+}
+
+bool CarWithAI::IsInIntersectionOrForwardRoad(const CarWithAI& current, const CarWithAI& other) {
+    const CarSlot* mine = current.CurrentSlot();
+    const CarSlot* theirs = other.CurrentSlot();
+    if (!mine || !theirs) return false;
+    const double otherPercent = other.splineFollower ? other.splineFollower->percent() : 0.0;
+    if (mine->IsIntersection() && otherPercent > 0.1 && mine->IntersectionNo == theirs->IntersectionNo) return true;
+    if (mine == theirs) return true;
+    return mine->Forward == theirs || mine->Right == theirs || mine->Left == theirs;
+}
+
+bool CarWithAI::IsCloseToStopPoint() const {
+    const CarSlot* slot = CurrentSlot();
+    if (!IsNextSlotStopForMovingCars() || !slot || slot->IsEnd()) return false;
+    const platform::SplinePath* road = CurrentRoad();
+    const double percent = splineFollower ? splineFollower->percent() : 0.0;
+    return (1.0 - percent) * (road ? road->length() : 0.0) < breakDistance;
+}
+
+// Tap response -----------------------------------------------------------------------
+
+void CarWithAI::OnTap() {
+    HapticService::GenerateHaptic(platform::HapticPreset::MediumImpact);
+    if (CarTutorial::IsCarTutorialActive) {
+        const CarTutorial* tutorial = CarTutorial::Instance();
+        if (!tutorial || tutorial->CurrentCar() != this || !CarTutorial::IsReadyToTap) return;
+    }
+    if (!onCarTappedInTutorial.Empty()) onCarTappedInTutorial.Invoke();
+    lastTapTime = platform::Time::time();
+    if (IsEffectedFromTap()) return;
+
+    if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->ResetCrash(false);
+    if (currentCarSkin) currentCarSkin->SetOutline(platform::Color(1, 0, 0, 1));
+    if (CurrentSpeed() != 0) {
+        if (onStop) onStop->Raise();
+        isTappedForStop = true;
+        SetBreaking(true);
+        TriggerBehindCar();
+    } else {
+        if (onMove) onMove->Raise();
+        isTappedForSpeed = true;
+        Move(0.1f);
+        Trigger();
+    }
+    if (onTap) onTap->Raise();
+    if (UIManager* flow = UIManager::Instance()) flow->UseMove();
+}
+
+void CarWithAI::Trigger() {
+    platform::Log::Info("Trigger", this);
+    isTriggered = true;
+}
+
+void CarWithAI::TriggerBehindCar() {
+    // Without a level there is no chain window to be inside.
+    const LevelContent* level = LevelContent::Instance();
+    if (!level || platform::Time::time() > lastTapTime + level->TriggerTimePerTap) return;
+    platform::Log::Info("TriggerBehindCar", this);
+
+    CarSlot* slot = CurrentSlot();
+    if (!slot) return;
+    auto percentOf = [](const CarWithAI& car) { return car.splineFollower ? car.splineFollower->percent() : 0.0; };
+    const double mine = percentOf(*this);
+    CarWithAI* behind = nullptr;
+    double best = 0;
+    for (const auto& ref : slot->Vehicles) {
+        CarWithAI* car = ref.get();
+        if (!car || car == this) continue;
+        const double p = percentOf(*car);
+        if (p < mine && p > best) {
+            best = p;
+            behind = car;
+        }
+    }
+    if (!behind) {
+        // Percents of different roads are compared as they stand, whatever the lengths.
+        for (const auto& before : slot->BeforeSlots) {
+            if (!before) continue;
+            for (const auto& ref : before->Vehicles) {
+                CarWithAI* car = ref.get();
+                if (!car || car == this) continue;
+                const double p = percentOf(*car);
+                if (p > best) {
+                    best = p;
+                    behind = car;
+                }
+            }
+        }
+    }
+    if (behind && behind->CurrentSpeed() > 0 && !behind->IsEffectedFromTap()) behind->Trigger();
+}
+
+// Exit -------------------------------------------------------------------------------
 
 void CarWithAI::Exit() {
     // Leaving the map (off the slot, counted with the level, destroyed) lands with
@@ -266,6 +541,19 @@ void CarWithAI::Start() {
         IsStoppedByIntersection = true;
         Stop();
     }
+}
+
+void CarWithAI::Update() {
+    DebugLine(" Update start");
+    ChangeRoadIfExist();
+    UpdateWheels();
+    UpdateBreakStopAndMove();
+    UpdateSpeed();
+    const CarSlot* slot = CurrentSlot();
+    const platform::SplinePath* road = CurrentRoad();
+    if (slot && slot->IsIntersection() && CurrentSpeed() > 0 && OnExitIntersection && road &&
+        (1.0 - splineFollower->percent()) * road->length() < 4)
+        OnExitIntersection(*this);
 }
 
 void CarWithAI::CreateBody() {

@@ -29,9 +29,9 @@ class Intersection;
 
 /// The car: drives by itself along the roads of the slot network, one turn per
 /// intersection slot, waits where its intersection holds it, and leaves the map at
-/// the end of its route. This class holds the car's data, its set-up, its route and
-/// its road changes; speed control, taps, crashes and the exit land with the driving
-/// control, tap response and crash steps.
+/// the end of its route. Each frame it looks ahead with short rays along its lane and
+/// stops, brakes or accelerates; a tap sends it off or brakes it for good. Crashes
+/// and the exit land with the crash step.
 class CarWithAI : public platform::Component {
 public:
     /// Which body tilt and sound were started last.
@@ -151,15 +151,55 @@ public:
     static platform::Color RandomColorHSVRange(float minSaturation, float maxSaturation, float minValue,
                                                float maxValue);
 
-    // Driving control and exit ---------------------------------------------------
-    /// Start or resume. Lands with driving control: for now it only records "Move".
+    // Driving control ------------------------------------------------------------
+    /// Follow speed, world units per second.
+    float CurrentSpeed() const;
+    /// Sent, tap-stopped or crashed: the car no longer answers taps.
+    bool IsEffectedFromTap() const { return isTriggered || isTappedForStop || IsCrashed; }
+    bool IsSlotStopOnSlotChange() const { return false; }
+    /// The next slot is an intersection slot, or has cars on it.
+    bool IsNextSlotStopForMovingCars() const;
+    /// A tapped car could go now without meeting anyone: its junction's centre is
+    /// empty and its light allows it (on an intersection slot), and the next slot is empty.
+    bool IsMoveGuaranteeForTappedCar() const;
+
+    /// Start or resume: releases an intersection hold, switches the brakes off and
+    /// raises the follow speed to `baseSpeed` when it is lower. A crashed car
+    /// (follower switched off) only records "Move".
     virtual void Move(float baseSpeed);
-    /// Halts the car: records "Stop" and sets the follow speed to 0. The brake reset
-    /// and the tilt animation land with driving control.
+    /// Halts the car at once, brakes off, with the stop tilt.
     virtual void Stop();
+    /// Sets IsBreaking and the skid marks.
+    void SetBreaking(bool breaking);
+    void SetMoveSpeed(float newSpeed);
+    /// Steers the front wheels 3 units ahead along the road and rolls every wheel.
+    void UpdateWheels();
+    /// The look-ahead decision: stop, brake, start or carry on.
+    void UpdateBreakStopAndMove();
+    /// Changes the follow speed by the braking or accelerating rate of the state.
+    void UpdateSpeed();
+    void StopAnimation();
+    void BreakAnimation();
+    void AccelerateAnimation();
+    /// Whether `other` counts as traffic ahead of `current`: inside the same junction
+    /// past its halting point, on the same slot, or on a neighbour slot.
+    static bool IsInIntersectionOrForwardRoad(const CarWithAI& current, const CarWithAI& other);
+    /// Within breakDistance of the end of a road whose next slot makes moving cars stop.
+    bool IsCloseToStopPoint() const;
+
+    // Tap response -----------------------------------------------------------------
+    /// The player tapped this car: a standing car is sent off, a moving one brakes to
+    /// a stop and triggers the car behind. Spends one move when accepted.
+    void OnTap();
+    /// Writes "Trigger" and sets isTriggered.
+    void Trigger();
+    /// Triggers the moving car behind this one while the chain window is open.
+    void TriggerBehindCar();
+
     /// Takes the car out of the level. Lands with crashes and exit: for now it does nothing.
     virtual void Exit();
 
+    void Update() override;
     void Awake() override;
     void Start() override;
 
@@ -172,4 +212,12 @@ private:
     /// some generated cars that only drive straight on).
     void CreateBody();
     Intersection* IntersectionOf(const CarSlot& slot) const;
+    /// The first car one of the body's rays meets within `length` that counts as
+    /// traffic ahead, or null.
+    CarWithAI* FindTrafficAhead(float length) const;
+    /// Starts the tilt of the body to `pitch` degrees, then back to level when `settle`.
+    void StartTilt(float pitch, bool settle);
+    /// Stops the audio source and plays one clip of `clips`, picked at random.
+    void PlayRandomClip(const std::vector<std::shared_ptr<platform::AudioClip>>& clips);
+    bool FollowerOff() const;
 };

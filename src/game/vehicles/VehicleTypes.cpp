@@ -8,6 +8,8 @@
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/CommandManager.h"
 #include "game/vehicles/MapExit.h"
+#include "game/vehicles/OffScreenIndicator.h"
+#include "game/vehicles/TrafficController.h"
 #include "platform/content/TypeRegistry.h"
 
 void RegisterVehicleTypes(platform::TypeRegistry& r) {
@@ -79,4 +81,11 @@ void RegisterVehicleTypes(platform::TypeRegistry& r) {
     r.Component<CarSpawner>("CarSpawner").Field("cars", &CarSpawner::cars).Field("targetSlot", &CarSpawner::targetSlot);
     r.Component<MapExit>("MapExit");
     r.Component<CommandManager>("CommandManager");
+    r.Component<TrafficController>("TrafficController")
+        .Field("vehicleMask", &TrafficController::vehicleMask)
+        .Field("offScreenIndicator", &TrafficController::offScreenIndicator);
+    r.Component<OffScreenIndicator>("OffScreenIndicator")
+        .Field("_uiArrow", &OffScreenIndicator::_uiArrow)
+        .Field("_uiIndicator", &OffScreenIndicator::_uiIndicator)
+        .Field("_trackingObject", &OffScreenIndicator::_trackingObject);
 }

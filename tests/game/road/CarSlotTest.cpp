@@ -86,7 +86,8 @@ TEST_F(CarSlotTest, CanSpawnCarNeedsTenUnitsBetweenTheSlotAndEveryCarOnIt) {
     CarWithAI& far = placeCar(0.5);
     CarWithAI& near = placeCar(0.1);
     Step();
-    EXPECT_NEAR(near.splineFollower->percent(), 0.1, 1e-6);
+    // An untouched car on a free lane sets off in its first frame, so it has crept on a little.
+    EXPECT_NEAR(near.splineFollower->percent(), 0.1, 1e-3);
     EXPECT_EQ(slot.CanSpawnCar(), slot.Roads[0].get()) << "12 units driven is clear";
     near.splineFollower->SetPercent(0.05);
     EXPECT_EQ(slot.CanSpawnCar(), nullptr) << "6 units driven blocks";

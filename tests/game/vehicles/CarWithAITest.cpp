@@ -276,7 +276,9 @@ TEST_F(CarWithAITest, ARouteTakesOneTurnPerJunctionAndHoldsAtNonSourceApproaches
     EXPECT_TRUE(Lists(*net.S0, car));
     EXPECT_TRUE(car.IsStoppedByIntersection);
     EXPECT_EQ(car.splineFollower->followSpeed, 0);
-    EXPECT_EQ(car.logs, (std::vector<std::string>{"AddToQueue", "Stop"}));
+    // It set off by itself in its first frame, then halted on entering S0.
+    EXPECT_EQ(car.logs,
+              (std::vector<std::string>{"Move", "SetBreaking False", "AddToQueue", "Stop", "SetBreaking False"}));
     EXPECT_TRUE(car.IsAtHaltingPoint());
 
     DriveToEnd(car);  // S0 -> N0: the turn at S0 is consumed

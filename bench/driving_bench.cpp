@@ -1,0 +1,187 @@
+// Frame cost of untouched cars driving and looking ahead, on a grid of square road
+// loops (four plain slots each, joined by round turns), with 200 and with 2,000 cars.
+//
+// - Cars: the whole frame with every car running its driving step (road changes,
+//   wheels, two look-ahead rays, speed, animations) and its follower, plus the
+//   physics step over the cars' trigger boxes.
+// - Floor: the same scene with the driving step switched off: the followers move the
+//   cars at the same speeds and the benchmark casts the same two rays per car from
+//   the same ray nodes; the physics step is the same. The cars' road change is kept
+//   (a handful of comparisons per car) so that they go on round their loops.
+// Reported per car and per frame. Goals: cars at most 1.5 times the floor; the
+// 2,000-car figure per car at most 1.2 times the 200-car figure.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "game/economy/CustomizationManager.h"
+#include "game/road/CarSlot.h"
+#include "game/road/RoadBuilder.h"
+#include "game/road/SlotMapGenerator.h"
+#include "game/vehicles/CarSkin.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Statics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/spline/SplineFollower.h"
+
+namespace {
+
+constexpr int CarLayer = 8;
+constexpr float Side = 60;      // a loop's side
+constexpr float Pitch = 90;     // loops' spacing on the grid
+constexpr int CarsPerLoop = 10; // 24 units apart on a loop of about 230
+constexpr float Frame = 1.0f / 60.0f;
+
+std::unique_ptr<platform::Node> MakeBody(const char* name) {
+    auto body = std::make_unique<platform::Node>(name);
+    auto& skin = body->AddComponent<CarSkin>();
+    platform::Node& selector = body->AddChild("Selector");
+    skin.SelectorParent.Reset(&selector);
+    for (const char* arrow : {"Forward", "Right", "Left"}) skin.directions.emplace_back(&selector.AddChild(arrow));
+    skin.meshRotateParent.Reset(&body->AddChild("Mesh"));
+    platform::Node& ray = body->AddChild("Ray");
+    ray.setLocalPosition({0, 0.75f, 2.05f});
+    skin.rayTransforms.emplace_back(&ray);
+    for (int i = 0; i < 4; ++i) skin.wheels.emplace_back(&body->AddChild("Wheel"));
+    return body;
+}
+
+/// The grid of loops with its cars, in a scene of its own.
+struct Grid {
+    std::unique_ptr<platform::Scene> scene;
+    std::unique_ptr<platform::Engine> engine;
+    std::vector<CarWithAI*> cars;
+
+    explicit Grid(int carCount) {
+        platform::Statics::ResetAll();
+        platform::Log::SetQuiet(true);
+        platform::Random::InitState(7);
+        RegisterGameTypes(platform::TypeRegistry::Global());
+        scene = std::make_unique<platform::Scene>();
+        engine = std::make_unique<platform::Engine>(*scene);
+
+        auto level = std::make_unique<platform::Node>("Level");
+        auto& map = level->AddComponent<SlotMapGenerator>();
+        auto& catalogue = level->AddComponent<CustomizationManager>();
+        catalogue.carSkins.emplace_back(std::make_shared<platform::Template>(MakeBody("Car Body")));
+        catalogue.TruckSkin = platform::TemplateRef<CarSkin>(std::make_shared<platform::Template>(MakeBody("Truck")));
+        platform::Node& slots = level->AddChild("Slots");
+        map.slotParent.Reset(&slots);
+        const int loops = (carCount + CarsPerLoop - 1) / CarsPerLoop;
+        const int columns = 10;
+        std::vector<std::array<CarSlot*, 4>> rings;
+        for (int i = 0; i < loops; ++i) {
+            const float x0 = static_cast<float>(i % columns) * Pitch, z0 = static_cast<float>(i / columns) * Pitch;
+            const float corners[4][3] = {{x0, z0, 0}, {x0, z0 + Side, 90}, {x0 + Side, z0 + Side, 180}, {x0 + Side, z0, 270}};
+            std::array<CarSlot*, 4> ring{};
+            for (int k = 0; k < 4; ++k) {
+                platform::Node& node = slots.AddChild("Slot");
+                node.setPosition({corners[k][0], 0, corners[k][1]});
+                node.setEulerAngles({0, corners[k][2], 0});
+                auto& slot = node.AddComponent<CarSlot>();
+                slot.IsInScreen = true;
+                slot.splineParent.Reset(&node.AddChild("Roads"));
+                ring[static_cast<std::size_t>(k)] = &slot;
+            }
+            for (int k = 0; k < 4; ++k) {
+                ring[static_cast<std::size_t>(k)]->Forward.Reset(ring[static_cast<std::size_t>((k + 1) % 4)]);
+                RoadBuilder::BuildRoads(*ring[static_cast<std::size_t>(k)]);
+            }
+            rings.push_back(ring);
+        }
+        platform::Node& carParent = level->AddChild("Cars");
+        platform::Node& levelNode = scene->Attach(std::move(level));
+        (void)levelNode;
+
+        for (int c = 0; c < carCount; ++c) {
+            const auto& ring = rings[static_cast<std::size_t>(c / CarsPerLoop)];
+            const int onLoop = c % CarsPerLoop;
+            // Ten cars over four sides: a few per side, spread along each road.
+            CarSlot* slot = ring[static_cast<std::size_t>(onLoop % 4)];
+            platform::SplinePath* road = slot->Roads[0].get();
+            const double percent = 0.15 + 0.3 * (onLoop / 4);
+            auto node = std::make_unique<platform::Node>("Car");
+            node->layer = CarLayer;
+            auto& car = node->AddComponent<CarWithAI>();
+            car.vehicleMask = 1 << CarLayer;
+            auto& box = node->AddComponent<platform::BoxCollider>();
+            box.center = {0, 0.75f, 0};
+            box.size = {2, 1.5f, 4};
+            box.isTrigger = true;
+            node->AddComponent<platform::Rigidbody>().isKinematic = true;
+            car.splineFollower.Reset(&node->AddComponent<platform::SplineFollower>());
+            car.defaultRoad.Reset(road);
+            const platform::SplineSample at = road->Evaluate(percent);
+            node->SetPositionAndRotation(at.position, at.rotation());
+            platform::Node& rotate = node->AddChild("Rotate");
+            car.rotateParent.Reset(&rotate);
+            car.currentCarSkin.Reset(rotate.AddChild(MakeBody("Placeholder")).GetComponent<CarSkin>());
+            cars.push_back(scene->Attach(std::move(node), &carParent).GetComponent<CarWithAI>());
+        }
+        // Up to cruising speed, queues settled.
+        engine->Run(180, Frame);
+    }
+    ~Grid() {
+        engine.reset();
+        scene.reset();
+        platform::Statics::ResetAll();
+        platform::Log::SetQuiet(false);
+    }
+};
+
+void BM_CarsDriving(benchmark::State& state) {
+    Grid grid(static_cast<int>(state.range(0)));
+    for (auto _ : state) grid.engine->Frame(Frame);
+    state.counters["per_car"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(grid.cars.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    int moving = 0;
+    for (const CarWithAI* car : grid.cars) moving += car->CurrentSpeed() > 0 ? 1 : 0;
+    state.counters["moving"] = moving;
+}
+
+void BM_Floor(benchmark::State& state) {
+    Grid grid(static_cast<int>(state.range(0)));
+    // The driving step off; the followers keep each car's speed.
+    for (CarWithAI* car : grid.cars) car->setEnabled(false);
+    std::vector<platform::Node*> rays;
+    std::vector<float> lengths;
+    for (CarWithAI* car : grid.cars) {
+        rays.push_back(car->currentCarSkin->rayTransforms[0].get());
+        lengths.push_back(car->stopDistance);
+        lengths.push_back(car->breakDistance);
+    }
+    long hits = 0;
+    platform::RaycastHit hit;
+    for (auto _ : state) {
+        grid.engine->Frame(Frame);
+        // Keeps the cars going round their loops as the driving step would.
+        for (CarWithAI* car : grid.cars) car->ChangeRoadIfExist();
+        for (std::size_t i = 0; i < rays.size(); ++i)
+            for (int k = 0; k < 2; ++k)
+                hits += platform::Physics::Raycast(rays[i]->position(), rays[i]->forward(), lengths[2 * i + static_cast<std::size_t>(k)],
+                                                   1u << CarLayer, hit)
+                            ? 1
+                            : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["per_car"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(grid.cars.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CarsDriving)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,169 @@
+#include "app/RoadScene.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+
+#include "game/economy/CustomizationManager.h"
+#include "game/flow/CrashStreakUI.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
+#include "game/road/CarSlot.h"
+#include "game/road/RoadBuilder.h"
+#include "game/road/SlotMapGenerator.h"
+#include "game/services/SDKManager.h"
+#include "game/vehicles/CarSkin.h"
+#include "game/vehicles/CarWithAI.h"
+#include "game/vehicles/TrafficController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/content/Template.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TrailEmitter.h"
+#include "platform/spline/SplineFollower.h"
+
+namespace app {
+
+CarSlot& RoadScene::MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
+                             int junction) {
+    platform::Node& node = parent.AddChild(name);
+    node.setPosition({x, 0, z});
+    node.setEulerAngles({0, yaw, 0});
+    auto& slot = node.AddComponent<CarSlot>();
+    slot.IntersectionNo = junction;
+    slot.IsInScreen = true;
+    auto& box = node.AddComponent<platform::BoxCollider>();
+    box.size = {3, 1, 3};
+    box.isTrigger = true;
+    slot.splineParent.Reset(&node.AddChild("Roads"));
+    return slot;
+}
+
+CarWithAI& RoadScene::AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
+                             platform::SplinePath* road, double percent, std::vector<Direction> route) {
+    auto carNode = std::make_unique<platform::Node>(name);
+    carNode->layer = vehicleLayer;
+    auto& car = carNode->AddComponent<CarWithAI>();
+    car.vehicleMask = 1 << vehicleLayer;
+    auto& volume = carNode->AddComponent<platform::BoxCollider>();
+    volume.center = {0, 0.75f, 0};
+    volume.size = {2, 1.5f, 4};
+    volume.isTrigger = true;
+    carNode->AddComponent<platform::Rigidbody>().isKinematic = true;
+    auto& source = carNode->AddComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    car.audioSource.Reset(&source);
+    car.brakeSounds = {clips[0]};
+    car.accelerationSounds = {clips[1]};
+    car.splineFollower.Reset(&carNode->AddComponent<platform::SplineFollower>());
+    car.direcitons = std::move(route);
+    car.defaultRoad.Reset(road);
+    const platform::SplineSample at = road->Evaluate(percent);
+    carNode->SetPositionAndRotation(at.position, at.rotation());
+
+    platform::Node& rotate = carNode->AddChild("Rotate");
+    car.rotateParent.Reset(&rotate);
+    car.currentCarSkin.Reset(rotate.AddChild(MakeBody("Placeholder")).GetComponent<CarSkin>());
+    return *scene.Attach(std::move(carNode), &parent).GetComponent<CarWithAI>();
+}
+
+std::unique_ptr<platform::Node> RoadScene::MakeBody(const std::string& name) {
+    auto body = std::make_unique<platform::Node>(name);
+    auto& skin = body->AddComponent<CarSkin>();
+    platform::Node& selector = body->AddChild("Selector");
+    skin.SelectorParent.Reset(&selector);
+    for (const char* arrow : {"Forward", "Right", "Left"}) skin.directions.emplace_back(&selector.AddChild(arrow));
+    skin.meshRotateParent.Reset(&body->AddChild("Mesh"));
+    // Just in front of the car's box, so the car's own volume never answers its ray.
+    platform::Node& ray = body->AddChild("Ray");
+    ray.setLocalPosition({0, 0.75f, 2.05f});
+    skin.rayTransforms.emplace_back(&ray);
+    for (int i = 0; i < 4; ++i) skin.wheels.emplace_back(&body->AddChild("Wheel"));
+    auto& trail = body->AddChild("Skid").AddComponent<platform::TrailEmitter>();
+    trail.emitting = false;
+    skin.trails.emplace_back(&trail);
+    return body;
+}
+
+void RoadScene::AddPlayObjects(platform::Scene& scene) {
+    glm::vec3 low(1e9f), high(-1e9f);
+    std::uint32_t carLayers = 0;
+    for (const CarSlot* slot : scene.FindObjectsOfType<CarSlot>()) {
+        low = glm::min(low, slot->node().position());
+        high = glm::max(high, slot->node().position());
+    }
+    for (const CarWithAI* car : scene.FindObjectsOfType<CarWithAI>()) carLayers |= 1u << car->node().layer;
+    if (!platform::Camera::main()) {
+        // From straight above, high enough for the slots' extent to fit the portrait view.
+        const glm::vec3 centre = low.x <= high.x ? (low + high) * 0.5f : glm::vec3(0);
+        const float extent = low.x <= high.x ? std::max((high.x - low.x) * 1.9f, high.z - low.z) + 20 : 100;
+        platform::Node& cameraNode = scene.CreateNode("Camera");
+        cameraNode.setPosition({centre.x, extent, centre.z});
+        cameraNode.LookAt({centre.x, 0, centre.z + 0.01f});
+        cameraNode.AddComponent<platform::Camera>().isMain = true;
+    }
+    platform::Node& flowNode = scene.CreateNode("Flow");
+    if (!LevelContent::Instance()) flowNode.AddComponent<LevelContent>();
+    flowNode.AddComponent<UIManager>().MoveCount = 5;
+    flowNode.AddComponent<CrashStreakUI>();
+    flowNode.AddComponent<TrafficController>().vehicleMask = static_cast<std::int32_t>(carLayers ? carLayers : 1u << vehicleLayer);
+    flowNode.AddComponent<SDKManager>();
+}
+
+void RoadScene::Build(platform::Scene& scene) {
+    clips = {platform::AudioSynth().Noise(0, 0.4f, 0.5f).Build("brake"),
+             platform::AudioSynth().Tone(platform::Waveform::Sawtooth, 80, 160, 0, 0.6f, 0.4f).Build("engine")};
+
+    auto level = std::make_unique<platform::Node>("Level");
+    level->AddComponent<LevelContent>();
+    auto& catalogue = level->AddComponent<CustomizationManager>();
+    catalogue.carSkins.emplace_back(std::make_shared<platform::Template>(MakeBody("Car Body")));
+    catalogue.TruckSkin = platform::TemplateRef<CarSkin>(std::make_shared<platform::Template>(MakeBody("Truck Body")));
+    auto& map = level->AddComponent<SlotMapGenerator>();
+    platform::Node& slots = level->AddChild("Slots");
+    platform::Node& cars = level->AddChild("Cars");
+    map.slotParent.Reset(&slots);
+
+    CarSlot& SS = MakeSlot(slots, "SS", 2, -40, 0, -1);
+    CarSlot& S0 = MakeSlot(slots, "S0", 2, -10, 0, 0);
+    CarSlot& W0 = MakeSlot(slots, "W0", -10, -2, 90, 0);
+    CarSlot& N0 = MakeSlot(slots, "N0", 2, 10, 0, -1);
+    CarSlot& E0 = MakeSlot(slots, "E0", 10, -2, 90, -1);
+    CarSlot& WOut0 = MakeSlot(slots, "WOut0", -10, 2, -90, -1);
+    CarSlot& SOut0 = MakeSlot(slots, "SOut0", -2, -10, 180, -1);
+    CarSlot& S1 = MakeSlot(slots, "S1", 2, 70, 0, 1);
+    CarSlot& N1 = MakeSlot(slots, "N1", 2, 90, 0, -1);
+    CarSlot& E1 = MakeSlot(slots, "E1", 10, 78, 90, -1);
+    CarSlot& W1 = MakeSlot(slots, "W1", -10, 82, -90, -1);
+    CarSlot& L0 = MakeSlot(slots, "L0", 100, 0, 0, -1);
+    CarSlot& L1 = MakeSlot(slots, "L1", 100, 200, 0, -1);
+    auto link = [](CarSlot& slot, CarSlot* forward, CarSlot* right, CarSlot* left) {
+        slot.Forward.Reset(forward);
+        slot.Right.Reset(right);
+        slot.Left.Reset(left);
+        RoadBuilder::BuildRoads(slot);
+    };
+    link(SS, &S0, nullptr, nullptr);
+    link(S0, &N0, &E0, &WOut0);
+    link(W0, &E0, &SOut0, &N0);
+    link(N0, &S1, nullptr, nullptr);
+    link(S1, &N1, &E1, &W1);
+    link(L0, &L1, nullptr, nullptr);
+    map.ConnectIntersections();
+    map.Intersections[0].Sources.emplace_back(&W0);
+    scene.Attach(std::move(level));
+
+    using D = Direction;
+    AddCar(scene, cars, "Waiter", S0.Roads[0].get(), 0, {D::FORWARD, D::LEFT});
+    AddCar(scene, cars, "Queue", SS.Roads[0].get(), 0.3, {D::FORWARD, D::FORWARD});
+    AddCar(scene, cars, "Crosser", W0.Roads[0].get(), 0, {D::FORWARD});
+    AddCar(scene, cars, "Lead", L0.Roads[0].get(), 0.2, {});
+    AddCar(scene, cars, "Follow", L0.Roads[0].get(), 0.1, {});
+
+    AddPlayObjects(scene);
+}
+
+}  // namespace app

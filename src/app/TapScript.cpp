@@ -1,0 +1,107 @@
+#include "app/TapScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "game/vehicles/CarWithAI.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+
+namespace app {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
+    const std::size_t colon = text.find(':');
+    double time = 0;
+    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), time) || time < 0) {
+        error = "a tap is T:X,Y or T:CARNAME with T in seconds, not '" + text + "'";
+        return false;
+    }
+    tap = Tap{};
+    tap.time = time;
+    const std::string target = text.substr(colon + 1);
+    const std::size_t comma = target.find(',');
+    double x = 0, y = 0;
+    if (comma != std::string::npos && ParseDouble(target.substr(0, comma), x) &&
+        ParseDouble(target.substr(comma + 1), y)) {
+        tap.point = {static_cast<float>(x), static_cast<float>(y)};
+        return true;
+    }
+    if (target.empty() || comma != std::string::npos) {
+        error = "a tap is T:X,Y or T:CARNAME with T in seconds, not '" + text + "'";
+        return false;
+    }
+    tap.car = target;
+    return true;
+}
+
+bool TapScript::ParseFile(const std::string& path, std::vector<Tap>& taps, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the tap file '" + path + "'";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        Tap tap;
+        if (!Parse(line, tap, error)) {
+            error = path + ":" + std::to_string(number) + ": " + error;
+            return false;
+        }
+        taps.push_back(tap);
+    }
+    return true;
+}
+
+void TapScript::Poll(platform::InputEvents& events) {
+    if (next == 0) std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
+    // One tap per frame: a press and its release within the frame.
+    if (next >= taps.size() || platform::Time::timeAsDouble() < taps[next].time) return;
+    const Tap& tap = taps[next++];
+    glm::vec2 point = tap.point;
+    lastTapDescription = "";
+    if (!tap.car.empty()) {
+        const platform::Scene* scene = platform::Scene::Active();
+        const platform::Camera* camera = platform::Camera::main();
+        const CarWithAI* found = nullptr;
+        if (scene)
+            for (const CarWithAI* car : scene->FindObjectsOfType<CarWithAI>())
+                if (car->node().name == tap.car) found = car;
+        if (!found || !camera) {
+            lastTapDescription = "no car " + tap.car + " to tap";
+            return;
+        }
+        const glm::vec3 screen = camera->WorldToScreenPoint(found->node().TransformPoint({0, 0.75f, 0}));
+        point = {screen.x, screen.y};
+        lastTapDescription = "on " + tap.car + " ";
+    }
+    char at[64];
+    std::snprintf(at, sizeof at, "at (%.0f, %.0f)", point.x, point.y);
+    lastTapDescription += at;
+    events.pointerPresses = 1;
+    events.pointerReleases = 1;
+    events.hasPosition = true;
+    events.pointerPosition = point;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include "game/flow/UIManager.h"
+
+#include <string>
+
+#include "platform/core/Scene.h"
+
+platform::StaticReset UIManager::reset([] { instance.Reset(); });
+
+UIManager* UIManager::Instance() {
+    if (!instance) {
+        platform::Scene* scene = platform::Scene::Active();
+        instance.Reset(scene ? scene->FindFirstObjectOfType<UIManager>() : nullptr);
+    }
+    return instance.get();
+}
+
+void UIManager::UseMove() {
+    MoveCount -= 1;
+    if (MoveCountText) MoveCountText->text = std::to_string(MoveCount);
+    // The 5 s out-of-moves check armed by the last move comes with the win and loss rules.
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/vehicles/CarWithAI.h"
+#include "game/vehicles/OffScreenIndicator.h"
+#include "game/vehicles/TrafficController.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "support/DrivingFixture.h"
+
+namespace {
+
+using testing_support::RoadFixture;
+
+class TapInputTest : public testing_support::DrivingFixture {
+protected:
+    TapInputTest() {
+        platform::Node& cameraNode = CreateNode("Camera");
+        cameraNode.setPosition({100, 40, 20});
+        cameraNode.LookAt({100, 0, 20.01f});
+        camera = &cameraNode.AddComponent<platform::Camera>();
+        camera->isMain = true;
+        controller = &CreateNode("Traffic").AddComponent<TrafficController>();
+        controller->vehicleMask = RoadFixture::vehicleMask;
+        platform::Input::SetSource(input);
+    }
+    ~TapInputTest() override { platform::Input::Reset(); }
+
+    /// Taps the screen point over `world` in the next frame and runs it.
+    void TapAt(const glm::vec3& world) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        input->TapAtFrame(platform::Time::frameCount() + 1, {screen.x, screen.y});
+        Step();
+    }
+
+    std::shared_ptr<platform::ScriptedInput> input = std::make_shared<platform::ScriptedInput>();
+    platform::Camera* camera = nullptr;
+    TrafficController* controller = nullptr;
+};
+
+TEST_F(TapInputTest, ATapOnACarThroughTheCameraTapsItAndAMissCostsNothing) {
+    CarWithAI& car = Obstacle("Car", 20);
+    Step();
+    TapAt(car.node().position() + glm::vec3(0, 0.75f, 0));
+    EXPECT_TRUE(car.isTappedForSpeed);
+    EXPECT_EQ(flow->MoveCount, 2);
+
+    TapAt(car.node().position() + glm::vec3(0, 0, 8));
+    EXPECT_EQ(flow->MoveCount, 2) << "a miss";
+
+    platform::Node& wall = CreateNode("Wall");
+    wall.layer = RoadFixture::vehicleLayer;
+    wall.setPosition(car.node().position() + glm::vec3(0, 0, 10));
+    wall.AddComponent<platform::BoxCollider>().size = {4, 2, 4};
+    Step();
+    TapAt(wall.position());
+    EXPECT_EQ(flow->MoveCount, 2) << "a collider on the car layers that is no car";
+
+    TapAt(car.node().position() + glm::vec3(0, 0.75f, 0));
+    EXPECT_EQ(flow->MoveCount, 2) << "a car that ignores taps spends nothing";
+    EXPECT_GT(CarWithAI::lastTapTime, 0) << "but it was reached";
+}
+
+TEST_F(TapInputTest, TapsAreIgnoredWhileInputIsBlockedOrNoMovesAreLeft) {
+    CarWithAI& car = Obstacle("Car", 20);
+    Step();
+    TrafficController::IsInputsBlocked = true;
+    controller->tappedCar.Reset(&car);
+    TapAt(car.node().position() + glm::vec3(0, 0.75f, 0));
+    EXPECT_FALSE(car.isTappedForSpeed);
+    EXPECT_FALSE(controller->tappedCar) << "cleared while blocked";
+
+    TrafficController::IsInputsBlocked = false;
+    flow->MoveCount = 0;
+    TapAt(car.node().position() + glm::vec3(0, 0.75f, 0));
+    EXPECT_FALSE(car.isTappedForSpeed);
+    EXPECT_FLOAT_EQ(CarWithAI::lastTapTime, -1) << "the car was never reached";
+}
+
+class OffScreenIndicatorTest : public testing_support::SceneFixture {
+protected:
+    OffScreenIndicatorTest() {
+        platform::Node& cameraNode = CreateNode("Camera");
+        camera = &cameraNode.AddComponent<platform::Camera>();
+        camera->isMain = true;
+        platform::Node& ui = CreateNode("Indicator");
+        indicator = &ui.AddComponent<OffScreenIndicator>();
+        indicator->_uiArrow.Reset(&platform::RectTransform::Of(CreateNode("Arrow", &ui)));
+        indicator->_uiIndicator.Reset(&platform::RectTransform::Of(CreateNode("Marker", &ui)));
+    }
+    /// A world point that projects to screen (x, y) at depth `z` (negative: behind).
+    glm::vec3 At(float x, float y, float z) const {
+        const glm::vec3 front = camera->ScreenToWorldPoint({x, y, std::abs(z)});
+        return z > 0 ? front : 2.0f * camera->node().position() - front;
+    }
+    static float Roll(const platform::RectTransform& rect) { return rect.node().eulerAngles().z; }
+
+    platform::Camera* camera = nullptr;
+    OffScreenIndicator* indicator = nullptr;
+};
+
+TEST_F(OffScreenIndicatorTest, AnOnScreenPointGetsTheMarkerAndOneAboveTheScreenAnArrowAtTheBorder) {
+    const float w = static_cast<float>(platform::Screen::width()), h = static_cast<float>(platform::Screen::height());
+    indicator->UpdateOffscrenIndicator(At(100, 200, 10));
+    EXPECT_TRUE(indicator->_uiIndicator->node().activeSelf());
+    EXPECT_FALSE(indicator->_uiArrow->node().activeSelf());
+    EXPECT_NEAR(indicator->_uiIndicator->position().x, 100, 1e-2);
+    EXPECT_NEAR(indicator->_uiIndicator->position().y, 200, 1e-2);
+
+    indicator->UpdateOffscrenIndicator(At(w / 2, h * 1.5f, 10));
+    EXPECT_FALSE(indicator->_uiIndicator->node().activeSelf());
+    EXPECT_TRUE(indicator->_uiArrow->node().activeSelf());
+    EXPECT_NEAR(indicator->_uiArrow->position().x, w / 2, 1e-2) << "middle of the top border";
+    EXPECT_NEAR(indicator->_uiArrow->position().y, h, 1e-2);
+    EXPECT_NEAR(Roll(*indicator->_uiArrow), 0, 1e-3);
+
+    // Behind the camera the same projected point means the opposite way.
+    indicator->UpdateOffscrenIndicator(At(w / 2, h * 1.5f, -10));
+    EXPECT_NEAR(indicator->_uiArrow->position().x, w / 2, 1e-2) << "middle of the bottom border";
+    EXPECT_NEAR(indicator->_uiArrow->position().y, 0, 1e-2);
+    EXPECT_NEAR(Roll(*indicator->_uiArrow), 180, 1e-2);
+
+    // Far to the right: the arrow moves on to the right border.
+    indicator->UpdateOffscrenIndicator(At(w * 3, h / 2 + 10, 10));
+    EXPECT_NEAR(indicator->_uiArrow->position().x, w, 1e-2);
+    EXPECT_GT(indicator->_uiArrow->position().y, h / 2);
+    EXPECT_LT(indicator->_uiArrow->position().y, h / 2 + 10);
+
+    indicator->Hide();
+    EXPECT_FALSE(indicator->_uiArrow->node().activeSelf());
+    EXPECT_FALSE(indicator->_uiIndicator->node().activeSelf());
+}
+
+TEST_F(OffScreenIndicatorTest, TheTapControllerHidesItBeforeItsFirstFrame) {
+    indicator->_uiArrow->node().SetActive(true);
+    indicator->_uiIndicator->node().SetActive(true);
+    auto& controller = CreateNode("Traffic").AddComponent<TrafficController>();
+    controller.offScreenIndicator.Reset(indicator);
+    Step();
+    EXPECT_FALSE(indicator->_uiArrow->node().activeSelf());
+    EXPECT_FALSE(indicator->_uiIndicator->node().activeSelf());
+}
+
+}  // namespace
