@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/economy/CatalogueTypes.h"
+#include "game/levels/LevelTypes.h"
 #include "game/road/RoadTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/vehicles/VehicleTypes.h"
@@ -9,5 +10,6 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterServiceTypes(registry);
     RegisterRoadTypes(registry);
     RegisterVehicleTypes(registry);
+    RegisterLevelTypes(registry);
     RegisterCatalogueTypes(registry);
 }
