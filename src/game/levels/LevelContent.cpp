@@ -63,6 +63,13 @@ void LevelContent::SpawnCar(CarSlot* spawner, platform::SplinePath* raod) {
     CarWithAI* car = flow->CarPrefab.Instantiate(*scene(), CarParent.get());
     if (!car) return;
     car->SetupDefultRoad(raod);
+    // The car takes its place on the road only at its start-up, after the next physics
+    // step; until then it would stand at the template's pose and could touch other cars
+    // there. Put it at the start of its road now.
+    if (raod) {
+        const platform::SplineSample at = raod->Evaluate(0);
+        car->node().SetPositionAndRotation(at.position, at.rotation());
+    }
     if (LevelGenerator* generator = LevelGenerator::Instance()) {
         generator->AddExitPathForCar(*car, true);
     } else {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <glm/geometric.hpp>
+
 #include "game/flow/OrbitalCamera.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -118,6 +120,20 @@ TEST_F(LevelContentTest, EachAttemptSpawnsAtTheFirstFreeSpawnerOnly) {
     EXPECT_EQ(Spawned(*net.SS), 1);
     EXPECT_EQ(Spawned(*net.L0), 1);
     EXPECT_EQ(level->outsideCarCount, 8);
+}
+
+TEST_F(LevelContentTest, ASpawnedCarStandsAtItsRoadsStartBeforeItHasStarted) {
+    // The physics step of the next frame runs before the car's start-up: it must not
+    // find the car at the template's pose (the origin, inside junction 0).
+    level->Spawners = {platform::Ref<CarSlot>(net.SS)};
+    Go();
+    for (int i = 0; i < 40 && net.SS->Vehicles.empty(); ++i) Step();
+    ASSERT_EQ(net.SS->Vehicles.size(), 1u);
+    const CarWithAI& car = *net.SS->Vehicles.front();
+    ASSERT_FALSE(car.hasStarted());
+    const platform::SplineSample start = net.SS->Roads[0]->Evaluate(0);
+    EXPECT_LT(glm::distance(car.node().position(), start.position), 1e-4f);
+    EXPECT_GT(glm::dot(car.node().forward(), start.forward), 0.999f);
 }
 
 TEST_F(LevelContentTest, ABlockedSpawnerWaitsUntilTheCarHasMovedOn) {
