@@ -120,6 +120,8 @@ int RunHeadless(const Options& options) {
     if (options.crashLevel) crashLevel.PrintSummary(stdout);
     for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
     platform::Input::Reset();
+    // Routines still waiting (a level's spawn loop) hold their frames until ended.
+    platform::Routines::Clear();
     return 0;
 }
 
