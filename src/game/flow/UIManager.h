@@ -11,8 +11,9 @@
 class CarWithAI;
 
 /// The game flow controller: runs a level from start to win or loss. So far it holds
-/// the move budget that the tap input reads and the cars spend; levels, crashes,
-/// end screens and menus are completed by the game-flow issue.
+/// the move budget that the tap input reads and the cars spend, the crash count and
+/// the template spawned cars are copied from; starting levels, winning and losing,
+/// end screens and menus come with the game flow's own work.
 class UIManager : public platform::Component {
 public:
     /// Shows the moves left.
