@@ -2,6 +2,7 @@
 
 #include "game/economy/CatalogueTypes.h"
 #include "game/hazards/HazardTypes.h"
+#include "game/levels/LevelTypes.h"
 #include "game/road/RoadTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/vehicles/VehicleTypes.h"
@@ -10,6 +11,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterServiceTypes(registry);
     RegisterRoadTypes(registry);
     RegisterVehicleTypes(registry);
+    RegisterLevelTypes(registry);
     RegisterCatalogueTypes(registry);
     RegisterHazardTypes(registry);
 }

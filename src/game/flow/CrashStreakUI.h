@@ -7,8 +7,8 @@
 #include "platform/core/Statics.h"
 
 /// The crash-streak banner and the door through which crashes reach the game flow.
-/// So far it keeps the streak count and its tap rule; the banner and AddCrash are
-/// completed by the crash-streak issue.
+/// So far it keeps the streak count and its tap rule and hands crashes on; the
+/// banner's text and animation come with the banner's own work.
 class CrashStreakUI : public platform::Component {
 public:
     /// Crashes in the current streak.
@@ -22,6 +22,8 @@ public:
     /// A tap: the streak is broken when `force`, or when the previous tap was more
     /// than 5 s of game time ago.
     void ResetCrash(bool force);
+    /// One crash happened: passes it on to UIManager.OnCrash and adds it to the streak.
+    void AddCrash();
 
     void Awake() override;
 

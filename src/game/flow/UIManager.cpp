@@ -19,3 +19,14 @@ void UIManager::UseMove() {
     if (MoveCountText) MoveCountText->text = std::to_string(MoveCount);
     // The 5 s out-of-moves check armed by the last move comes with the win and loss rules.
 }
+
+void UIManager::OnCrash() {
+    CrashCount += 1;
+    UpadateCrashText();
+}
+
+void UIManager::UpadateCrashText() {
+    if (crashCountText) crashCountText->text = std::to_string(CrashCount) + "/" + std::to_string(crashTarget);
+}
+
+void UIManager::CheckWin() {}
