@@ -4,6 +4,7 @@
 #include "game/hazards/Pedestriant.h"
 #include "game/hazards/TrafficLight.h"
 #include "game/hazards/TrafficLightManager.h"
+#include "game/hazards/Train.h"
 #include "game/hazards/TrainSystem.h"
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarWithAI.h"
@@ -43,6 +44,7 @@ void RegisterHazardTypes(platform::TypeRegistry& r) {
         .Field("start", &TrainSystem::start)
         .Field("trains", &TrainSystem::trains)
         .Field("canvasTransform", &TrainSystem::canvasTransform);
+    r.Component<Train>("Train");
     r.Component<Croswalk>("Croswalk").Field("cars", &Croswalk::cars).Field("lights", &Croswalk::lights);
     r.Component<Pedestriant>("Pedestriant")
         .Field("splineFollower", &Pedestriant::splineFollower)
