@@ -39,6 +39,8 @@ std::string UsageText() {
            "  --scene FILE        headless: load this scene or template file and run it\n"
            "  --content DIR       folder that content paths are relative to (default content)\n"
            "  --roads             headless: run the built-in road scene with five cars\n"
+           "  --crash-level       headless: run the built-in crash level: spawners, crashes, exits;\n"
+           "                      without --tap/--taps it plays its own two taps\n"
            "  --tap T:X,Y         headless: tap the screen point (pixels, from bottom-left) at T\n"
            "  --tap T:CAR         headless: tap the car named CAR at T seconds (repeatable)\n"
            "  --taps FILE         headless: taps from a file, one T:X,Y or T:CAR per line\n"
@@ -89,6 +91,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.frameTime = 1.0f / static_cast<float>(fps);
         } else if (arg == "--roads") {
             options.roads = true;
+        } else if (arg == "--crash-level") {
+            options.crashLevel = true;
         } else if (arg == "--tap") {
             if (!value(v)) return false;
             options.taps.emplace_back(v);

@@ -27,6 +27,8 @@ struct Options {
     std::string content = "content";
     /// Headless: run the built-in road scene with cars (see RoadScene).
     bool roads = false;
+    /// Headless: run the built-in crash level (see CrashScene).
+    bool crashLevel = false;
     /// Headless: scripted taps, "T:X,Y" or "T:CARNAME" (seconds of game time).
     std::vector<std::string> taps;
     /// Headless: a file of taps, one per line.
