@@ -27,6 +27,11 @@ bool GameRun::Attach(platform::Scene& scene) {
     return true;
 }
 
+int GameRun::LevelCount() const {
+    const UIManager* f = flow.get();
+    return f && f->levelListManager ? static_cast<int>(f->levelListManager->LevelList.size()) : 0;
+}
+
 void GameRun::Observe(std::FILE* out, int level) {
     UIManager* f = flow.get();
     if (!f) return;

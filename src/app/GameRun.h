@@ -24,6 +24,8 @@ public:
     bool Attach(platform::Scene& scene);
     /// After each frame. `level` is the 1-based level to start first, 0 for the furthest reached.
     void Observe(std::FILE* out, int level);
+    /// Levels in the scene's catalogue.
+    int LevelCount() const;
     /// Level ends seen.
     int ends() const { return endCount; }
 

@@ -107,6 +107,12 @@ int RunHeadless(const Options& options) {
     // A game scene prints the game's own course instead of every car's doings.
     GameRun game;
     const bool playing = !options.scene.empty() && game.Attach(scene);
+    if (playing && options.level > game.LevelCount()) {
+        std::fprintf(stderr, "crashroads: --level %d: the scene has %d levels\n", options.level, game.LevelCount());
+        platform::Log::SetSink(previous);
+        platform::Routines::Clear();
+        return 2;
+    }
     if (playing)
         platform::Log::SetSink([](const platform::LogEntry& entry) {
             if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
