@@ -48,7 +48,7 @@ void GameRun::Observe(std::FILE* out, int level) {
         winShown = loseShown = false;
         crashes = 0;
         const LevelContent* content = shown.get();
-        std::fprintf(out, "t=%.2f start: %s (index %d) moves %d target %d%s%s, gold %d, last reached level %d\n", t,
+        std::fprintf(out, "t=%.2f start: %s (index %d) moves %d target %d%s%s, gold %d, furthest level %d\n", t,
                      Label(f->levelText).c_str(), UIManager::CurrentLevel, f->MoveCount, f->crashTarget,
                      content && content->GameMode == ::GameMode::TIME ? ", timed " : "",
                      content && content->GameMode == ::GameMode::TIME ? Label(f->timer).c_str() : "", Gold(*f),
