@@ -116,6 +116,8 @@ void CrashScene::Build(platform::Scene& scene) {
     platform::Node& flowNode = scene.CreateNode("Flow");
     auto& flow = flowNode.AddComponent<UIManager>();
     flow.MoveCount = 5;
+    // A level already in play, with no catalogue: the controller's start-up would open the menu.
+    flow.setEnabled(false);
     flow.CarPrefab = platform::TemplateRef<CarWithAI>(carTemplate);
     flowNode.AddComponent<CrashStreakUI>();
     flowNode.AddComponent<TrafficController>().vehicleMask = 1 << vehicleLayer;

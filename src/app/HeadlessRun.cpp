@@ -6,6 +6,7 @@
 #include "app/CarSummary.h"
 #include "app/CrashScene.h"
 #include "app/DrivingReport.h"
+#include "app/GameRun.h"
 #include "app/RoadScene.h"
 #include "app/TapScript.h"
 #include "frontend/window/UiClickRouter.h"
@@ -21,6 +22,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
+#include "platform/services/Application.h"
+#include "platform/services/Services.h"
 
 namespace app {
 
@@ -48,6 +51,12 @@ bool ReadTaps(const Options& options, TapScript& script) {
 int RunHeadless(const Options& options) {
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
+    if (!options.data.empty()) {
+        // The save store and analytics of a real run, kept where the next run finds them.
+        platform::Application::SetDataFolder(options.data);
+        if (!platform::Application::CreateFolder(options.data)) return 1;
+        platform::Services::UseFileBackends(options.data);
+    }
     auto script = std::make_shared<TapScript>();
     if (!ReadTaps(options, *script)) return 2;
     if (options.crashLevel && script->empty())
@@ -95,6 +104,23 @@ int RunHeadless(const Options& options) {
         // A road network file holds no game flow: add what scripted taps need.
         if (!scene.FindFirstObjectOfType<TrafficController>()) RoadScene::AddPlayObjects(scene);
     }
+    // A game scene prints the game's own course instead of every car's doings.
+    GameRun game;
+    const bool playing = !options.scene.empty() && game.Attach(scene);
+    if (playing && options.level > game.LevelCount()) {
+        std::fprintf(stderr, "crashroads: --level %d: the scene has %d levels\n", options.level, game.LevelCount());
+        platform::Log::SetSink(previous);
+        platform::Routines::Clear();
+        return 2;
+    }
+    if (playing)
+        platform::Log::SetSink([](const platform::LogEntry& entry) {
+            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
+            std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
+            if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
+                line += " (" + component->node().name + ")";
+            std::printf("t=%.2f %s\n", platform::Time::timeAsDouble(), line.c_str());
+        });
 
     platform::Input::SetSource(script);
     bool tapped = false;
@@ -104,7 +130,10 @@ int RunHeadless(const Options& options) {
     };
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(options.frameTime);
-        if (options.crashLevel) {
+        if (playing) {
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            game.Observe(stdout, options.level);
+        } else if (options.crashLevel) {
             if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
             crashLevel.Observe(stdout);
         } else if (driving) {
@@ -118,7 +147,8 @@ int RunHeadless(const Options& options) {
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),
                 platform::Routines::RunningCount());
     if (options.crashLevel) crashLevel.PrintSummary(stdout);
-    for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
+    if (!playing)
+        for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
     platform::Input::Reset();
     // Routines still waiting (a level's spawn loop) hold their frames until ended.
     platform::Routines::Clear();

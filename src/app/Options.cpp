@@ -44,6 +44,8 @@ std::string UsageText() {
            "  --tap T:X,Y         headless: tap the screen point (pixels, from bottom-left) at T\n"
            "  --tap T:CAR         headless: tap the car named CAR at T seconds (repeatable)\n"
            "  --taps FILE         headless: taps from a file, one T:X,Y or T:CAR per line\n"
+           "  --data DIR          headless: keep the save store and analytics in DIR (default: in memory)\n"
+           "  --level N           headless game scene: play level N (from 1) first, not the furthest reached\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
@@ -103,6 +105,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.tapsFile = std::string(v);
+        } else if (arg == "--data") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
+            options.data = std::string(v);
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, options.level) || options.level < 1) {
+                error = "--level needs a level number from 1, not '" + std::string(v) + "'";
+                return false;
+            }
         } else if (arg == "--scene" || arg == "--content") {
             if (!value(v)) return false;
             if (v.empty()) {

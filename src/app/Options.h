@@ -33,6 +33,10 @@ struct Options {
     std::vector<std::string> taps;
     /// Headless: a file of taps, one per line.
     std::string tapsFile;
+    /// Headless: the data folder (save store, analytics); empty: the in-memory backends.
+    std::string data;
+    /// Headless game scene: level number (1-based) to play first; 0: the furthest reached.
+    int level = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/economy/CatalogueTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/hazards/HazardTypes.h"
 #include "game/levels/LevelTypes.h"
 #include "game/road/RoadTypes.h"
@@ -13,5 +14,6 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterVehicleTypes(registry);
     RegisterLevelTypes(registry);
     RegisterCatalogueTypes(registry);
+    RegisterFlowTypes(registry);
     RegisterHazardTypes(registry);
 }
