@@ -63,17 +63,6 @@ const char* DifficultyName(LevelDifficulty difficulty) {
     }
     return "UNKNOWN";
 }
-
-/// The level's duration field, read where the content declares one.
-template <class Content>
-float DurationOf(const Content& content, float fallback) {
-    if constexpr (requires { content.levelTime; }) {
-        return static_cast<float>(content.levelTime);
-    } else {
-        (void)content;
-        return fallback;
-    }
-}
 }  // namespace
 
 UIManager* UIManager::Instance() {
@@ -92,7 +81,7 @@ bool UIManager::IsMenuActive() const { return LevelMenu && LevelMenu->activeSelf
 
 platform::Node* UIManager::UndoButtonUI() const { return undoButton ? &undoButton->node() : nullptr; }
 
-float UIManager::LevelTimeOf(const LevelContent& content) { return DurationOf(content, defaultLevelTime); }
+float UIManager::LevelTimeOf(const LevelContent& content) { return content.levelTime; }
 
 std::int32_t UIManager::LastLevelIndex() const {
     return levelListManager ? static_cast<std::int32_t>(levelListManager->LevelList.size()) - 1 : 0;

@@ -136,7 +136,6 @@ public:
     static inline std::int32_t CurrentLevel = 0;
     static constexpr const char* savePrefix = "saveData";
     /// Seconds a timed level runs when its content names no duration.
-    static constexpr float defaultLevelTime = 60;
 
     /// The cached controller; while none is cached (or it was destroyed), the first
     /// active one in the scene, which is then cached.
@@ -193,8 +192,7 @@ public:
     static float DifficultyMultiplier(LevelDifficulty levelDifficulty);
     /// The clock text for `seconds`: "MM:SS", whole minutes and whole seconds.
     static std::string TimerText(float seconds);
-    /// The countdown a timed level starts from: the content's `levelTime` once it has
-    /// one, otherwise defaultLevelTime.
+    /// The countdown a timed level starts from: the level content's `levelTime`.
     static float LevelTimeOf(const LevelContent& content);
 
     void Awake() override;

@@ -43,6 +43,8 @@ public:
     /// Seconds after the last accepted tap on any car within which a crashing car
     /// still triggers the car behind it.
     float TriggerTimePerTap = 2;
+    /// Seconds of game time a timed (TIME) level's countdown starts from.
+    float levelTime = 60;
     /// Cars outside the visible road: one less per spawn, one more per exit.
     std::int32_t outsideCarCount = 10;
 

@@ -28,6 +28,7 @@ void RegisterLevelTypes(platform::TypeRegistry& r) {
         .Field("CarParent", &LevelContent::CarParent)
         .Field("Spawners", &LevelContent::Spawners)
         .Field("TriggerTimePerTap", &LevelContent::TriggerTimePerTap)
+        .Field("levelTime", &LevelContent::levelTime)
         .Field("outsideCarCount", &LevelContent::outsideCarCount);
     r.Record<LevelContentContainer>("LevelContentContainer")
         .Field("LevelContent", &LevelContentContainer::LevelContent)

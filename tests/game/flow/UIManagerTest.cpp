@@ -234,11 +234,12 @@ protected:
 };
 
 TEST_F(TimedLevelTest, TheCountdownRunsInGameTimeFromTheLevelTimeAndLosesWithOutOfTime) {
+    // The fixture levels keep the content default of levelTime = 60 s.
     Play(0);
-    EXPECT_NEAR(flow->_timer, UIManager::defaultLevelTime - 1.0f / 60, 1e-4);
+    EXPECT_NEAR(flow->_timer, 60.0f - 1.0f / 60, 1e-4);
     platform::Time::setTimeScale(0);
     StepSeconds(2);
-    EXPECT_NEAR(flow->_timer, UIManager::defaultLevelTime - 1.0f / 60, 1e-4) << "frozen game, frozen clock";
+    EXPECT_NEAR(flow->_timer, 60.0f - 1.0f / 60, 1e-4) << "frozen game, frozen clock";
     platform::Time::setTimeScale(1);
     StepSeconds(15);
     EXPECT_EQ(flow->timer->text, "00:44");

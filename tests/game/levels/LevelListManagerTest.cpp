@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "platform/services/Application.h"
 #include "support/FlowFixture.h"
 
@@ -56,11 +54,28 @@ TEST_F(LevelListManagerTest, EachLevelSwitchesTheSceneryFromItsNeutralState) {
     EXPECT_EQ(States(catalogue->detailListOut), (std::vector<bool>{true, true, true}));
 }
 
-TEST_F(LevelListManagerTest, AnIndexOutsideTheCatalogueThrowsWithTheOldLevelGone) {
+TEST_F(LevelListManagerTest, AnIndexOutsideTheCatalogueIsRefusedWithAnErrorAndTheOldLevelGone) {
     Step();
-    platform::Ref<LevelContent> old(catalogue->CreateLevel(0));
-    EXPECT_THROW(catalogue->CreateLevel(3), std::out_of_range);
-    EXPECT_FALSE(old);
+    for (int bad : {3, -1}) {
+        SCOPED_TRACE(bad);
+        platform::Ref<LevelContent> old(catalogue->CreateLevel(0));
+        log.Clear();
+        EXPECT_EQ(catalogue->CreateLevel(bad), nullptr);
+        EXPECT_FALSE(old);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("outside the catalogue of 3 levels"), std::string::npos);
+    }
+}
+
+TEST_F(LevelListManagerTest, ASceneryIndexOutsideItsListIsSkippedWithAnError) {
+    Step();
+    LevelContent& second = *catalogue->LevelList[1].LevelContent.get();
+    second.EnvironmentIndex = 7;
+    second.IncludeIndices = {0, 5};
+    log.Clear();
+    ASSERT_NE(catalogue->CreateLevel(1), nullptr);
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(States(catalogue->detailListIn), (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace
