@@ -33,11 +33,36 @@ std::uint64_t PairKey(int idA, int idB) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(idA)) << 32) | static_cast<std::uint32_t>(idB);
 }
 
+/// Whether the segment from `from` to `to` meets the proxy's own bounds. The broadphase
+/// hands over every leaf whose padded volume the ray crosses, the caster's own box
+/// among them (a ray starts just ahead of it); the exact test is far cheaper there.
+bool RayMeetsBounds(const btVector3& from, const btVector3& to, const btBroadphaseProxy* proxy) {
+    const btVector3& low = proxy->m_aabbMin;
+    const btVector3& high = proxy->m_aabbMax;
+    btScalar enter = 0, exit = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar start = from[axis];
+        const btScalar delta = to[axis] - start;
+        if (delta == 0) {
+            if (start < low[axis] || start > high[axis]) return false;
+            continue;
+        }
+        btScalar t0 = (low[axis] - start) / delta;
+        btScalar t1 = (high[axis] - start) / delta;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return true;
+}
+
 struct ClosestOnLayers : btCollisionWorld::ClosestRayResultCallback {
     ClosestOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
         : ClosestRayResultCallback(from, to), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestRayResultCallback::needsCollision(proxy) && OnLayers(proxy, layerMask);
+        return ClosestRayResultCallback::needsCollision(proxy) && RayMeetsBounds(m_rayFromWorld, m_rayToWorld, proxy) &&
+               OnLayers(proxy, layerMask);
     }
     std::uint32_t layerMask;
 };
@@ -46,7 +71,8 @@ struct AllOnLayers : btCollisionWorld::AllHitsRayResultCallback {
     AllOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
         : AllHitsRayResultCallback(from, to), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AllHitsRayResultCallback::needsCollision(proxy) && OnLayers(proxy, layerMask);
+        return AllHitsRayResultCallback::needsCollision(proxy) && RayMeetsBounds(m_rayFromWorld, m_rayToWorld, proxy) &&
+               OnLayers(proxy, layerMask);
     }
     std::uint32_t layerMask;
 };
