@@ -33,12 +33,8 @@ std::uint64_t PairKey(int idA, int idB) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(idA)) << 32) | static_cast<std::uint32_t>(idB);
 }
 
-/// Whether the segment from `from` to `to` meets the proxy's own bounds. The broadphase
-/// hands over every leaf whose padded volume the ray crosses, the caster's own box
-/// among them (a ray starts just ahead of it); the exact test is far cheaper there.
-bool RayMeetsBounds(const btVector3& from, const btVector3& to, const btBroadphaseProxy* proxy) {
-    const btVector3& low = proxy->m_aabbMin;
-    const btVector3& high = proxy->m_aabbMax;
+/// Whether the segment from `from` to `to` meets the box from `low` to `high`.
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high) {
     btScalar enter = 0, exit = 1;
     for (int axis = 0; axis < 3; ++axis) {
         const btScalar start = from[axis];
@@ -57,11 +53,27 @@ bool RayMeetsBounds(const btVector3& from, const btVector3& to, const btBroadpha
     return true;
 }
 
+/// A cheap, conservative test before Bullet's exact ray cast against a leaf. The
+/// broadphase hands over every leaf whose padded volume the ray crosses, and a car's
+/// look-ahead ray starts just ahead of its own box, inside that box's bounds (on a
+/// turn, or once the car has moved on since the last step). The proxy's own bounds
+/// and, for a box, the box itself with a little room, rule most of those out.
+bool RayMayHit(const btVector3& from, const btVector3& to, const btBroadphaseProxy* proxy) {
+    if (!SegmentMeetsBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const btScalar room = 0.01f;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(room, room, room);
+    const btTransform toLocal = object->getWorldTransform().inverse();
+    return SegmentMeetsBox(toLocal(from), toLocal(to), -half, half);
+}
+
 struct ClosestOnLayers : btCollisionWorld::ClosestRayResultCallback {
     ClosestOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
         : ClosestRayResultCallback(from, to), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestRayResultCallback::needsCollision(proxy) && RayMeetsBounds(m_rayFromWorld, m_rayToWorld, proxy) &&
+        return ClosestRayResultCallback::needsCollision(proxy) && RayMayHit(m_rayFromWorld, m_rayToWorld, proxy) &&
                OnLayers(proxy, layerMask);
     }
     std::uint32_t layerMask;
@@ -71,7 +83,7 @@ struct AllOnLayers : btCollisionWorld::AllHitsRayResultCallback {
     AllOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
         : AllHitsRayResultCallback(from, to), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AllHitsRayResultCallback::needsCollision(proxy) && RayMeetsBounds(m_rayFromWorld, m_rayToWorld, proxy) &&
+        return AllHitsRayResultCallback::needsCollision(proxy) && RayMayHit(m_rayFromWorld, m_rayToWorld, proxy) &&
                OnLayers(proxy, layerMask);
     }
     std::uint32_t layerMask;
