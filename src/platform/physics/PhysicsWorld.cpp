@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -128,6 +130,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     // Bullet refreshes the bounds of active bodies each step; static colliders get
     // theirs refreshed when their node moves (Pull), not every step.
     world->setForceUpdateAllAabbs(false);
+    // Moving bodies find their new pairs in one walk of the tree against itself per
+    // step, not one walk per body each time its bounds move.
+    broadphase->m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
