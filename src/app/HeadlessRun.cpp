@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "app/CarSummary.h"
+#include "app/CrashScene.h"
 #include "app/DrivingReport.h"
+#include "app/GameRun.h"
 #include "app/RoadScene.h"
 #include "app/TapScript.h"
 #include "frontend/window/UiClickRouter.h"
@@ -20,6 +22,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
+#include "platform/services/Application.h"
+#include "platform/services/Services.h"
 
 namespace app {
 
@@ -47,8 +51,20 @@ bool ReadTaps(const Options& options, TapScript& script) {
 int RunHeadless(const Options& options) {
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
+    if (!options.data.empty()) {
+        // The save store and analytics of a real run, kept where the next run finds them.
+        platform::Application::SetDataFolder(options.data);
+        if (!platform::Application::CreateFolder(options.data)) return 1;
+        platform::Services::UseFileBackends(options.data);
+    }
     auto script = std::make_shared<TapScript>();
     if (!ReadTaps(options, *script)) return 2;
+    if (options.crashLevel && script->empty())
+        for (const std::string& text : CrashScene::DefaultTaps()) {
+            TapScript::Tap tap;
+            std::string error;
+            if (TapScript::Parse(text, tap, error)) script->Add(tap);
+        }
 
     platform::Scene scene;
     platform::Engine engine(scene);
@@ -56,7 +72,16 @@ int RunHeadless(const Options& options) {
     const bool driving = options.roads || !options.scene.empty();
     // The game's own lines ("Trigger", "TriggerBehindCar") go into the report with their car.
     platform::Log::Sink previous;
-    if (driving)
+    if (options.crashLevel)
+        previous = platform::Log::SetSink([](const platform::LogEntry& entry) {
+            // The crash level reports crashes and errors; the chain's lines stay quiet.
+            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
+            std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
+            if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
+                line += " (" + component->node().name + ")";
+            std::printf("t=%.2f %s\n", static_cast<double>(platform::Time::time()), line.c_str());
+        });
+    else if (driving)
         previous = platform::Log::SetSink([&report](const platform::LogEntry& entry) {
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "log: ") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
@@ -67,6 +92,8 @@ int RunHeadless(const Options& options) {
     RegisterGameTypes(platform::TypeRegistry::Global());
     RoadScene roads;
     if (options.roads) roads.Build(scene);
+    CrashScene crashLevel;
+    if (options.crashLevel) crashLevel.Build(scene);
     if (!options.scene.empty()) {
         platform::AssetDatabase assets(options.content);
         // The loader has logged what is wrong with the file.
@@ -77,6 +104,23 @@ int RunHeadless(const Options& options) {
         // A road network file holds no game flow: add what scripted taps need.
         if (!scene.FindFirstObjectOfType<TrafficController>()) RoadScene::AddPlayObjects(scene);
     }
+    // A game scene prints the game's own course instead of every car's doings.
+    GameRun game;
+    const bool playing = !options.scene.empty() && game.Attach(scene);
+    if (playing && options.level > game.LevelCount()) {
+        std::fprintf(stderr, "crashroads: --level %d: the scene has %d levels\n", options.level, game.LevelCount());
+        platform::Log::SetSink(previous);
+        platform::Routines::Clear();
+        return 2;
+    }
+    if (playing)
+        platform::Log::SetSink([](const platform::LogEntry& entry) {
+            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
+            std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
+            if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
+                line += " (" + component->node().name + ")";
+            std::printf("t=%.2f %s\n", platform::Time::timeAsDouble(), line.c_str());
+        });
 
     platform::Input::SetSource(script);
     bool tapped = false;
@@ -86,16 +130,28 @@ int RunHeadless(const Options& options) {
     };
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(options.frameTime);
-        if (tapped) report.Note("tap " + script->lastTapDescription);
-        if (driving) report.Frame(scene);
+        if (playing) {
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            game.Observe(stdout, options.level);
+        } else if (options.crashLevel) {
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            crashLevel.Observe(stdout);
+        } else if (driving) {
+            if (tapped) report.Note("tap " + script->lastTapDescription);
+            report.Frame(scene);
+        }
     }
-    if (driving) platform::Log::SetSink(previous);
+    if (driving || options.crashLevel) platform::Log::SetSink(previous);
     std::printf("headless: frames=%d time=%.2fs seed=%llu nodes=%zu components=%zu routines=%zu\n",
                 platform::Time::frameCount(), platform::Time::timeAsDouble(),
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),
                 platform::Routines::RunningCount());
-    for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
+    if (options.crashLevel) crashLevel.PrintSummary(stdout);
+    if (!playing)
+        for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
     platform::Input::Reset();
+    // Routines still waiting (a level's spawn loop) hold their frames until ended.
+    platform::Routines::Clear();
     return 0;
 }
 

@@ -39,9 +39,13 @@ std::string UsageText() {
            "  --scene FILE        headless: load this scene or template file and run it\n"
            "  --content DIR       folder that content paths are relative to (default content)\n"
            "  --roads             headless: run the built-in road scene with five cars\n"
+           "  --crash-level       headless: run the built-in crash level: spawners, crashes, exits;\n"
+           "                      without --tap/--taps it plays its own two taps\n"
            "  --tap T:X,Y         headless: tap the screen point (pixels, from bottom-left) at T\n"
            "  --tap T:CAR         headless: tap the car named CAR at T seconds (repeatable)\n"
            "  --taps FILE         headless: taps from a file, one T:X,Y or T:CAR per line\n"
+           "  --data DIR          headless: keep the save store and analytics in DIR (default: in memory)\n"
+           "  --level N           headless game scene: play level N (from 1) first, not the furthest reached\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
@@ -89,6 +93,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.frameTime = 1.0f / static_cast<float>(fps);
         } else if (arg == "--roads") {
             options.roads = true;
+        } else if (arg == "--crash-level") {
+            options.crashLevel = true;
         } else if (arg == "--tap") {
             if (!value(v)) return false;
             options.taps.emplace_back(v);
@@ -99,6 +105,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.tapsFile = std::string(v);
+        } else if (arg == "--data") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
+            options.data = std::string(v);
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, options.level) || options.level < 1) {
+                error = "--level needs a level number from 1, not '" + std::string(v) + "'";
+                return false;
+            }
         } else if (arg == "--scene" || arg == "--content") {
             if (!value(v)) return false;
             if (v.empty()) {

@@ -27,10 +27,16 @@ struct Options {
     std::string content = "content";
     /// Headless: run the built-in road scene with cars (see RoadScene).
     bool roads = false;
+    /// Headless: run the built-in crash level (see CrashScene).
+    bool crashLevel = false;
     /// Headless: scripted taps, "T:X,Y" or "T:CARNAME" (seconds of game time).
     std::vector<std::string> taps;
     /// Headless: a file of taps, one per line.
     std::string tapsFile;
+    /// Headless: the data folder (save store, analytics); empty: the in-memory backends.
+    std::string data;
+    /// Headless game scene: level number (1-based) to play first; 0: the furthest reached.
+    int level = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);

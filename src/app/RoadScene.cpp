@@ -107,7 +107,10 @@ void RoadScene::AddPlayObjects(platform::Scene& scene) {
     }
     platform::Node& flowNode = scene.CreateNode("Flow");
     if (!LevelContent::Instance()) flowNode.AddComponent<LevelContent>();
-    flowNode.AddComponent<UIManager>().MoveCount = 5;
+    auto& flow = flowNode.AddComponent<UIManager>();
+    flow.MoveCount = 5;
+    // A level already in play, with no catalogue: the controller's start-up would open the menu.
+    flow.setEnabled(false);
     flowNode.AddComponent<CrashStreakUI>();
     flowNode.AddComponent<TrafficController>().vehicleMask = static_cast<std::int32_t>(carLayers ? carLayers : 1u << vehicleLayer);
     flowNode.AddComponent<SDKManager>();

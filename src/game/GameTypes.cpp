@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "game/economy/CatalogueTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/levels/LevelTypes.h"
 #include "game/road/RoadTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/vehicles/VehicleTypes.h"
@@ -9,5 +11,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterServiceTypes(registry);
     RegisterRoadTypes(registry);
     RegisterVehicleTypes(registry);
+    RegisterLevelTypes(registry);
     RegisterCatalogueTypes(registry);
+    RegisterFlowTypes(registry);
 }

@@ -19,6 +19,8 @@ protected:
         net.Attach(*scene);
         platform::Node& flowNode = CreateNode("Flow");
         flow = &flowNode.AddComponent<UIManager>();
+        // A level already in play: the controller's start-up would open the menu and block taps.
+        flow->setEnabled(false);
         flow->MoveCount = 3;
         streak = &flowNode.AddComponent<CrashStreakUI>();
     }

@@ -1,10 +1,69 @@
 #include "game/flow/UIManager.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "game/economy/CurrencyData.h"
+#include "game/economy/ExitColorManager.h"
+#include "game/economy/SaveService.h"
+#include "game/flow/CrashStreakUI.h"
+#include "game/flow/OrbitalCamera.h"
+#include "game/levels/LevelContent.h"
+#include "game/levels/LevelListManager.h"
+#include "game/services/RemoteEventService.h"
+#include "game/tutorial/CarTutorial.h"
+#include "game/vehicles/TrafficController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/math/Color.h"
+#include "platform/routine/Routine.h"
+#include "platform/services/Application.h"
+#include "platform/services/ScreenCapture.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
-platform::StaticReset UIManager::reset([] { instance.Reset(); });
+platform::StaticReset UIManager::reset([] {
+    instance.Reset();
+    OnLevelEnd.Clear();
+    IsLevelEnded = false;
+    CurrentLevel = 0;
+});
+
+namespace {
+void SetText(const platform::Ref<platform::Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+void SetActive(const platform::Ref<platform::Node>& node, bool value) {
+    if (node) node->SetActive(value);
+}
+
+void SetButtonActive(const platform::Ref<platform::Button>& button, bool value) {
+    if (button) button->node().SetActive(value);
+}
+
+const char* DifficultyName(LevelDifficulty difficulty) {
+    switch (difficulty) {
+        case LevelDifficulty::EASY: return "EASY";
+        case LevelDifficulty::MEDIUM: return "MEDIUM";
+        case LevelDifficulty::HARD: return "HARD";
+        case LevelDifficulty::SUPER_EASY: return "SUPER_EASY";
+    }
+    return "UNKNOWN";
+}
+}  // namespace
 
 UIManager* UIManager::Instance() {
     if (!instance) {
@@ -14,8 +73,347 @@ UIManager* UIManager::Instance() {
     return instance.get();
 }
 
+std::int32_t UIManager::LastReachedLevel() { return SaveService::Get<std::int32_t>(LastReachedLevelKey(), 0); }
+
+void UIManager::SetLastReachedLevel(std::int32_t value) { SaveService::Set<std::int32_t>(LastReachedLevelKey(), value); }
+
+bool UIManager::IsMenuActive() const { return LevelMenu && LevelMenu->activeSelf(); }
+
+platform::Node* UIManager::UndoButtonUI() const { return undoButton ? &undoButton->node() : nullptr; }
+
+float UIManager::LevelTimeOf(const LevelContent& content) { return content.levelTime; }
+
+std::int32_t UIManager::LastLevelIndex() const {
+    return levelListManager ? static_cast<std::int32_t>(levelListManager->LevelList.size()) - 1 : 0;
+}
+
+void UIManager::Awake() {
+    instance.Reset(this);
+    auto wire = [this](const platform::Ref<platform::Button>& button, void (UIManager::*operation)()) {
+        if (!button) return;
+        platform::Ref<UIManager> self(this);
+        button->onClick.AddListener([self, operation] {
+            if (UIManager* flow = self.get()) (flow->*operation)();
+        });
+    };
+    if (playButton) {
+        platform::Ref<UIManager> self(this);
+        playButton->onClick.AddListener([self] {
+            if (UIManager* flow = self.get()) flow->OnPlay(LastReachedLevel());
+        });
+    }
+    wire(undoButton, &UIManager::Undo);
+    wire(loseReplay, &UIManager::LoseRaplay);
+    wire(replay, &UIManager::Replay);
+    wire(get, &UIManager::GetGold);
+    wire(rvGet, &UIManager::GetRVGold);
+    wire(skipLevel, &UIManager::SkipLevel);
+    wire(menu, &UIManager::Menu);
+    wire(selectSkinButton, &UIManager::SelectNewSkin);
+}
+
+void UIManager::Start() { Menu(); }
+
+void UIManager::Update() {
+    if (platform::Input::KeyPressed(platform::Key::F12)) TakeScreenshot();
+    if (levelContent && levelContent->GameMode == ::GameMode::TIME && _timer > 0) {
+        _timer -= platform::Time::deltaTime();
+        if (_timer < 0) {
+            _timer = 0;
+            Lose();
+        }
+        UpdateTime();
+    }
+}
+
+void UIManager::PlaySound(platform::AudioClip* clip) {
+    if (!audioSource) return;
+    audioSource->Stop();
+    audioSource->clip.Reset(clip);
+    audioSource->Play();
+}
+
+void UIManager::OnPlay(std::int32_t level) {
+    SetActive(LevelMenu, false);
+    CreateGame(level);
+}
+
+void UIManager::CreateGame(std::int32_t level) {
+    ExitColorManager::lastGivedColorIndex = -1;
+    PlaySound(startSound.get());
+    CurrentLevel = level;
+    RemoteEventService::SendLevelStartEvent(level);
+    TrafficController::IsInputsBlocked = false;
+    IsLevelEnded = false;
+    SetActive(GameScreen, true);
+
+    levelContent.Reset(levelListManager ? levelListManager->CreateLevel(level) : nullptr);
+    if (!levelContent) {
+        platform::Log::Error(node().name + ": no level " + std::to_string(level) + " to start", this);
+        return;
+    }
+    CrashCount = 0;
+    crashTarget = levelContent->TargetCrash;
+    MoveCount = levelContent->MoveCount;
+    SetText(MoveCountText, std::to_string(MoveCount));
+    UpadateCrashText();
+    // A timed level's clock; nothing else sets it, and a clock at 0 never runs out.
+    _timer = levelContent->GameMode == ::GameMode::TIME ? LevelTimeOf(*levelContent) : 0;
+    if (levelContent->GameMode == ::GameMode::TIME) UpdateTime();
+
+    const LevelDifficulty difficulty = levelListManager->LevelList.at(static_cast<std::size_t>(level)).LevelDifficulty;
+    platform::Log::Info(DifficultyName(difficulty), this);
+    SetText(difficultyLabel, difficulty == LevelDifficulty::HARD ? "HARD" : "");
+    if (levelText) {
+        levelText->node().SetActive(true);
+        levelText->text = "LEVEL " + std::to_string(CurrentLevel + 1);
+    }
+    UpdateUndoButton();
+    if (CrashStreakUI* streak = CrashStreakUI::Instance()) {
+        streak->currentCount = 0;
+        streak->lastTapTime = platform::Time::time();
+    }
+}
+
 void UIManager::UseMove() {
     MoveCount -= 1;
-    if (MoveCountText) MoveCountText->text = std::to_string(MoveCount);
-    // The 5 s out-of-moves check armed by the last move comes with the win and loss rules.
+    SetText(MoveCountText, std::to_string(MoveCount));
+    if (MoveCount == 0) {
+        looseTween.Kill();
+        platform::Ref<UIManager> self(this);
+        looseTween = platform::Tweens::DelayedCall(
+                         5,
+                         [self] {
+                             UIManager* flow = self.get();
+                             if (!flow) return;
+                             flow->looseTween.Reset();
+                             if (flow->MoveCount <= 0 && flow->CrashCount < flow->crashTarget) flow->Lose();
+                         },
+                         true)
+                         .SetTarget(*this);
+    }
+}
+
+void UIManager::OnCrash() {
+    CrashCount += 1;
+    UpadateCrashText();
+    if (CrashCount >= crashTarget && !CarTutorial::IsCarTutorialActive) Win();
+}
+
+void UIManager::UpadateCrashText() {
+    SetText(crashCountText, std::to_string(CrashCount) + "/" + std::to_string(crashTarget));
+}
+
+void UIManager::Win() {
+    if (IsLevelEnded || IsMenuActive()) return;
+    IsLevelEnded = true;
+    PlaySound(winSound.get());
+    RemoteEventService::SendLevelCompleteEvent(CurrentLevel);
+    TrafficController::IsInputsBlocked = true;
+    OrbitalCamera::IsLocked = false;
+    OnLevelEnd.Invoke();
+    platform::Ref<UIManager> self(this);
+    lastEndScreenTween = platform::Tweens::DelayedCall(
+                             2,
+                             [self] {
+                                 if (UIManager* flow = self.get()) flow->WinScreenText();
+                             },
+                             true)
+                             .SetTarget(*this);
+}
+
+void UIManager::Lose() {
+    if (IsLevelEnded || IsMenuActive()) return;
+    IsLevelEnded = true;
+    RemoteEventService::SendLevelFailEvent(CurrentLevel);
+    TrafficController::IsInputsBlocked = true;
+    OrbitalCamera::IsLocked = false;
+    OnLevelEnd.Invoke();
+    platform::Ref<UIManager> self(this);
+    lastEndScreenTween = platform::Tweens::DelayedCall(
+                             1,
+                             [self] {
+                                 if (UIManager* flow = self.get()) flow->ShowLoseScreen();
+                             },
+                             true)
+                             .SetTarget(*this);
+}
+
+void UIManager::ShowLoseScreen() {
+    SetActive(GameScreen, false);
+    SetActive(LoseScreen, true);
+    SetText(skipLevelCostText, std::to_string(skipLevelCost));
+    if (skipLevel) skipLevel->interactable = goldCurrency && goldCurrency->Amount() >= skipLevelCost;
+    const bool timed = levelContent && levelContent->GameMode == ::GameMode::TIME;
+    SetText(failHeader, std::string("OUT OF ") + (timed ? "TIME" : "MOVE"));
+    lastEndScreenTween.Reset();
+}
+
+void UIManager::Replay() {
+    lastEndScreenTween.Kill();
+    looseTween.Kill();
+    CreateGame(CurrentLevel);
+}
+
+void UIManager::LoseRaplay() {
+    SetActive(LoseScreen, false);
+    Replay();
+}
+
+void UIManager::SkipLevel() {
+    if (goldCurrency) goldCurrency->AddCurrency(-skipLevelCost);
+    RemoteEventService::SendLevelSkipEvent(CurrentLevel);
+    SetActive(LoseScreen, false);
+    std::int32_t next;
+    if (CurrentLevel == LastLevelIndex()) {
+        next = CurrentLevel;
+    } else if (CurrentLevel == LastReachedLevel()) {
+        next = LastReachedLevel() + 1;
+        SetLastReachedLevel(next);
+    } else {
+        next = CurrentLevel + 1;
+    }
+    CreateGame(next);
+}
+
+void UIManager::Continue() {
+    SetActive(WinScreen, false);
+    if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex()) SetLastReachedLevel(LastReachedLevel() + 1);
+    CreateGame(LastReachedLevel());
+}
+
+// Win screen. The feature bar, its pictures and the skin offer come with the win
+// screen's own work; these steps keep the timing and the way on to the next level.
+void UIManager::WinScreenText() {
+    SetText(winText, "Level " + std::to_string(CurrentLevel + 1) + " Complete!");
+    SetText(goldText, std::to_string(GoldAmount()));
+    SetButtonActive(get, false);
+    SetButtonActive(selectSkinButton, false);
+    platform::Ref<UIManager> self(this);
+    lastEndScreenTween = platform::Tweens::DelayedCall(
+                             1,
+                             [self] {
+                                 if (UIManager* flow = self.get()) flow->ShowWinScreen();
+                             },
+                             true)
+                             .SetTarget(*this);
+}
+
+void UIManager::ShowWinScreen() {
+    SetActive(GameScreen, false);
+    SetActive(WinScreen, true);
+    lastEndScreenTween.Reset();
+    // Later: the feature bar animates first and shows the gold button when it ends.
+    SetButtonActive(get, true);
+}
+
+void UIManager::GetGold() {
+    SetButtonActive(get, false);
+    if (goldCurrency) {
+        const glm::vec2 centre(static_cast<float>(platform::Screen::width() / 2),
+                               static_cast<float>(platform::Screen::height() / 2));
+        goldCurrency->AddCurrency(GoldAmount(), centre, 20, 100.0f, 0.5f);
+    }
+    PlaySound(coinSound.get());
+    // Not stored: the menu does not cancel a collection already under way.
+    platform::Ref<UIManager> self(this);
+    platform::Tweens::DelayedCall(
+        2.5f,
+        [self] {
+            if (UIManager* flow = self.get()) flow->Continue();
+        },
+        true)
+        .SetTarget(*this);
+}
+
+void UIManager::GetRVGold() { GetGold(); }
+
+// Later (skins): selects the skin of the feature just completed.
+void UIManager::SelectNewSkin() { SetButtonActive(selectSkinButton, false); }
+
+void UIManager::Menu() {
+    lastEndScreenTween.Kill();
+    TrafficController::IsInputsBlocked = true;
+    OrbitalCamera::IsLocked = false;
+    OnLevelEnd.Invoke();
+    // Later (skins): customizationManager->UpdateNotification().
+    SetText(playText, "PLAY LEVEL " + std::to_string(LastReachedLevel() + 1));
+    SetActive(GameScreen, false);
+    SetActive(LevelMenu, true);
+    // Later (level menu): rebuild the list of level buttons under levelButtonParent.
+    FocusLevelByIndex(LastReachedLevel());
+}
+
+void UIManager::FocusLevelByIndex(std::int32_t index) {
+    if (!scrollRect || !levelListManager || levelListManager->LevelList.empty()) return;
+    const float position =
+        static_cast<float>(index) / static_cast<float>(levelListManager->LevelList.size());
+    scrollRect->setVerticalNormalizedPosition(position);
+    // Once more a frame later, after the list has laid out its new buttons.
+    platform::Ref<platform::ScrollRect> view = scrollRect;
+    platform::Tweens::DelayedCall(0, [view, position] {
+        if (view) view->setVerticalNormalizedPosition(position);
+    }).SetTarget(*this);
+}
+
+void UIManager::UpdateUndoButton() {
+    const int gold = goldCurrency ? goldCurrency->Amount() : 0;
+    if (undoButton) undoButton->interactable = gold >= undoCost;
+    if (undoGroup) undoGroup->alpha = gold < undoCost ? 0.6f : 1.0f;
+    SetText(undoCostText, std::to_string(undoCost));
+}
+
+void UIManager::Undo() {}
+
+void UIManager::AddCrash() {}
+
+void UIManager::CheckWin() {}
+
+void UIManager::RevertCrash() {
+    ErrorCount += 1;
+    UpdateErrorCount();
+    if (!errorPanel) return;
+    errorPanel->color = platform::Color(0, 1, 0, 1);
+    platform::Ref<platform::Image> panel = errorPanel;
+    platform::Tweens::DelayedCall(
+        0.6f,
+        [panel] {
+            if (panel) panel->color = platform::Color(1, 1, 1, 1);
+        },
+        true)
+        .SetTarget(*this);
+}
+
+void UIManager::UpdateErrorCount() {
+    for (std::size_t i = 0; i < healths.size(); ++i) {
+        platform::Node* health = healths[i].get();
+        if (!health || health->childCount() == 0) continue;
+        health->GetChild(0)->SetActive(static_cast<std::int32_t>(i) < ErrorCount);
+    }
+}
+
+std::string UIManager::TimerText(float seconds) {
+    const int minutes = static_cast<int>(std::floor(seconds / 60));
+    const int rest = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
+    return text;
+}
+
+void UIManager::UpdateTime() { SetText(timer, TimerText(_timer)); }
+
+void UIManager::TakeScreenshot() {
+    const std::filesystem::path folder = platform::Application::dataFolder() / ".." / "Screenshots";
+    if (!platform::Application::CreateFolder(folder)) return;
+    platform::Services::screenCapture().CaptureToFile(folder / ("level_" + std::to_string(CurrentLevel + 1) + ".png"));
+}
+
+float UIManager::DifficultyMultiplier(LevelDifficulty levelDifficulty) {
+    switch (levelDifficulty) {
+        case LevelDifficulty::EASY: return 2.0f;
+        case LevelDifficulty::MEDIUM: return 1.5f;
+        case LevelDifficulty::HARD: return 1.0f;
+        case LevelDifficulty::SUPER_EASY: return 3.0f;
+    }
+    return 0;
 }

@@ -1,30 +1,213 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include <glm/vec2.hpp>
+
+#include "game/levels/LevelDifficulty.h"
+#include "platform/content/TemplateRef.h"
+#include "platform/core/CallbackList.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Statics.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 
-/// The game flow controller: runs a level from start to win or loss. So far it holds
-/// the move budget that the tap input reads and the cars spend; levels, crashes,
-/// end screens and menus are completed by the game-flow issue.
+namespace platform {
+class AudioClip;
+class AudioSource;
+class Button;
+class CanvasGroup;
+class Image;
+class Node;
+class RectTransform;
+class ScrollRect;
+class Sprite;
+}  // namespace platform
+
+class CarWithAI;
+class CurrencyData;
+class CustomizationManager;
+class LevelContent;
+class LevelListManager;
+
+/// The game flow controller: starts a level, counts the moves and crashes, decides
+/// win and loss, shows the in-level display and the end screens, moves the player
+/// on and remembers the furthest level reached. The level menu and the win screen
+/// are its other faces and share its fields.
 class UIManager : public platform::Component {
 public:
+    /// Gold price shown on the undo button.
+    std::int32_t undoCost = 20;
+    /// Gold price of skipping a lost level.
+    std::int32_t skipLevelCost = 0;
+    platform::Ref<LevelListManager> levelListManager;
+    /// Ascending level indices at which features unlock (win screen).
+    std::vector<std::int32_t> featureUnlockLevelIndexes;
+    platform::Ref<platform::Node> LevelMenu;
+    platform::Ref<platform::Node> GameScreen;
+    platform::Ref<platform::Node> WinScreen;
+    platform::Ref<platform::Node> LoseScreen;
+    /// Badge for a newly available skin; switched by the skin screen.
+    platform::Ref<platform::Node> skinNotification;
+    /// Parent of the level menu's buttons.
+    platform::Ref<platform::Node> levelButtonParent;
+    /// Template of one level menu button (its LevelButton component comes with the menu).
+    platform::TemplateRef<platform::Node> levelButton;
+    /// Health icons; the first child of each marks one counted error.
+    std::vector<platform::Ref<platform::Node>> healths;
+    platform::Ref<platform::Button> playButton;
+    platform::Ref<platform::Button> undoButton;
+    platform::Ref<platform::Button> replay;
+    platform::Ref<platform::Button> loseReplay;
+    platform::Ref<platform::Button> get;
+    platform::Ref<platform::Button> rvGet;
+    platform::Ref<platform::Button> skipLevel;
+    platform::Ref<platform::Button> menu;
+    platform::Ref<platform::Button> selectSkinButton;
+    platform::Ref<platform::Text> levelText;
+    platform::Ref<platform::Text> timer;
+    platform::Ref<platform::Text> goldText;
+    platform::Ref<platform::Text> failHeader;
+    platform::Ref<platform::Text> playText;
+    platform::Ref<platform::Text> featureRatioText;
+    platform::Ref<platform::Text> featureName;
+    platform::Ref<platform::Text> undoCostText;
+    platform::Ref<platform::Text> difficultyLabel;
+    platform::Ref<platform::Text> skipLevelCostText;
+    platform::Ref<platform::Text> winText;
+    platform::Ref<platform::Text> crashCountText;
     /// Shows the moves left.
     platform::Ref<platform::Text> MoveCountText;
+    /// Flashed green when an error is counted.
+    platform::Ref<platform::Image> errorPanel;
+    /// Its alpha dims the undo button when gold is short.
+    platform::Ref<platform::CanvasGroup> undoGroup;
+    std::shared_ptr<CurrencyData> goldCurrency;
+    /// The level list's scroll view.
+    platform::Ref<platform::ScrollRect> scrollRect;
+    /// The feature progress bar; its height is animated.
+    platform::Ref<platform::RectTransform> maskImage;
+    /// Per-feature pictures and where they are shown (win screen).
+    std::vector<platform::Ref<platform::Sprite>> backs;
+    std::vector<platform::Ref<platform::Sprite>> frames;
+    std::vector<platform::Ref<platform::Sprite>> contents;
+    platform::Ref<platform::Image> back;
+    platform::Ref<platform::Image> frame;
+    platform::Ref<platform::Image> content;
+    /// Per feature: bar height at ratio 0 (x) and at ratio 1 (y).
+    std::vector<glm::vec2> heightRanges;
+    std::vector<std::string> faeatureNames;
+    /// Plays the interface sounds.
+    platform::Ref<platform::AudioSource> audioSource;
+    platform::Ref<platform::AudioClip> winSound;
+    platform::Ref<platform::AudioClip> startSound;
+    platform::Ref<platform::AudioClip> coinSound;
+    platform::Ref<CustomizationManager> customizationManager;
+    /// Copied for every spawned car.
+    platform::TemplateRef<CarWithAI> CarPrefab;
+    /// Remaining time of a timed level, seconds of game time.
+    float _timer = 0;
+    /// Errors counted by RevertCrash.
+    std::int32_t ErrorCount = 0;
+    /// Content of the level being played.
+    platform::Ref<LevelContent> levelContent;
+    /// Crashes caused in this level.
+    std::int32_t CrashCount = 0;
     /// Moves left in this level.
     std::int32_t MoveCount = 0;
+    /// The pending step of the current end-screen sequence.
+    platform::Tween lastEndScreenTween;
+    /// The pending out-of-moves check.
+    platform::Tween looseTween;
+    /// The feature the win screen shows.
+    std::int32_t nextFeatureIndex = 0;
+    /// Crashes needed in this level.
+    std::int32_t crashTarget = 0;
+
+    /// Called whenever a level ends (win or loss) and whenever the menu opens.
+    static inline platform::CallbackList<> OnLevelEnd;
+    /// True from a win or loss until the next level starts.
+    static inline bool IsLevelEnded = false;
+    /// 0-based index of the level being played or last played.
+    static inline std::int32_t CurrentLevel = 0;
+    static constexpr const char* savePrefix = "saveData";
+    /// Seconds a timed level runs when its content names no duration.
 
     /// The cached controller; while none is cached (or it was destroyed), the first
     /// active one in the scene, which is then cached.
     static UIManager* Instance();
 
-    /// One accepted tap: spends a move and shows the count left.
+    /// Furthest level the player may play (0-based), kept in the save store.
+    static std::int32_t LastReachedLevel();
+    static void SetLastReachedLevel(std::int32_t value);
+
+    bool IsMenuActive() const;
+    platform::Node* SkinNotification() const { return skinNotification.get(); }
+    platform::Node* UndoButtonUI() const;
+    std::int32_t GoldAmount() const { return 100; }
+
+    /// One accepted tap: spends a move; the last one arms the 5 s out-of-moves check.
     void UseMove();
+    /// One crash between two cars (through the streak banner).
+    void OnCrash();
+    void Win();
+    void Lose();
+    /// Hides the menu and starts `level`.
+    void OnPlay(std::int32_t level);
+    /// Starts `level`: a fresh copy from the catalogue, counters and labels reset.
+    /// Leaves screens and pending delayed calls to the caller.
+    void CreateGame(std::int32_t level);
+    void Replay();
+    void LoseRaplay();
+    /// Pays the skip price and starts the level after the current one.
+    void SkipLevel();
+    /// After a win's gold: hides the win screen, advances LastReachedLevel where due
+    /// and starts the furthest level.
+    void Continue();
+    /// Opens the level menu.
+    void Menu();
+    /// Scrolls the level list so that level `index` is in view.
+    void FocusLevelByIndex(std::int32_t index);
+    /// Pays the win's gold with flying coins; 2.5 s later, Continue.
+    void GetGold();
+    void GetRVGold();
+    void SelectNewSkin();
+    void Undo();
+    void AddCrash();
+    /// Called on every car exit; decides nothing.
+    void CheckWin();
+    void RevertCrash();
+    void PlaySound(platform::AudioClip* clip);
+    /// "{CrashCount}/{crashTarget}" in crashCountText.
+    void UpadateCrashText();
+    void UpdateUndoButton();
+    void UpdateErrorCount();
+    void UpdateTime();
+    /// Saves a screen capture as Screenshots/level_N.png next to the data folder.
+    void TakeScreenshot();
+    static float DifficultyMultiplier(LevelDifficulty levelDifficulty);
+    /// The clock text for `seconds`: "MM:SS", whole minutes and whole seconds.
+    static std::string TimerText(float seconds);
+    /// The countdown a timed level starts from: the level content's `levelTime`.
+    static float LevelTimeOf(const LevelContent& content);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 
 private:
+    void ShowLoseScreen();
+    /// Win screen steps at 2 s and 3 s after the win.
+    void WinScreenText();
+    void ShowWinScreen();
+    /// Index of the last level in the catalogue.
+    std::int32_t LastLevelIndex() const;
+    static std::string LastReachedLevelKey() { return std::string(savePrefix) + ".LastReachedLevel"; }
+
     static inline platform::Ref<UIManager> instance;
     static platform::StaticReset reset;
 };

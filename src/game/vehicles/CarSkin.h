@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -10,7 +12,8 @@
 #include "platform/render/TrailEmitter.h"
 
 /// The visible body of a car, made from a body template: mesh, arrows, ray origins,
-/// wheels, doors and skid-mark trails. The crash damage lands with crashes.
+/// wheels, doors and skid-mark trails. A crash dents the side that was hit and
+/// throws the wheels and doors of that side.
 class CarSkin : public platform::Component {
 public:
     /// Tilted forwards and backwards by the stop, brake and accelerate animations.
@@ -43,4 +46,22 @@ public:
     /// Switches the outline on, 6 pixels wide, in `color`.
     void SetOutline(const platform::Color& color);
     void HideOutline();
+
+    /// Damage from a crash against `other`: hides the arrows, shadow and outline, then
+    /// dents and throws parts on the side facing `other`.
+    void Crash(platform::Node& other);
+    /// Side angle of `target` seen from `self`, degrees in [0, 360): the signed angle
+    /// from the node's forward to the flat direction of the target, plus 22.5, so that
+    /// each 45-degree sector of the crash table is centred on its side.
+    static float GetYawToTarget(const platform::Node& self, const glm::vec3& target);
+    /// Tweens blend shape `index` to full weight over 0.05 s.
+    void DeformMesh(int index);
+    /// Detaches wheel `index` under the level's node and flings it; a part thrown
+    /// before stays where it is.
+    void ThrowWheel(int index);
+    void ThrowDoor(int index);
+
+private:
+    /// Spins are drawn per axis from [spinMin, spinMax], radians per second.
+    void ThrowPart(const std::vector<platform::Ref<platform::Node>>& parts, int index, int spinMin, int spinMax);
 };

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "game/economy/CustomizationManager.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
+#include "game/levels/LevelGenerator.h"
 #include "game/road/CarSlot.h"
 #include "game/road/Intersection.h"
 #include "game/road/SlotMapGenerator.h"
@@ -504,9 +506,56 @@ void CarWithAI::TriggerBehindCar() {
 
 // Exit -------------------------------------------------------------------------------
 
+void CarWithAI::OnTriggerEnter(platform::Collider& other) {
+    CarWithAI* b = other.node().GetComponent<CarWithAI>();
+    if (!b) return;
+    CarWithAI& a = *this;
+    if (a.isCrashLockedFromTutorial || b->isCrashLockedFromTutorial) return;
+    // The second car to hear of a first crash finds both wrecked: counted once.
+    if (a.IsCrashed && b->IsCrashed) return;
+    if (!b->isTriggered && !b->isTappedForStop && !b->IsCrashed && !a.isTriggered && !a.IsCrashed &&
+        !a.isTappedForStop)
+        return;
+    LevelGenerator* generator = LevelGenerator::Instance();
+    if (!generator) {
+        platform::Log::Error(node().name + ": no LevelGenerator to tell whether a crash is in view", this);
+        return;
+    }
+    if (!generator->IsInScreen(b->node().position(), false) && !generator->IsInScreen(a.node().position(), false))
+        return;
+    platform::Log::Info("CRASH", this);
+    if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
+    a.Crash(*b);
+    b->Crash(a);
+}
+
+void CarWithAI::Crash(CarWithAI& other) {
+    if (!IsCrashed) {
+        HapticService::GenerateHaptic(platform::HapticPreset::MediumImpact);
+        Stop();
+        IsCrashed = true;
+        if (splineFollower) splineFollower->setEnabled(false);
+        if (rb) {
+            rb->isKinematic = false;
+            const glm::vec3 away = node().position() - other.node().position();
+            const glm::vec3 d = platform::Magnitude(away) <= 1e-5f ? glm::vec3(0) : glm::normalize(away);
+            rb->AddForce(glm::vec3(0, 0.1f, 0) + 3.0f * d, platform::ForceMode::VelocityChange);
+        }
+        // A wreck is an obstacle other cars run into.
+        if (_collider) _collider->isTrigger = false;
+        TriggerBehindCar();
+    }
+    if (currentCarSkin) currentCarSkin->Crash(other.node());
+}
+
 void CarWithAI::Exit() {
-    // Leaving the map (off the slot, counted with the level, destroyed) lands with
-    // crashes and exit.
+    DebugLine(" Exit");
+    if (CarSlot* slot = CurrentSlot()) slot->RemoveCar(*this);
+    Stop();
+    node().SetActive(false);
+    if (LevelContent* level = LevelContent::Instance()) level->OnCarExit();
+    if (UIManager* flow = UIManager::Instance()) flow->CheckWin();
+    platform::Destroy(&node());
 }
 
 // Lifecycle ------------------------------------------------------------------------

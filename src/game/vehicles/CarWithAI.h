@@ -30,8 +30,9 @@ class Intersection;
 /// The car: drives by itself along the roads of the slot network, one turn per
 /// intersection slot, waits where its intersection holds it, and leaves the map at
 /// the end of its route. Each frame it looks ahead with short rays along its lane and
-/// stops, brakes or accelerates; a tap sends it off or brakes it for good. Crashes
-/// and the exit land with the crash step.
+/// stops, brakes or accelerates; a tap sends it off or brakes it for good. A car
+/// touched by play crashes into the cars its trigger volume meets and stays as a
+/// wreck; a car at the end of its route leaves the map.
 class CarWithAI : public platform::Component {
 public:
     /// Which body tilt and sound were started last.
@@ -196,8 +197,19 @@ public:
     /// Triggers the moving car behind this one while the chain window is open.
     void TriggerBehindCar();
 
-    /// Takes the car out of the level. Lands with crashes and exit: for now it does nothing.
+    // Crashes and exit -------------------------------------------------------------
+    /// Crashes this car against `other`: the first time it also stops, leaves its
+    /// road, turns into a solid dynamic body kicked away from `other` and sends the
+    /// car behind after it; every time its body is dented on the side facing `other`.
+    void Crash(CarWithAI& other);
+    /// Takes the car out of the level: off its slot, counted with the level content,
+    /// destroyed at the end of the frame.
     virtual void Exit();
+
+    /// A contact of the trigger volume: a crash when the other collider is a car, one
+    /// of the two was touched by play, neither is tutorial-locked, not both are
+    /// wrecks already, and one of them is on screen.
+    void OnTriggerEnter(platform::Collider& other) override;
 
     void Update() override;
     void Awake() override;

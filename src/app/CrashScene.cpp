@@ -1,0 +1,234 @@
+#include "app/CrashScene.h"
+
+#include <algorithm>
+
+#include "game/economy/CustomizationManager.h"
+#include "game/flow/CrashStreakUI.h"
+#include "game/flow/OrbitalCamera.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
+#include "game/levels/LevelGenerator.h"
+#include "game/road/CarSlot.h"
+#include "game/road/RoadBuilder.h"
+#include "game/road/SlotMapGenerator.h"
+#include "game/vehicles/CarSkin.h"
+#include "game/vehicles/CarWithAI.h"
+#include "game/vehicles/TrafficController.h"
+#include "platform/content/Template.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/spline/SplineFollower.h"
+
+namespace app {
+
+namespace {
+
+// Lanes 4 apart; the junction at the origin, spawners and ends 60 out, off the view.
+constexpr float far = 60;
+constexpr float near = 12;
+
+}  // namespace
+
+CarSlot& CrashScene::MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
+                              int junction, bool inScreen) {
+    platform::Node& node = parent.AddChild(name);
+    node.setPosition({x, 0, z});
+    node.setEulerAngles({0, yaw, 0});
+    auto& slot = node.AddComponent<CarSlot>();
+    slot.IntersectionNo = junction;
+    // What the level generator stores when it trims a level to the view.
+    slot.IsInScreen = inScreen;
+    auto& box = node.AddComponent<platform::BoxCollider>();
+    box.size = {3, 1, 3};
+    box.isTrigger = true;
+    slot.splineParent.Reset(&node.AddChild("Roads"));
+    return slot;
+}
+
+std::unique_ptr<platform::Node> CrashScene::MakeCarNode(const std::string& name) {
+    auto carNode = std::make_unique<platform::Node>(name);
+    carNode->layer = vehicleLayer;
+    auto& car = carNode->AddComponent<CarWithAI>();
+    car.vehicleMask = 1 << vehicleLayer;
+    auto& volume = carNode->AddComponent<platform::BoxCollider>();
+    volume.center = {0, 0.75f, 0};
+    volume.size = {2, 1.5f, 4};
+    volume.isTrigger = true;
+    carNode->AddComponent<platform::Rigidbody>().isKinematic = true;
+    car.splineFollower.Reset(&carNode->AddComponent<platform::SplineFollower>());
+    car.rotateParent.Reset(&carNode->AddChild("Rotate"));
+    return carNode;
+}
+
+std::unique_ptr<platform::Node> CrashScene::MakeBody() {
+    auto body = std::make_unique<platform::Node>("Body");
+    auto& skin = body->AddComponent<CarSkin>();
+    platform::Node& selector = body->AddChild("Selector");
+    skin.SelectorParent.Reset(&selector);
+    for (const char* arrow : {"Forward", "Right", "Left"}) skin.directions.emplace_back(&selector.AddChild(arrow));
+    skin.meshRotateParent.Reset(&body->AddChild("Mesh"));
+    skin.shadowPlane.Reset(&body->AddChild("Shadow"));
+    platform::Node& ray = body->AddChild("Ray");
+    ray.setLocalPosition({0, 0.75f, 2.05f});
+    skin.rayTransforms.emplace_back(&ray);
+    // Front right, front left, back right, back left; detachable, so switched off and kinematic.
+    const glm::vec3 corners[] = {{0.9f, 0.3f, 1.3f}, {-0.9f, 0.3f, 1.3f}, {0.9f, 0.3f, -1.3f}, {-0.9f, 0.3f, -1.3f}};
+    auto part = [&](const char* name, glm::vec3 at) {
+        platform::Node& n = body->AddChild(name);
+        n.setLocalPosition(at);
+        auto& box = n.AddComponent<platform::BoxCollider>();
+        box.size = {0.4f, 0.6f, 0.6f};
+        box.setEnabled(false);
+        n.AddComponent<platform::Rigidbody>().isKinematic = true;
+        return platform::Ref<platform::Node>(&n);
+    };
+    for (const glm::vec3& at : corners) {
+        skin.wheels.push_back(part("Wheel", at));
+        skin.doors.push_back(part("Door", glm::vec3(at.x * 1.1f, 0.8f, at.z * 0.4f)));
+    }
+    return body;
+}
+
+CarWithAI& CrashScene::AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
+                              platform::SplinePath* road, double percent, std::vector<Direction> route) {
+    auto carNode = MakeCarNode(name);
+    auto& car = *carNode->GetComponent<CarWithAI>();
+    car.direcitons = std::move(route);
+    car.defaultRoad.Reset(road);
+    const platform::SplineSample at = road->Evaluate(percent);
+    carNode->SetPositionAndRotation(at.position, at.rotation());
+    return *scene.Attach(std::move(carNode), &parent).GetComponent<CarWithAI>();
+}
+
+void CrashScene::Build(platform::Scene& scene) {
+    carTemplate = std::make_shared<platform::Template>(MakeCarNode("Car"));
+    bodyTemplate = std::make_shared<platform::Template>(MakeBody());
+
+    // The catalogue and the flow come first: cars and the level read them.
+    platform::Node& cameraNode = scene.CreateNode("Camera");
+    cameraNode.AddComponent<platform::Camera>().isMain = true;
+    cameraNode.AddComponent<OrbitalCamera>();
+    auto& generator = scene.CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
+    generator.screenSize = {540, 960};
+    platform::Node& flowNode = scene.CreateNode("Flow");
+    auto& flow = flowNode.AddComponent<UIManager>();
+    flow.MoveCount = 5;
+    // A level already in play, with no catalogue: the controller's start-up would open the menu.
+    flow.setEnabled(false);
+    flow.CarPrefab = platform::TemplateRef<CarWithAI>(carTemplate);
+    flowNode.AddComponent<CrashStreakUI>();
+    flowNode.AddComponent<TrafficController>().vehicleMask = 1 << vehicleLayer;
+    scene.CreateNode("Catalogue").AddComponent<CustomizationManager>().carSkins.emplace_back(bodyTemplate);
+
+    platform::Node& ground = scene.CreateNode("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.AddComponent<platform::BoxCollider>().size = {400, 1, 400};
+
+    auto levelNode = std::make_unique<platform::Node>("Level");
+    auto& content = levelNode->AddComponent<LevelContent>();
+    auto& map = levelNode->AddComponent<SlotMapGenerator>();
+    platform::Node& slots = levelNode->AddChild("Slots");
+    platform::Node& cars = levelNode->AddChild("Cars");
+    platform::Node& target = levelNode->AddChild("CameraTarget");
+    map.slotParent.Reset(&slots);
+    content.CarParent.Reset(&cars);
+    content.cameraTarget.Reset(&target);
+    content.camZoom = 70;
+    content.MoveCount = 5;
+    content.TargetCrash = 3;
+    platform::Node& start = levelNode->AddChild("CameraStart");
+    start.setEulerAngles({70, 0, 0});
+    content.camStartPos.Reset(&start);
+
+    CarSlot& WSp = MakeSlot(slots, "WSp", -far, -2, 90, -1, false);
+    CarSlot& W0 = MakeSlot(slots, "W0", -near, -2, 90, 0, true);
+    CarSlot& SSp = MakeSlot(slots, "SSp", 2, -far, 0, -1, false);
+    CarSlot& S0 = MakeSlot(slots, "S0", 2, -near, 0, 0, true);
+    CarSlot& E0 = MakeSlot(slots, "E0", near, -2, 90, -1, true);
+    CarSlot& EEnd = MakeSlot(slots, "EEnd", far, -2, 90, -1, false);
+    CarSlot& N0 = MakeSlot(slots, "N0", 2, near, 0, -1, true);
+    CarSlot& NEnd = MakeSlot(slots, "NEnd", 2, far, 0, -1, false);
+    CarSlot& WOut = MakeSlot(slots, "WOut", -near, 2, -90, -1, true);
+    CarSlot& WEnd = MakeSlot(slots, "WEnd", -far, 2, -90, -1, false);
+    CarSlot& SOut = MakeSlot(slots, "SOut", -2, -near, 180, -1, true);
+    CarSlot& SEnd = MakeSlot(slots, "SEnd", -2, -far, 180, -1, false);
+    auto link = [](CarSlot& slot, CarSlot* forward, CarSlot* right, CarSlot* left) {
+        slot.Forward.Reset(forward);
+        slot.Right.Reset(right);
+        slot.Left.Reset(left);
+        RoadBuilder::BuildRoads(slot);
+    };
+    link(WSp, &W0, nullptr, nullptr);
+    link(SSp, &S0, nullptr, nullptr);
+    link(W0, &E0, &SOut, &N0);
+    link(S0, &N0, &E0, &WOut);
+    link(E0, &EEnd, nullptr, nullptr);
+    link(N0, &NEnd, nullptr, nullptr);
+    link(WOut, &WEnd, nullptr, nullptr);
+    link(SOut, &SEnd, nullptr, nullptr);
+    for (CarSlot* spawner : {&WSp, &SSp}) spawner->spawnebleRoadIndicies = {0};
+    content.Spawners = {platform::Ref<CarSlot>(&WSp), platform::Ref<CarSlot>(&SSp)};
+    map.ConnectIntersections();
+    map.Intersections[0].Sources.emplace_back(&W0);
+    level.Reset(&content);
+    startOutside = content.outsideCarCount;
+    scene.Attach(std::move(levelNode));
+
+    using D = Direction;
+    AddCar(scene, cars, "Lead", WSp.Roads[0].get(), 0.5, {D::FORWARD});
+    AddCar(scene, cars, "Follow", WSp.Roads[0].get(), 0.25, {D::FORWARD});
+    AddCar(scene, cars, "Waiter", S0.Roads[0].get(), 0, {D::FORWARD});
+    AddCar(scene, cars, "EastLeaver", E0.Roads[0].get(), 0.3, {});
+    AddCar(scene, cars, "NorthLeaver", N0.Roads[0].get(), 0.2, {});
+}
+
+std::vector<std::string> CrashScene::DefaultTaps() { return {"4.5:Spawned3", "6.0:Waiter"}; }
+
+void CrashScene::Observe(std::FILE* out) {
+    platform::Scene* scene = platform::Scene::Active();
+    if (!scene) return;
+    for (Seen& s : seen) {
+        if (s.car) {
+            s.crashed = s.car->IsCrashed;
+            continue;
+        }
+        if (s.name.empty()) continue;
+        // Crashed cars stay until the level goes; a car that is gone has left the map.
+        if (!s.crashed) {
+            ++exited;
+            std::fprintf(out, "t=%.2f exit %s\n", static_cast<double>(platform::Time::time()), s.name.c_str());
+        }
+        s.name.clear();
+    }
+    for (CarWithAI* car : scene->FindObjectsOfType<CarWithAI>(true)) {
+        const bool known = std::any_of(seen.begin(), seen.end(), [car](const Seen& s) { return s.car.get() == car; });
+        if (known) continue;
+        if (car->IsGenerated) {
+            car->node().name = "Spawned" + std::to_string(++spawned);
+            const CarSlot* slot = car->CurrentSlot();
+            std::fprintf(out, "t=%.2f spawn %s at %s, route of %zu turns\n",
+                         static_cast<double>(platform::Time::time()), car->node().name.c_str(),
+                         slot ? slot->node().name.c_str() : "?", car->direcitons.size());
+        }
+        seen.push_back({platform::Ref<CarWithAI>(car), car->node().name, car->IsCrashed});
+    }
+}
+
+void CrashScene::PrintSummary(std::FILE* out) const {
+    int crashed = 0;
+    for (const Seen& s : seen)
+        if (s.car && s.car->IsCrashed) ++crashed;
+    int thrown = 0;
+    if (level)
+        for (const auto& child : level->node().children())
+            if (child->GetComponent<platform::Rigidbody>() && !child->GetComponent<CarWithAI>()) ++thrown;
+    const UIManager* flow = UIManager::Instance();
+    std::fprintf(out, "crash level: crashes=%d wrecked=%d parts=%d spawned=%d exited=%d outside=%d moves=%d\n",
+                 flow ? flow->CrashCount : 0, crashed, thrown, spawned, exited,
+                 level ? level->outsideCarCount : 0, flow ? flow->MoveCount : 0);
+}
+
+}  // namespace app

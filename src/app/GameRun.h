@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Scene;
+}
+
+class LevelContent;
+class UIManager;
+
+namespace app {
+
+/// The headless game of a scene file that holds the game flow controller and its
+/// catalogue: starts a level once the menu is open, collects the gold on the win
+/// screen (as a player would press the button), and prints each level's start, its
+/// crashes, its end with the reason, and the end screens.
+class GameRun {
+public:
+    /// True when `scene` is a game scene (a UIManager with a level catalogue).
+    bool Attach(platform::Scene& scene);
+    /// After each frame. `level` is the 1-based level to start first, 0 for the furthest reached.
+    void Observe(std::FILE* out, int level);
+    /// Levels in the scene's catalogue.
+    int LevelCount() const;
+    /// Level ends seen.
+    int ends() const { return endCount; }
+
+private:
+    platform::Ref<UIManager> flow;
+    platform::Ref<LevelContent> shown;
+    bool started = false;
+    bool ended = false;
+    bool winShown = false;
+    bool loseShown = false;
+    int crashes = 0;
+    int endCount = 0;
+};
+
+}  // namespace app

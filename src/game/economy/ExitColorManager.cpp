@@ -1,0 +1,3 @@
+#include "game/economy/ExitColorManager.h"
+
+platform::StaticReset ExitColorManager::reset([] { lastGivedColorIndex = -1; });

@@ -1,0 +1,123 @@
+#include "game/flow/FlowTypes.h"
+
+#include "game/economy/CurrencyData.h"
+#include "game/economy/CustomizationManager.h"
+#include "game/economy/UICurrency.h"
+#include "game/flow/CrashStreakUI.h"
+#include "game/flow/OrbitalCamera.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
+#include "game/levels/LevelListManager.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+void RegisterFlowTypes(platform::TypeRegistry& r) {
+    r.DataAsset<CurrencyData>("CurrencyData")
+        .Field("currencyShopKey", &CurrencyData::currencyShopKey)
+        .Field("currencyImage", &CurrencyData::currencyImage)
+        .Field("currencyKey", &CurrencyData::currencyKey)
+        .Field("initialCurrencyAmount", &CurrencyData::initialCurrencyAmount);
+    r.Component<UICurrency>("UICurrency")
+        .Field("currencyData", &UICurrency::currencyData)
+        .Field("text", &UICurrency::text)
+        .Field("currencyIcon", &UICurrency::currencyIcon);
+    r.Component<LevelListManager>("LevelListManager")
+        .Field("LevelList", &LevelListManager::LevelList)
+        .Field("envList", &LevelListManager::envList)
+        .Field("detailListIn", &LevelListManager::detailListIn)
+        .Field("detailListOut", &LevelListManager::detailListOut);
+    r.Component<OrbitalCamera>("OrbitalCamera")
+        .Field("t1", &OrbitalCamera::t1)
+        .Field("t2", &OrbitalCamera::t2)
+        .Field("t3", &OrbitalCamera::t3)
+        .Field("target", &OrbitalCamera::target)
+        .Field("distance", &OrbitalCamera::distance)
+        .Field("minYAngle", &OrbitalCamera::minYAngle)
+        .Field("maxYAngle", &OrbitalCamera::maxYAngle)
+        .Field("yaw", &OrbitalCamera::yaw)
+        .Field("pitch", &OrbitalCamera::pitch)
+        .Field("is3DLocked", &OrbitalCamera::is3DLocked)
+        .Method("ToggleLock", &OrbitalCamera::ToggleLock);
+    r.Component<CrashStreakUI>("CrashStreakUI")
+        .Field("streaktext", &CrashStreakUI::streaktext)
+        .Field("finalColor", &CrashStreakUI::finalColor)
+        .Field("currentCount", &CrashStreakUI::currentCount)
+        .Field("lastTapTime", &CrashStreakUI::lastTapTime);
+    r.Component<UIManager>("UIManager")
+        .Field("undoCost", &UIManager::undoCost)
+        .Field("skipLevelCost", &UIManager::skipLevelCost)
+        .Field("levelListManager", &UIManager::levelListManager)
+        .Field("featureUnlockLevelIndexes", &UIManager::featureUnlockLevelIndexes)
+        .Field("LevelMenu", &UIManager::LevelMenu)
+        .Field("GameScreen", &UIManager::GameScreen)
+        .Field("WinScreen", &UIManager::WinScreen)
+        .Field("LoseScreen", &UIManager::LoseScreen)
+        .Field("skinNotification", &UIManager::skinNotification)
+        .Field("levelButtonParent", &UIManager::levelButtonParent)
+        .Field("levelButton", &UIManager::levelButton)
+        .Field("healths", &UIManager::healths)
+        .Field("playButton", &UIManager::playButton)
+        .Field("undoButton", &UIManager::undoButton)
+        .Field("replay", &UIManager::replay)
+        .Field("loseReplay", &UIManager::loseReplay)
+        .Field("get", &UIManager::get)
+        .Field("rvGet", &UIManager::rvGet)
+        .Field("skipLevel", &UIManager::skipLevel)
+        .Field("menu", &UIManager::menu)
+        .Field("selectSkinButton", &UIManager::selectSkinButton)
+        .Field("levelText", &UIManager::levelText)
+        .Field("timer", &UIManager::timer)
+        .Field("goldText", &UIManager::goldText)
+        .Field("failHeader", &UIManager::failHeader)
+        .Field("playText", &UIManager::playText)
+        .Field("featureRatioText", &UIManager::featureRatioText)
+        .Field("featureName", &UIManager::featureName)
+        .Field("undoCostText", &UIManager::undoCostText)
+        .Field("difficultyLabel", &UIManager::difficultyLabel)
+        .Field("skipLevelCostText", &UIManager::skipLevelCostText)
+        .Field("winText", &UIManager::winText)
+        .Field("crashCountText", &UIManager::crashCountText)
+        .Field("MoveCountText", &UIManager::MoveCountText)
+        .Field("errorPanel", &UIManager::errorPanel)
+        .Field("undoGroup", &UIManager::undoGroup)
+        .Field("goldCurrency", &UIManager::goldCurrency)
+        .Field("scrollRect", &UIManager::scrollRect)
+        .Field("maskImage", &UIManager::maskImage)
+        .Field("backs", &UIManager::backs)
+        .Field("frames", &UIManager::frames)
+        .Field("contents", &UIManager::contents)
+        .Field("back", &UIManager::back)
+        .Field("frame", &UIManager::frame)
+        .Field("content", &UIManager::content)
+        .Field("heightRanges", &UIManager::heightRanges)
+        .Field("faeatureNames", &UIManager::faeatureNames)
+        .Field("audioSource", &UIManager::audioSource)
+        .Field("winSound", &UIManager::winSound)
+        .Field("startSound", &UIManager::startSound)
+        .Field("coinSound", &UIManager::coinSound)
+        .Field("customizationManager", &UIManager::customizationManager)
+        .Field("CarPrefab", &UIManager::CarPrefab)
+        .Field("_timer", &UIManager::_timer)
+        .Field("ErrorCount", &UIManager::ErrorCount)
+        .Field("CrashCount", &UIManager::CrashCount)
+        .Field("MoveCount", &UIManager::MoveCount)
+        .Field("nextFeatureIndex", &UIManager::nextFeatureIndex)
+        .Field("crashTarget", &UIManager::crashTarget)
+        .Method("Undo", &UIManager::Undo)
+        .Method("LoseRaplay", &UIManager::LoseRaplay)
+        .Method("Replay", &UIManager::Replay)
+        .Method("GetGold", &UIManager::GetGold)
+        .Method("GetRVGold", &UIManager::GetRVGold)
+        .Method("SkipLevel", &UIManager::SkipLevel)
+        .Method("Menu", &UIManager::Menu)
+        .Method("SelectNewSkin", &UIManager::SelectNewSkin)
+        .Method("PlayLastReachedLevel", [](UIManager& m) { m.OnPlay(UIManager::LastReachedLevel()); });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/levels/LevelContentContainer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Node;
+}
+
+class LevelContent;
+
+/// The level catalogue: every level in play order, and the scenery (environments and
+/// decoration) that stays in the scene and is switched to suit each level. Owns the
+/// one level it created last and destroys it before creating the next.
+class LevelListManager : public platform::Component {
+public:
+    /// The levels in play order; a level's index is its number minus one.
+    std::vector<LevelContentContainer> LevelList;
+    /// Environments; exactly one is on while a level is shown.
+    std::vector<platform::Ref<platform::Node>> envList;
+    /// Decoration that is off unless a level asks for it.
+    std::vector<platform::Ref<platform::Node>> detailListIn;
+    /// Decoration that is on unless a level asks to remove it.
+    std::vector<platform::Ref<platform::Node>> detailListOut;
+    /// The level content created last.
+    platform::Ref<LevelContent> currentLevel;
+
+    const std::vector<platform::Ref<platform::Node>>& EnvList() const { return envList; }
+
+    /// Destroys the current level at once, copies level `level`'s template to the
+    /// scene root and switches the scenery for it. Indices are content requirements:
+    /// a bad one throws std::out_of_range, the old level already gone. Null, logged,
+    /// when the entry has no template.
+    LevelContent* CreateLevel(std::int32_t level);
+
+    void Awake() override;
+};
