@@ -528,7 +528,7 @@ void PhysicsWorld::RebuildCells() {
         btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
         if (!proxy) continue;
         const auto index = static_cast<std::uint32_t>(cellBodies.size());
-        cellBodies.push_back(c->body.get());
+        cellBodies.push_back({proxy->m_aabbMin, proxy->m_aabbMax, c->body.get()});
         CellRange range;
         if (!RangeOf(proxy->m_aabbMin, proxy->m_aabbMax, range) || range.count() > MaxCellsPerBody) {
             largeBodies.push_back(index);
@@ -573,7 +573,9 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
         if (cellStamps[index] == queryStamp) return true;
         cellStamps[index] = queryStamp;
         if (result.m_closestHitFraction == btScalar(0)) return false;
-        btCollisionObject* object = cellBodies[index];
+        const CellBody& body = cellBodies[index];
+        if (!SegmentMeetsBox(from, to, body.low, body.high)) return true;
+        btCollisionObject* object = body.object;
         if (result.needsCollision(object->getBroadphaseHandle()))
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                             object->getWorldTransform(), result);

@@ -103,7 +103,11 @@ private:
     };
     unsigned boundsVersion = 1;
     unsigned cellsVersion = 0;
-    std::vector<btCollisionObject*> cellBodies;  // indexed by CellEntry::body
+    struct CellBody {
+        btVector3 low, high;  // the proxy's bounds, kept here to rule out bodies without touching them
+        btCollisionObject* object;
+    };
+    std::vector<CellBody> cellBodies;            // indexed by CellEntry::body
     std::vector<std::uint32_t> cellStamps;       // per body: the last query that saw it
     std::vector<std::uint32_t> bucketStart;      // bucket b holds bucketBodies[start[b], start[b + 1])
     std::vector<std::uint32_t> bucketBodies;
