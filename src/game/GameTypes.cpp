@@ -2,6 +2,7 @@
 
 #include "game/economy/CatalogueTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/hazards/HazardTypes.h"
 #include "game/levels/LevelTypes.h"
 #include "game/road/RoadTypes.h"
 #include "game/services/ServiceTypes.h"
@@ -14,4 +15,5 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterCatalogueTypes(registry);
     RegisterFlowTypes(registry);
+    RegisterHazardTypes(registry);
 }

@@ -1,11 +1,18 @@
 #include "game/levels/LevelGenerator.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <string>
 
+#include "game/hazards/Croswalk.h"
+#include "game/hazards/TrafficLight.h"
+#include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Random.h"
 #include "platform/core/Statics.h"
 
@@ -134,3 +141,141 @@ void LevelGenerator::AddExitPathForCar(CarWithAI& car, bool inGame) {
         if (!moved) return;
     }
 }
+
+// Authoring ------------------------------------------------------------------------
+
+namespace {
+
+/// Destroys the node of every entry, last to first, for which `drop` holds, and
+/// removes it from the list. Entries already gone with an earlier node are dropped too.
+template <class T, class Drop>
+void DestroyWhere(std::vector<platform::Ref<T>>& list, Drop drop) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i] && !drop(*list[i])) continue;
+        if (list[i]) platform::DestroyImmediate(&list[i]->node());
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+/// Destroys uniformly random entries until at most `max` are left.
+template <class T>
+void ThinOut(std::vector<platform::Ref<T>>& list, std::int32_t max) {
+    while (list.size() > static_cast<std::size_t>(std::max(max, 0))) {
+        const int index = platform::Random::Range(0, static_cast<int>(list.size()));
+        if (list[index]) platform::DestroyImmediate(&list[index]->node());
+        list.erase(list.begin() + index);
+    }
+}
+
+template <class T>
+std::vector<platform::Ref<T>> ActiveUnder(platform::Node* parent) {
+    std::vector<platform::Ref<T>> list;
+    if (!parent) return list;
+    for (T* item : parent->GetComponentsInChildren<T>()) list.emplace_back(item);
+    return list;
+}
+
+}  // namespace
+
+const LevelGeneratorSetup* LevelGenerator::Environment() const {
+    if (environmentIndex < 0 || static_cast<std::size_t>(environmentIndex) >= environments.size()) return nullptr;
+    return &environments[static_cast<std::size_t>(environmentIndex)];
+}
+
+LevelContent* LevelGenerator::GeneralLevel() const {
+    const LevelGeneratorSetup* e = Environment();
+    return e ? e->LevelContent.get() : nullptr;
+}
+platform::Node* LevelGenerator::trafficLightParent() const {
+    const LevelGeneratorSetup* e = Environment();
+    return e ? e->trafficLightParent.get() : nullptr;
+}
+platform::Node* LevelGenerator::croswalkParent() const {
+    const LevelGeneratorSetup* e = Environment();
+    return e ? e->croswalkParent.get() : nullptr;
+}
+platform::Node* LevelGenerator::slotParent() const {
+    const LevelGeneratorSetup* e = Environment();
+    return e ? e->slotParent.get() : nullptr;
+}
+
+glm::vec3 LevelGenerator::GetIntersectionWithY0Plane(const platform::Node& source) {
+    const glm::vec3 p = source.position();
+    const glm::vec3 f = source.forward();
+    if (f.y == 0.0f) {
+        const float inf = std::numeric_limits<float>::infinity();
+        return {inf, inf, inf};
+    }
+    return p + (-p.y / f.y) * f;
+}
+
+void LevelGenerator::GenerateLevel() {
+    LevelContent* general = GeneralLevel();
+    if (!general) {
+        platform::Log::Error("No GeneralLevel selected.", this);
+        return;
+    }
+    if (maxCarCount < 0) maxCarCount = 0;
+    _camera.Reset(platform::Camera::main());
+    const auto offScreen = [this](const platform::Component& c) { return !IsInScreen(c.node().position(), true); };
+
+    // -1 is "every visible one", so it must not fall under "0 or less removes them all".
+    if (maxCroswalkCount <= 0 && maxCroswalkCount != -1) {
+        if (platform::Node* parent = croswalkParent()) parent->SetActive(false);
+    } else {
+        auto crossings = ActiveUnder<Croswalk>(croswalkParent());
+        DestroyWhere(crossings, offScreen);
+        if (maxCroswalkCount != -1) ThinOut(crossings, maxCroswalkCount);
+        // A kept crossing clears what its pedestrians would walk into.
+        for (auto& crossing : crossings) {
+            if (!crossing) continue;
+            for (auto& light : crossing->lights)
+                if (light) platform::DestroyImmediate(&light->node());
+            for (auto& car : crossing->cars)
+                if (car) platform::DestroyImmediate(&car->node());
+        }
+    }
+
+    if (maxLightCount <= 0 && maxLightCount != -1) {
+        if (platform::Node* parent = trafficLightParent()) parent->SetActive(false);
+    } else {
+        auto lights = ActiveUnder<TrafficLight>(trafficLightParent());
+        DestroyWhere(lights, offScreen);
+        if (maxLightCount != -1) {
+            ThinOut(lights, maxLightCount);
+            for (auto& light : lights)
+                if (light) light->UpdateInEditMode();
+        }
+    }
+
+    std::vector<platform::Ref<CarWithAI>> cars;
+    if (platform::Scene* s = scene())
+        for (CarWithAI* car : s->FindObjectsOfType<CarWithAI>()) cars.emplace_back(car);
+    DestroyWhere(cars, [&](const CarWithAI& car) { return offScreen(car) || car.IntersectionNo != -1; });
+    cars = Shuffle(cars);
+    ThinOut(cars, maxCarCount);
+    for (auto& car : cars) {
+        if (!car) continue;
+        car->direcitons.clear();
+        AddExitPathForCar(*car, false);
+        car->SetSelector();
+    }
+
+    std::vector<CarSlot*> slots;
+    if (platform::Node* parent = slotParent()) slots = parent->GetComponentsInChildren<CarSlot>();
+    for (CarSlot* slot : slots) slot->IsInScreen = IsInScreen(slot->node().position(), false);
+    general->Spawners.clear();
+    for (CarSlot* slot : slots) {
+        slot->spawnebleRoadIndicies.clear();
+        if (slot->IsInScreen) continue;
+        // Only roads towards the view: a spawned car enters where the player sees it.
+        if (slot->Forward && slot->Forward->IsInScreen) slot->spawnebleRoadIndicies.push_back(0);
+        if (slot->Right && slot->Right->IsInScreen) slot->spawnebleRoadIndicies.push_back(1);
+        if (slot->Left && slot->Left->IsInScreen) slot->spawnebleRoadIndicies.push_back(2);
+        if (!slot->spawnebleRoadIndicies.empty()) general->Spawners.emplace_back(slot);
+    }
+}
+
+void LevelGenerator::SetEnv(int envIndex) { (void)envIndex; }
+void LevelGenerator::RevertLevel() {}
+void LevelGenerator::SaveLevel() {}

@@ -33,9 +33,20 @@ void RegisterLevelTypes(platform::TypeRegistry& r) {
     r.Record<LevelContentContainer>("LevelContentContainer")
         .Field("LevelContent", &LevelContentContainer::LevelContent)
         .Field("LevelDifficulty", &LevelContentContainer::LevelDifficulty);
+    r.Record<LevelGeneratorSetup>("LevelGeneratorSetup")
+        .Field("LevelContent", &LevelGeneratorSetup::LevelContent)
+        .Field("trafficLightParent", &LevelGeneratorSetup::trafficLightParent)
+        .Field("croswalkParent", &LevelGeneratorSetup::croswalkParent)
+        .Field("slotParent", &LevelGeneratorSetup::slotParent);
     r.Component<LevelGenerator>("LevelGenerator")
+        .Field("maxCarCount", &LevelGenerator::maxCarCount)
+        .Field("maxLightCount", &LevelGenerator::maxLightCount)
+        .Field("maxCroswalkCount", &LevelGenerator::maxCroswalkCount)
+        .Field("environments", &LevelGenerator::environments)
+        .Field("environmentIndex", &LevelGenerator::environmentIndex)
         .Field("screenSize", &LevelGenerator::screenSize)
         .Field("widthRatio", &LevelGenerator::widthRatio)
         .Field("heightRatio", &LevelGenerator::heightRatio)
-        .Field("_camera", &LevelGenerator::_camera);
+        .Field("_camera", &LevelGenerator::_camera)
+        .Method("GenerateLevel", &LevelGenerator::GenerateLevel);
 }

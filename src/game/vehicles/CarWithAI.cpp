@@ -529,7 +529,9 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
     b->Crash(a);
 }
 
-void CarWithAI::Crash(CarWithAI& other) {
+void CarWithAI::Crash(CarWithAI& other) { Crash(other.node()); }
+
+void CarWithAI::Crash(platform::Node& other) {
     if (!IsCrashed) {
         HapticService::GenerateHaptic(platform::HapticPreset::MediumImpact);
         Stop();
@@ -537,7 +539,7 @@ void CarWithAI::Crash(CarWithAI& other) {
         if (splineFollower) splineFollower->setEnabled(false);
         if (rb) {
             rb->isKinematic = false;
-            const glm::vec3 away = node().position() - other.node().position();
+            const glm::vec3 away = node().position() - other.position();
             const glm::vec3 d = platform::Magnitude(away) <= 1e-5f ? glm::vec3(0) : glm::normalize(away);
             rb->AddForce(glm::vec3(0, 0.1f, 0) + 3.0f * d, platform::ForceMode::VelocityChange);
         }
@@ -545,7 +547,7 @@ void CarWithAI::Crash(CarWithAI& other) {
         if (_collider) _collider->isTrigger = false;
         TriggerBehindCar();
     }
-    if (currentCarSkin) currentCarSkin->Crash(other.node());
+    if (currentCarSkin) currentCarSkin->Crash(other);
 }
 
 void CarWithAI::Exit() {

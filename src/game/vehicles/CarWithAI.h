@@ -202,6 +202,8 @@ public:
     /// road, turns into a solid dynamic body kicked away from `other` and sends the
     /// car behind after it; every time its body is dented on the side facing `other`.
     void Crash(CarWithAI& other);
+    /// The same against any solid body that is not a car (a train).
+    void Crash(platform::Node& other);
     /// Takes the car out of the level: off its slot, counted with the level content,
     /// destroyed at the end of the frame.
     virtual void Exit();

@@ -1,0 +1,172 @@
+// crashroads-levelgen: loads a general level and a camera set-up, trims the level
+// to what the camera shows with LevelGenerator::GenerateLevel and writes the result
+// as a level template. Paths are relative to the content folder, as in the game.
+//
+//   crashroads-levelgen --level FILE --camera FILE --out FILE
+//       [--content DIR] [--cars N] [--lights N] [--croswalks N] [--seed N]
+//       [--lights-parent PATH] [--croswalks-parent PATH] [--slots-parent PATH]
+//
+// The camera file is a template whose root carries a Camera; a LevelGenerator on a
+// child node (it switches its own node off) gives the screen test's size and band. The parents are node paths under
+// the level's root (defaults "TrafficLights", "Croswalks", "Slots").
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "game/GameTypes.h"
+#include "game/levels/LevelContent.h"
+#include "game/levels/LevelGenerator.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentWriter.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Statics.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+struct Options {
+    std::string content = "content";
+    std::string level, camera, out;
+    int cars = 10, lights = 0, croswalks = 0;
+    unsigned long long seed = 1;
+    std::string lightsParent = "TrafficLights", croswalksParent = "Croswalks", slotsParent = "Slots";
+};
+
+const char* const kUsage =
+    "usage: crashroads-levelgen --level FILE --camera FILE --out FILE [--content DIR]\n"
+    "         [--cars N] [--lights N] [--croswalks N] [--seed N]\n"
+    "         [--lights-parent PATH] [--croswalks-parent PATH] [--slots-parent PATH]\n"
+    "  Trims a general level to the camera's view and writes it as a level template.\n"
+    "  --lights and --croswalks: 0 removes them all, -1 keeps every visible one.\n";
+
+bool ParseInt(std::string_view text, long long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const std::string s(text);
+    value = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            error.clear();
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return false;
+        }
+        const std::string_view v = argv[++i];
+        long long n = 0;
+        const bool number = ParseInt(v, n);
+        if (arg == "--content") o.content = v;
+        else if (arg == "--level") o.level = v;
+        else if (arg == "--camera") o.camera = v;
+        else if (arg == "--out") o.out = v;
+        else if (arg == "--lights-parent") o.lightsParent = v;
+        else if (arg == "--croswalks-parent") o.croswalksParent = v;
+        else if (arg == "--slots-parent") o.slotsParent = v;
+        else if (arg == "--cars" || arg == "--lights" || arg == "--croswalks" || arg == "--seed") {
+            if (!number || n < (arg == "--seed" ? 0 : -1000000) || n > 1000000000) {
+                error = std::string(arg) + " needs a whole number, not '" + std::string(v) + "'";
+                return false;
+            }
+            if (arg == "--cars") o.cars = static_cast<int>(n);
+            else if (arg == "--lights") o.lights = static_cast<int>(n);
+            else if (arg == "--croswalks") o.croswalks = static_cast<int>(n);
+            else o.seed = static_cast<unsigned long long>(n);
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    if (o.level.empty() || o.camera.empty() || o.out.empty()) {
+        error = "--level, --camera and --out are needed";
+        return false;
+    }
+    return true;
+}
+
+int Run(const Options& o) {
+    platform::Statics::ResetAll();
+    platform::Random::InitState(static_cast<std::uint64_t>(o.seed));
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    RegisterGameTypes(registry);
+    platform::Scene scene;
+    platform::AssetDatabase assets(o.content);
+
+    platform::Node* cameraRoot = assets.Instantiate(o.camera, scene);
+    if (!cameraRoot) return 1;  // the loader has said what is wrong
+    auto* camera = cameraRoot->GetComponentInChildren<platform::Camera>();
+    if (!camera) {
+        std::fprintf(stderr, "%s: the camera set-up holds no Camera\n", o.camera.c_str());
+        return 1;
+    }
+    camera->isMain = true;
+
+    platform::Node* level = assets.Instantiate(o.level, scene);
+    if (!level) return 1;
+    auto* content = level->GetComponent<LevelContent>();
+    if (!content) {
+        std::fprintf(stderr, "%s: the level's root carries no LevelContent\n", o.level.c_str());
+        return 1;
+    }
+
+    LevelGenerator* generator = cameraRoot->GetComponentInChildren<LevelGenerator>(true);
+    if (!generator) generator = &scene.CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
+    generator->maxCarCount = o.cars;
+    generator->maxLightCount = o.lights;
+    generator->maxCroswalkCount = o.croswalks;
+    LevelGeneratorSetup setup;
+    setup.LevelContent.Reset(content);
+    setup.trafficLightParent.Reset(level->Find(o.lightsParent));
+    setup.croswalkParent.Reset(level->Find(o.croswalksParent));
+    platform::Node* slots = level->Find(o.slotsParent);
+    setup.slotParent.Reset(slots ? slots : level);
+    generator->environments = {setup};
+    generator->environmentIndex = 0;
+    generator->GenerateLevel();
+
+    std::string error;
+    const std::string text = platform::ContentWriter::WriteTree(*level, nullptr, registry, error, o.out);
+    if (text.empty()) {
+        std::fprintf(stderr, "%s: %s\n", o.out.c_str(), error.c_str());
+        return 1;
+    }
+    const std::string path = o.content + "/" + o.out;
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    if (!file.flush()) {
+        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu cars, %zu spawners\n", o.out.c_str(), scene.FindObjectsOfType<CarWithAI>().size(),
+                content->Spawners.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!Parse(argc, argv, options, error)) {
+        if (!error.empty()) std::fprintf(stderr, "crashroads-levelgen: %s\n", error.c_str());
+        std::fputs(kUsage, error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 2;
+    }
+    // Errors (the generator's "No GeneralLevel selected.", content faults) go to stderr.
+    platform::Log::SetSink([](const platform::LogEntry& entry) {
+        if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());
+    });
+    return Run(options);
+}
