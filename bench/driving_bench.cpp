@@ -5,9 +5,11 @@
 //   wheels, two look-ahead rays, speed, animations) and its follower, plus the
 //   physics step over the cars' trigger boxes.
 // - Floor: the same scene with the driving step switched off: the followers move the
-//   cars at the same speeds and the benchmark casts the same two rays per car from
-//   the same ray nodes; the physics step is the same. The cars' road change is kept
-//   (a handful of comparisons per car) so that they go on round their loops.
+//   cars at the same speeds and a probe on each car casts the same two rays from the
+//   same ray node in the same update pass (a pass over all cars of its own would pay
+//   for walking 2,000 cars' memory twice); the physics step is the same. The cars'
+//   road change is kept (a handful of comparisons per car) so that they go on round
+//   their loops.
 // Reported per car and per frame. Goals: cars at most 1.5 times the floor; the
 // 2,000-car figure per car at most 1.2 times the 200-car figure.
 
@@ -25,6 +27,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -151,30 +154,37 @@ void BM_CarsDriving(benchmark::State& state) {
     state.counters["moving"] = moving;
 }
 
+/// The floor's stand-in for the driving step, run in the same update pass: the road
+/// change and the same two rays from the same ray node.
+class FloorProbe : public platform::Component {
+public:
+    CarWithAI* car = nullptr;
+    platform::Node* ray = nullptr;
+    long hits = 0;
+    void Update() override {
+        // Keeps the car going round its loop as the driving step would.
+        car->ChangeRoadIfExist();
+        platform::RaycastHit hit;
+        for (float length : {car->stopDistance, car->breakDistance})
+            hits += platform::Physics::Raycast(ray->position(), ray->forward(), length, 1u << CarLayer, hit) ? 1 : 0;
+    }
+};
+
 void BM_Floor(benchmark::State& state) {
     Grid grid(static_cast<int>(state.range(0)));
     // The driving step off; the followers keep each car's speed.
-    for (CarWithAI* car : grid.cars) car->setEnabled(false);
-    std::vector<platform::Node*> rays;
-    std::vector<float> lengths;
+    std::vector<FloorProbe*> probes;
     for (CarWithAI* car : grid.cars) {
-        rays.push_back(car->currentCarSkin->rayTransforms[0].get());
-        lengths.push_back(car->stopDistance);
-        lengths.push_back(car->breakDistance);
+        car->setEnabled(false);
+        auto& probe = car->node().AddComponent<FloorProbe>();
+        probe.car = car;
+        probe.ray = car->currentCarSkin->rayTransforms[0].get();
+        probes.push_back(&probe);
     }
+    grid.engine->Frame(Frame);  // the probes start
+    for (auto _ : state) grid.engine->Frame(Frame);
     long hits = 0;
-    platform::RaycastHit hit;
-    for (auto _ : state) {
-        grid.engine->Frame(Frame);
-        // Keeps the cars going round their loops as the driving step would.
-        for (CarWithAI* car : grid.cars) car->ChangeRoadIfExist();
-        for (std::size_t i = 0; i < rays.size(); ++i)
-            for (int k = 0; k < 2; ++k)
-                hits += platform::Physics::Raycast(rays[i]->position(), rays[i]->forward(), lengths[2 * i + static_cast<std::size_t>(k)],
-                                                   1u << CarLayer, hit)
-                            ? 1
-                            : 0;
-    }
+    for (const FloorProbe* probe : probes) hits += probe->hits;
     benchmark::DoNotOptimize(hits);
     state.counters["per_car"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(grid.cars.size()),

@@ -288,7 +288,7 @@ void CarWithAI::UpdateWheels() {
     if (const platform::SplinePath* road = splineFollower->spline.get()) {
         const double length = road->length();
         const double ahead = length > 0 ? std::min(splineFollower->percent() + 3.0 / length, 1.0) : 1.0;
-        const glm::vec3 tangent = node().InverseTransformDirection(road->Evaluate(ahead).forward);
+        const glm::vec3 tangent = node().InverseTransformDirection(road->EvaluateForward(ahead));
         steering = platform::Clamp(glm::degrees(std::atan2(tangent.x, tangent.z)), -30, 30);
     }
     wheelAngleVector.x += splineFollower->followSpeed * wheelSpeedMultiplier * platform::Time::deltaTime();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,11 +35,48 @@ std::uint64_t PairKey(int idA, int idB) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(idA)) << 32) | static_cast<std::uint32_t>(idB);
 }
 
+/// Whether the segment from `from` to `to` meets the box from `low` to `high`.
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high) {
+    btScalar enter = 0, exit = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar start = from[axis];
+        const btScalar delta = to[axis] - start;
+        if (delta == 0) {
+            if (start < low[axis] || start > high[axis]) return false;
+            continue;
+        }
+        btScalar t0 = (low[axis] - start) / delta;
+        btScalar t1 = (high[axis] - start) / delta;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return true;
+}
+
+/// A cheap, conservative test before Bullet's exact ray cast against a leaf. The
+/// broadphase hands over every leaf whose padded volume the ray crosses, and a car's
+/// look-ahead ray starts just ahead of its own box, inside that box's bounds (on a
+/// turn, or once the car has moved on since the last step). The proxy's own bounds
+/// and, for a box, the box itself with a little room, rule most of those out.
+bool RayMayHit(const btVector3& from, const btVector3& to, const btBroadphaseProxy* proxy) {
+    if (!SegmentMeetsBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const btScalar room = 0.01f;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(room, room, room);
+    const btTransform toLocal = object->getWorldTransform().inverse();
+    return SegmentMeetsBox(toLocal(from), toLocal(to), -half, half);
+}
+
 struct ClosestOnLayers : btCollisionWorld::ClosestRayResultCallback {
     ClosestOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
         : ClosestRayResultCallback(from, to), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestRayResultCallback::needsCollision(proxy) && OnLayers(proxy, layerMask);
+        return ClosestRayResultCallback::needsCollision(proxy) && RayMayHit(m_rayFromWorld, m_rayToWorld, proxy) &&
+               OnLayers(proxy, layerMask);
     }
     std::uint32_t layerMask;
 };
@@ -46,7 +85,8 @@ struct AllOnLayers : btCollisionWorld::AllHitsRayResultCallback {
     AllOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
         : AllHitsRayResultCallback(from, to), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AllHitsRayResultCallback::needsCollision(proxy) && OnLayers(proxy, layerMask);
+        return AllHitsRayResultCallback::needsCollision(proxy) && RayMayHit(m_rayFromWorld, m_rayToWorld, proxy) &&
+               OnLayers(proxy, layerMask);
     }
     std::uint32_t layerMask;
 };
@@ -90,6 +130,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     // Bullet refreshes the bounds of active bodies each step; static colliders get
     // theirs refreshed when their node moves (Pull), not every step.
     world->setForceUpdateAllAabbs(false);
+    // Moving bodies find their new pairs in one walk of the tree against itself per
+    // step, not one walk per body each time its bounds move.
+    broadphase->m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -130,6 +173,7 @@ void PhysicsWorld::FlushAdded() {
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world != this) return;
+    ++boundsVersion;
     if (c.body->getBroadphaseHandle()) world->removeRigidBody(c.body.get());
     Collider* last = colliders.back();
     colliders[c.worldIndex] = last;
@@ -202,6 +246,7 @@ void PhysicsWorld::Refresh(Collider& c) {
 
     // A new shape or a new kind of body: Bullet wants the body out of the world while
     // either changes. Its contacts carry on in `touching`, so no new begin is reported.
+    ++boundsVersion;
     if (inWorld) world->removeRigidBody(c.body.get());
     if (shapeOutdated) {
         auto newShape = c.CreateShape(scale);
@@ -294,6 +339,7 @@ void PhysicsWorld::Pull(Collider& c, bool updateBounds) {
     if (position == c.syncedPosition && rotation == c.syncedRotation) return;
     c.syncedPosition = position;
     c.syncedRotation = rotation;
+    ++boundsVersion;
     const btTransform pose(ToBullet(rotation), ToBullet(n.TransformPoint(c.ShapeCentre())));
     btRigidBody& body = *c.body;
     body.setWorldTransform(pose);
@@ -313,6 +359,7 @@ void PhysicsWorld::Push(Collider& c) {
     if (!body.isActive()) return;
     // Rays cast before the next step must see the bounds where the body now is.
     world->updateSingleAabb(&body);
+    ++boundsVersion;
     const btTransform& pose = body.getWorldTransform();
     const glm::quat rotation = ToGlm(pose.getRotation());
     const glm::vec3 position = ToGlm(pose.getOrigin()) - rotation * (c.ShapeCentre() * c.builtScale);
@@ -340,6 +387,7 @@ void PhysicsWorld::FixedStep(float dt) {
         Pull(*c, false);
     }
     world->stepSimulation(dt, 0);
+    ++boundsVersion;  // active bodies have new bounds
     for (Collider* c : colliders)
         if (c->mode == Collider::Mode::Dynamic) Push(*c);
 
@@ -429,12 +477,120 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * length);
     ClosestOnLayers result(from, to, layerMask);
-    world->rayTest(from, to, result);
+    if (!CastThroughCells(from, to, result)) world->rayTest(from, to, result);
     if (!result.hasHit()) return false;
     hit.collider = ColliderOf(result.m_collisionObject);
     hit.point = ToGlm(result.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
     hit.distance = result.m_closestHitFraction * length;
+    return true;
+}
+
+namespace {
+
+constexpr float CellSize = 8;
+constexpr int MaxCellsPerBody = 27;  // larger bodies are looked at by every short ray
+constexpr int MaxCellsPerRay = 27;   // longer rays walk Bullet's tree
+
+struct CellRange {
+    int low[3];
+    int high[3];
+    long count() const {
+        long n = 1;
+        for (int a = 0; a < 3; ++a) n *= static_cast<long>(high[a]) - low[a] + 1;
+        return n;
+    }
+};
+
+bool RangeOf(const btVector3& low, const btVector3& high, CellRange& range) {
+    for (int a = 0; a < 3; ++a) {
+        const float l = std::floor(low[a] / CellSize), h = std::floor(high[a] / CellSize);
+        if (!(l >= -1e6f && h <= 1e6f)) return false;  // far out or not finite
+        range.low[a] = static_cast<int>(l);
+        range.high[a] = static_cast<int>(h);
+    }
+    return true;
+}
+
+std::uint32_t CellHash(int x, int y, int z) {
+    return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+           static_cast<std::uint32_t>(z) * 83492791u;
+}
+
+}  // namespace
+
+void PhysicsWorld::RebuildCells() {
+    cellsVersion = boundsVersion;
+    cellBodies.clear();
+    largeBodies.clear();
+    cellScratch.clear();
+    for (Collider* c : colliders) {
+        btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
+        if (!proxy) continue;
+        const auto index = static_cast<std::uint32_t>(cellBodies.size());
+        cellBodies.push_back({proxy->m_aabbMin, proxy->m_aabbMax, c->body.get()});
+        CellRange range;
+        if (!RangeOf(proxy->m_aabbMin, proxy->m_aabbMax, range) || range.count() > MaxCellsPerBody) {
+            largeBodies.push_back(index);
+            continue;
+        }
+        for (int x = range.low[0]; x <= range.high[0]; ++x)
+            for (int y = range.low[1]; y <= range.high[1]; ++y)
+                for (int z = range.low[2]; z <= range.high[2]; ++z) cellScratch.push_back({CellHash(x, y, z), index});
+    }
+    std::size_t buckets = 64;
+    while (buckets < cellScratch.size() * 2) buckets *= 2;
+    bucketStart.assign(buckets + 1, 0);
+    for (CellEntry& e : cellScratch) {
+        e.bucket &= static_cast<std::uint32_t>(buckets - 1);
+        ++bucketStart[e.bucket + 1];
+    }
+    for (std::size_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
+    bucketBodies.resize(cellScratch.size());
+    std::vector<std::uint32_t>& fill = cellStamps;  // reused as write positions, then reset
+    fill.assign(bucketStart.begin(), bucketStart.end() - 1);
+    for (const CellEntry& e : cellScratch) bucketBodies[fill[e.bucket]++] = e.body;
+    cellStamps.assign(cellBodies.size(), 0);
+    queryStamp = 0;
+}
+
+bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
+                                    btCollisionWorld::RayResultCallback& result) {
+    CellRange range;
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    if (!RangeOf(low, high, range) || range.count() > MaxCellsPerRay) return false;
+    if (cellsVersion != boundsVersion) RebuildCells();
+    if (++queryStamp == 0) {
+        std::fill(cellStamps.begin(), cellStamps.end(), 0u);
+        queryStamp = 1;
+    }
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    // What Bullet's broadphase walk does with each leaf it meets.
+    auto visit = [&](std::uint32_t index) {
+        if (cellStamps[index] == queryStamp) return true;
+        cellStamps[index] = queryStamp;
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        const CellBody& body = cellBodies[index];
+        if (!SegmentMeetsBox(from, to, body.low, body.high)) return true;
+        btCollisionObject* object = body.object;
+        if (result.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result);
+        return true;
+    };
+    const auto mask = static_cast<std::uint32_t>(bucketStart.size() - 2);
+    for (int x = range.low[0]; x <= range.high[0]; ++x)
+        for (int y = range.low[1]; y <= range.high[1]; ++y)
+            for (int z = range.low[2]; z <= range.high[2]; ++z) {
+                const std::uint32_t bucket = CellHash(x, y, z) & mask;
+                for (std::uint32_t i = bucketStart[bucket]; i < bucketStart[bucket + 1]; ++i)
+                    if (!visit(bucketBodies[i])) return true;
+            }
+    for (std::uint32_t index : largeBodies)
+        if (!visit(index)) return true;
     return true;
 }
 

@@ -177,6 +177,21 @@ glm::vec3 SplinePath::LocalPosition(double u) const {
     return BezierPoint(s.p0, s.c0, s.c1, s.p1, static_cast<float>(std::clamp(u - static_cast<double>(si), 0.0, 1.0)));
 }
 
+glm::vec3 SplinePath::ForwardAt(double u, const glm::mat4& world, const glm::quat& nodeRotation) const {
+    const std::size_t si = std::min(static_cast<std::size_t>(std::max(u, 0.0)), segments.size() - 1);
+    const Segment& s = segments[si];
+    const float t = static_cast<float>(std::clamp(u - static_cast<double>(si), 0.0, 1.0));
+    const glm::mat3 linear(world);
+    glm::vec3 tangent = linear * BezierDerivative(s.p0, s.c0, s.c1, s.p1, t);
+    if (glm::dot(tangent, tangent) < 1e-12f) {
+        // A handle on its own point stops the curve for an instant: look a little ahead.
+        const float a = std::max(0.0f, t - 1e-3f), b = std::min(1.0f, t + 1e-3f);
+        tangent = linear * (BezierPoint(s.p0, s.c0, s.c1, s.p1, b) - BezierPoint(s.p0, s.c0, s.c1, s.p1, a));
+        if (glm::dot(tangent, tangent) < 1e-12f) tangent = linear * (s.p1 - s.p0);
+    }
+    return glm::dot(tangent, tangent) < 1e-12f ? nodeRotation * glm::vec3(0, 0, 1) : glm::normalize(tangent);
+}
+
 void SplinePath::EvaluateParameter(double u, double percent, SplineSample& result) const {
     const glm::mat4& world = node().localToWorldMatrix();
     const glm::quat nodeRotation = node().rotation();
@@ -186,16 +201,7 @@ void SplinePath::EvaluateParameter(double u, double percent, SplineSample& resul
 
     result.percent = percent;
     result.position = glm::vec3(world * glm::vec4(BezierPoint(s.p0, s.c0, s.c1, s.p1, t), 1));
-
-    const glm::mat3 linear(world);
-    glm::vec3 tangent = linear * BezierDerivative(s.p0, s.c0, s.c1, s.p1, t);
-    if (glm::dot(tangent, tangent) < 1e-12f) {
-        // A handle on its own point stops the curve for an instant: look a little ahead.
-        const float a = std::max(0.0f, t - 1e-3f), b = std::min(1.0f, t + 1e-3f);
-        tangent = linear * (BezierPoint(s.p0, s.c0, s.c1, s.p1, b) - BezierPoint(s.p0, s.c0, s.c1, s.p1, a));
-        if (glm::dot(tangent, tangent) < 1e-12f) tangent = linear * (s.p1 - s.p0);
-    }
-    result.forward = glm::dot(tangent, tangent) < 1e-12f ? nodeRotation * glm::vec3(0, 0, 1) : glm::normalize(tangent);
+    result.forward = ForwardAt(u, world, nodeRotation);
 
     glm::vec3 up = ProjectOnPlane(nodeRotation * glm::mix(s.n0, s.n1, t), result.forward);
     if (glm::dot(up, up) < 1e-10f) up = ProjectOnPlane(nodeRotation * glm::vec3(0, 1, 0), result.forward);
@@ -226,6 +232,13 @@ SplineSample SplinePath::Evaluate(double percent) const {
     SplineSample result;
     Evaluate(percent, result);
     return result;
+}
+
+glm::vec3 SplinePath::EvaluateForward(double percent) const {
+    BuildIfNeeded();
+    percent = std::clamp(percent, 0.0, 1.0);
+    if (segments.empty()) return node().forward();
+    return ForwardAt(ParameterAt(percent * totalLength), node().localToWorldMatrix(), node().rotation());
 }
 
 glm::vec3 SplinePath::EvaluatePosition(double percent) const {

@@ -52,6 +52,8 @@ public:
     SplineSample Evaluate(double percent) const;
     void Evaluate(double percent, SplineSample& result) const;
     glm::vec3 EvaluatePosition(double percent) const;
+    /// Evaluate(percent).forward alone, for callers that only steer by it.
+    glm::vec3 EvaluateForward(double percent) const;
     /// The sample nearest to `point` (world space) between the two percents.
     SplineSample Project(const glm::vec3& point, double fromPercent = 0, double toPercent = 1) const;
     /// The percent reached from `fromPercent` after `distance` world units along the
@@ -77,6 +79,8 @@ private:
     double ParameterAt(double distance) const;
     glm::vec3 LocalPosition(double u) const;
     void EvaluateParameter(double u, double percent, SplineSample& result) const;
+    /// The world tangent at curve parameter `u`, given the node's world transform.
+    glm::vec3 ForwardAt(double u, const glm::mat4& world, const glm::quat& nodeRotation) const;
 
     // Built lazily from const queries, hence mutable.
     mutable std::vector<Segment> segments;

@@ -170,3 +170,54 @@ TEST_F(RaycastTest, OverlapSphereFindsTouchingCollidersOnTheMask) {
 }
 
 }  // namespace
+
+// Short rays take a grid of cells, long ones Bullet's tree; RaycastAll always walks
+// the tree. In a crowded field both must agree on the nearest hit after every change.
+TEST_F(RaycastTest, ShortRaysAgreeWithTheTreeInACrowdedField) {
+    Ground();
+    Box("long wall", {.position = {0, 1, -20}, .size = {90, 2, 1}});
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 60; ++i) {
+        const float x = static_cast<float>(i % 10) * 7 - 30, z = static_cast<float>(i / 10) * 7 - 18;
+        const Body body = i % 3 == 0 ? Body::Static : Body::Kinematic;
+        boxes.push_back(&Box("box", {.position = {x, 1, z}, .size = {2, 1.5f, 4}, .body = body, .trigger = i % 2 == 0,
+                                     .layer = i % 4 == 0 ? 3 : 0}));
+        boxes.back()->node().setEulerAngles({0, static_cast<float>(i) * 17, 0});
+    }
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int hits = 0;
+        for (int r = 0; r < 400; ++r) {
+            const glm::vec3 origin(next() * 80 - 40, next() * 3, next() * 60 - 30);
+            const glm::vec3 direction(next() * 2 - 1, next() - 0.7f, next() * 2 - 1);
+            const float length = 1 + next() * 12;
+            const std::uint32_t mask = r % 5 == 0 ? (1u << 3) : Physics::AllLayers;
+            RaycastHit hit;
+            const bool found = Physics::Raycast(origin, direction, length, mask, hit);
+            const std::vector<RaycastHit> all = Physics::RaycastAll(origin, direction, length, mask);
+            ASSERT_EQ(found, !all.empty()) << "ray " << r;
+            if (!found) continue;
+            ++hits;
+            EXPECT_NEAR(hit.distance, all.front().distance, 1e-3f) << "ray " << r;
+            const bool tie = all.size() > 1 && std::abs(all[1].distance - all.front().distance) < 1e-3f;
+            if (!tie) {
+                EXPECT_EQ(hit.collider.get(), all.front().collider.get()) << "ray " << r;
+            }
+        }
+        EXPECT_GT(hits, 40) << "the field is crowded enough to test something";
+    };
+    check("built");
+    Step();
+    check("after a step");
+    for (std::size_t i = 0; i < boxes.size(); i += 2) boxes[i]->node().setPosition(boxes[i]->node().position() + glm::vec3(3, 0, 2));
+    Physics::SyncTransforms();
+    check("moved and synced");
+    for (std::size_t i = 1; i < boxes.size(); i += 3) Destroy(boxes[i]->node());
+    Step();
+    check("some destroyed");
+}

@@ -237,3 +237,23 @@ TEST_F(SplinePathTest, UpFollowsThePointNormalsAndStaysPerpendicular) {
 }
 
 }  // namespace
+
+TEST_F(SplinePathTest, ForwardAloneMatchesTheFullSample) {
+    SplinePath& lopsided = CreateNode().AddComponent<SplinePath>();
+    lopsided.type = SplineType::Bezier;
+    lopsided.SetPoints({SplinePoint({0, 0, 0}, {0, 0, 0}, {0, 0, 0.1f}), SplinePoint({20, 0, 20}, {0, 0, 20}, {20, 0, 20})});
+    SplinePath& turned = MakePath(SplineType::CatmullRom, {{0, 0, 0}, {0, 0, 2}, {30, 0, 25}, {31, 5, 60}});
+    turned.node().setEulerAngles({0, 40, 10});
+    turned.node().setLocalScale({2, 1, 3});
+    SplinePath& same = MakePath(SplineType::CatmullRom, {{1, 0, 1}, {1, 0, 1}});
+    SplinePath& empty = MakePath(SplineType::Linear, {});
+    empty.node().setEulerAngles({0, 90, 0});
+    for (SplinePath* path : {&lopsided, &turned, &same, &empty, &MakeQuarterTurn(12)})
+        for (double p : {-0.5, 0.0, 0.001, 0.37, 0.5, 0.999, 1.0, 2.0}) {
+            const glm::vec3 full = path->Evaluate(p).forward;
+            const glm::vec3 alone = path->EvaluateForward(p);
+            EXPECT_EQ(alone.x, full.x) << path->node().name << " at " << p;
+            EXPECT_EQ(alone.y, full.y) << path->node().name << " at " << p;
+            EXPECT_EQ(alone.z, full.z) << path->node().name << " at " << p;
+        }
+}
