@@ -13,9 +13,11 @@
 namespace testing_support {
 
 /// Builds a customization screen under `root`: one skin button per unlock level
-/// (IDs "0", "1", ...) with its frames and labels, then the manager that finds them.
+/// (IDs "0", "1", ...) with its frames, labels and body from `bodies`, then the
+/// manager that finds them.
 inline CustomizationManager& MakeSkinScreen(platform::Scene& scene, platform::Node& root,
-                                            const std::vector<int>& unlockLevels) {
+                                            const std::vector<int>& unlockLevels,
+                                            const std::vector<platform::TemplateRef<CarSkin>>& bodies = {}) {
     auto make = [&scene](const std::string& name, platform::Node* parent) -> platform::Node& {
         return scene.CreateNode(name, parent);
     };
@@ -27,6 +29,7 @@ inline CustomizationManager& MakeSkinScreen(platform::Scene& scene, platform::No
         auto& skin = node.AddComponent<CustomizationButton>();
         skin.ID = std::to_string(i);
         skin.unlockLevel = unlockLevels[i];
+        if (i < bodies.size()) skin.CarSkin = bodies[i];
         skin.button = &node.AddComponent<platform::Button>();
         skin.selectedFrame = &make("Selected", &node);
         skin.lockedImage = &make("Locked", &node);
