@@ -351,7 +351,8 @@ void UIManager::ShowWinScreen() {
             UIManager* flow = self.get();
             if (!flow) return;
             SetButtonActive(flow->get, true);
-            if (flow->barFinalRatio >= 1 && flow->nextFeatureIndex + 1 != count && !flow->IsFeatureSkinSelectedBefore())
+            if (count > 0 && flow->barFinalRatio >= 1 && flow->nextFeatureIndex + 1 != count &&
+                !flow->IsFeatureSkinSelectedBefore())
                 SetButtonActive(flow->selectSkinButton, true);
         });
     lastEndScreenTween.Reset();

@@ -96,6 +96,14 @@ TEST_F(WinScreenTest, EveryFeatureUnlockedShowsTheBarFullInsteadOfRunningPastIt)
     StepSeconds(1.3);
     EXPECT_EQ(flow->featureRatioText->text, "%100");
     EXPECT_NEAR(BarHeight(), 100, 0.01f);
+    EXPECT_TRUE(SkinOffered()) << "the first feature's skin was never chosen";
+
+    // No features at all: a full bar and nothing to offer.
+    flow->featureUnlockLevelIndexes.clear();
+    WinLevel(5);
+    StepSeconds(1.3);
+    EXPECT_EQ(flow->featureRatioText->text, "%100");
+    EXPECT_FALSE(SkinOffered());
 
     // A first step of no width (unlocked at level 0) is full too, not 0 / 0.
     flow->featureUnlockLevelIndexes = {0, 3, 5};
