@@ -1,8 +1,13 @@
 #include "app/GameRun.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/economy/CurrencyData.h"
+#include "game/economy/CustomizationButton.h"
+#include "game/economy/CustomizationManager.h"
+#include "game/flow/LevelButton.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
@@ -18,6 +23,43 @@ namespace {
 int Gold(const UIManager& flow) { return flow.goldCurrency ? flow.goldCurrency->Amount() : 0; }
 std::string Label(const platform::Ref<platform::Text>& text) { return text ? text->text : std::string(); }
 bool Shown(const platform::Ref<platform::Node>& node) { return node && node->activeSelf(); }
+
+/// "1 played, 2 current, 3 locked": the menu's list from level 1 on.
+std::string LevelList(const UIManager& flow) {
+    std::vector<const LevelButton*> buttons;
+    if (flow.levelButtonParent)
+        for (const LevelButton* b : flow.levelButtonParent->GetComponentsInChildren<LevelButton>())
+            if (!b->node().isDestroyed()) buttons.push_back(b);
+    std::string list;
+    const int reached = UIManager::LastReachedLevel();
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        const LevelButton& b = **it;
+        const int index = b.LevelText ? std::atoi(b.LevelText->text.c_str()) - 1 : -1;
+        const bool open = b.Button && b.Button->interactable;
+        if (!list.empty()) list += ", ";
+        list += (b.LevelText ? b.LevelText->text : "?") +
+                (!open ? " locked" : index == reached ? " current" : " played");
+    }
+    return list.empty() ? "none" : list;
+}
+
+/// Every skin with its state: selected, unlocked (new while never chosen) or its lock caption.
+std::string SkinList(const UIManager& flow) {
+    if (!flow.customizationManager) return "none";
+    std::string list;
+    const std::string selected = CustomizationManager::LastSelectedCustomizationID();
+    for (const auto& button : flow.customizationManager->buttons) {
+        if (!button) continue;
+        if (!list.empty()) list += ", ";
+        list += button->ID + " ";
+        if (button->IsLocked())
+            list += "locked (" + Label(button->lockedText) + ")" + (button->ID == selected ? " selected" : "");
+        else
+            list += std::string(button->ID == selected ? "selected" : "unlocked") +
+                    (button->NeedNotification() ? " new" : "");
+    }
+    return list.empty() ? "none" : list;
+}
 }  // namespace
 
 bool GameRun::Attach(platform::Scene& scene) {
@@ -39,7 +81,9 @@ void GameRun::Observe(std::FILE* out, int level) {
     if (!started) {
         // The menu opened before the first frame; play as the play button (or a level button) would.
         started = true;
-        std::fprintf(out, "t=%.2f menu: %s, gold %d\n", t, Label(f->playText).c_str(), Gold(*f));
+        std::fprintf(out, "t=%.2f menu: %s, gold %d, levels: %s, new skin badge %s\n", t, Label(f->playText).c_str(),
+                     Gold(*f), LevelList(*f).c_str(), Shown(f->skinNotification) ? "on" : "off");
+        std::fprintf(out, "t=%.2f skins: %s\n", t, SkinList(*f).c_str());
         f->OnPlay(level > 0 ? level - 1 : UIManager::LastReachedLevel());
     }
     if (f->levelContent.get() != shown.get()) {
@@ -74,9 +118,16 @@ void GameRun::Observe(std::FILE* out, int level) {
     }
     if (Shown(f->WinScreen) && !winShown) {
         winShown = true;
-        std::fprintf(out, "t=%.2f win screen: %s, gold +%s\n", t, Label(f->winText).c_str(), Label(f->goldText).c_str());
+        std::fprintf(out, "t=%.2f win screen: %s, gold +%s, feature %s from %s\n", t, Label(f->winText).c_str(),
+                     Label(f->goldText).c_str(), Label(f->featureName).c_str(), Label(f->featureRatioText).c_str());
     }
     if (winShown && f->get && f->get->node().activeSelf() && f->get->IsInteractable()) {
+        const bool offer = f->selectSkinButton && f->selectSkinButton->node().activeSelf();
+        std::fprintf(out, "t=%.2f feature bar: %s %s, skin offered: %s\n", t, Label(f->featureName).c_str(),
+                     Label(f->featureRatioText).c_str(), offer ? "yes" : "no");
+        if (offer && f->selectSkinButton->Click())
+            std::fprintf(out, "t=%.2f skin selected: %s; skins: %s\n", t,
+                         CustomizationManager::LastSelectedCustomizationID().c_str(), SkinList(*f).c_str());
         f->get->Click();
         std::fprintf(out, "t=%.2f gold collected: %d\n", t, Gold(*f));
     }

@@ -82,6 +82,7 @@ protected:
         flow->undoButton = &ButtonNode("Undo");
         flow->playButton = &ButtonNode("Play");
         flow->loseReplay = &ButtonNode("LoseReplay");
+        flow->selectSkinButton = &ButtonNode("SelectSkin");
         flow->undoGroup = &flow->undoButton->node().AddComponent<platform::CanvasGroup>();
 
         streak = &CreateNode("Streak", holder).AddComponent<CrashStreakUI>();

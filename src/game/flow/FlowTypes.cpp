@@ -4,6 +4,7 @@
 #include "game/economy/CustomizationManager.h"
 #include "game/economy/UICurrency.h"
 #include "game/flow/CrashStreakUI.h"
+#include "game/flow/LevelButton.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -34,6 +35,17 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("envList", &LevelListManager::envList)
         .Field("detailListIn", &LevelListManager::detailListIn)
         .Field("detailListOut", &LevelListManager::detailListOut);
+    r.Component<LevelButton>("LevelButton")
+        .Field("success", &LevelButton::success)
+        .Field("current", &LevelButton::current)
+        .Field("locked", &LevelButton::locked)
+        .Field("Image", &LevelButton::Image)
+        .Field("lockedsign", &LevelButton::lockedsign)
+        .Field("roadOutline", &LevelButton::roadOutline)
+        .Field("Button", &LevelButton::Button)
+        .Field("LevelText", &LevelButton::LevelText)
+        .Method("SetPlayed", &LevelButton::SetPlayed)
+        .Method("SetCurrent", &LevelButton::SetCurrent);
     r.Component<OrbitalCamera>("OrbitalCamera")
         .Field("t1", &OrbitalCamera::t1)
         .Field("t2", &OrbitalCamera::t2)

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "game/economy/CurrencyData.h"
+#include "game/economy/CustomizationButton.h"
+#include "game/economy/CustomizationManager.h"
 #include "game/economy/ExitColorManager.h"
 #include "game/economy/SaveService.h"
 #include "game/flow/CrashStreakUI.h"
+#include "game/flow/LevelButton.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
@@ -31,6 +34,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -282,8 +286,6 @@ void UIManager::Continue() {
     CreateGame(LastReachedLevel());
 }
 
-// Win screen. The feature bar, its pictures and the skin offer come with the win
-// screen's own work; these steps keep the timing and the way on to the next level.
 void UIManager::WinScreenText() {
     SetText(winText, "Level " + std::to_string(CurrentLevel + 1) + " Complete!");
     SetText(goldText, std::to_string(GoldAmount()));
@@ -302,9 +304,78 @@ void UIManager::WinScreenText() {
 void UIManager::ShowWinScreen() {
     SetActive(GameScreen, false);
     SetActive(WinScreen, true);
+    const std::int32_t count = static_cast<std::int32_t>(featureUnlockLevelIndexes.size());
+    nextFeatureIndex = 0;
+    bool allUnlocked = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (CurrentLevel < featureUnlockLevelIndexes[static_cast<std::size_t>(i)]) {
+            nextFeatureIndex = i;
+            allUnlocked = false;
+            break;
+        }
+    }
+    const auto at = static_cast<std::size_t>(nextFeatureIndex);
+    if (back && at < backs.size()) back->sprite = backs[at];
+    if (frame && at < frames.size()) frame->sprite = frames[at];
+    if (content && at < contents.size()) content->sprite = contents[at];
+    if (at < faeatureNames.size()) SetText(featureName, faeatureNames[at]);
+
+    const glm::vec2 heights = at < heightRanges.size() ? heightRanges[at] : glm::vec2(0);
+    barBaseHeight = heights.x;
+    barHeightRange = heights.y - heights.x;
+    if (allUnlocked) {
+        // Every feature is unlocked: the bar stays full instead of running past it.
+        barCurrentRatio = 1;
+        barFinalRatio = 1;
+    } else {
+        const std::int32_t lower = nextFeatureIndex > 0 ? featureUnlockLevelIndexes[at - 1] : 0;
+        const std::int32_t upper = featureUnlockLevelIndexes[at];
+        // Equal neighbours make a step of no levels; it counts as done, not as 0/0.
+        const float width = static_cast<float>(upper - lower);
+        barCurrentRatio = width > 0 ? static_cast<float>(CurrentLevel - lower) / width : 1.0f;
+        barFinalRatio = width > 0 ? static_cast<float>(CurrentLevel - lower + 1) / width : 1.0f;
+    }
+    SetFeatureBar(barCurrentRatio);
+
+    platform::Ref<UIManager> self(this);
+    platform::Tweens::To<float>(
+        [self] { return self ? self->barCurrentRatio : 0.0f; },
+        [self](float x) {
+            if (UIManager* flow = self.get()) flow->SetFeatureBar(x);
+        },
+        barFinalRatio, 1.2f)
+        .SetEase(platform::Ease::InOutSine)
+        .SetUpdate(true)
+        .SetTarget(*this)
+        .OnComplete([self, count] {
+            UIManager* flow = self.get();
+            if (!flow) return;
+            SetButtonActive(flow->get, true);
+            if (count > 0 && flow->barFinalRatio >= 1 && flow->nextFeatureIndex + 1 != count &&
+                !flow->IsFeatureSkinSelectedBefore())
+                SetButtonActive(flow->selectSkinButton, true);
+        });
     lastEndScreenTween.Reset();
-    // Later: the feature bar animates first and shows the gold button when it ends.
-    SetButtonActive(get, true);
+}
+
+void UIManager::SetFeatureBar(float ratio) {
+    barCurrentRatio = ratio;
+    if (maskImage) {
+        const float height = barBaseHeight + barHeightRange * ratio;
+        maskImage->SetSizeWithCurrentAnchors(platform::RectTransform::Axis::Vertical, height);
+    }
+    SetText(featureRatioText, "%" + std::to_string(static_cast<int>(ratio * 100)));
+}
+
+CustomizationButton* UIManager::FeatureSkinButton() const {
+    if (!customizationManager) return nullptr;
+    const auto at = static_cast<std::size_t>(nextFeatureIndex + 1);
+    return at < customizationManager->buttons.size() ? customizationManager->buttons[at].get() : nullptr;
+}
+
+bool UIManager::IsFeatureSkinSelectedBefore() const {
+    const CustomizationButton* button = FeatureSkinButton();
+    return !button || button->IsSelectedBefore();
 }
 
 void UIManager::GetGold() {
@@ -328,20 +399,48 @@ void UIManager::GetGold() {
 
 void UIManager::GetRVGold() { GetGold(); }
 
-// Later (skins): selects the skin of the feature just completed.
-void UIManager::SelectNewSkin() { SetButtonActive(selectSkinButton, false); }
+void UIManager::SelectNewSkin() {
+    if (CustomizationButton* button = FeatureSkinButton()) button->OnSelectCustomization();
+    SetButtonActive(selectSkinButton, false);
+}
 
 void UIManager::Menu() {
     lastEndScreenTween.Kill();
     TrafficController::IsInputsBlocked = true;
     OrbitalCamera::IsLocked = false;
     OnLevelEnd.Invoke();
-    // Later (skins): customizationManager->UpdateNotification().
-    SetText(playText, "PLAY LEVEL " + std::to_string(LastReachedLevel() + 1));
+    if (customizationManager) customizationManager->UpdateNotification();
+    const std::int32_t reached = LastReachedLevel();
+    SetText(playText, "PLAY LEVEL " + std::to_string(reached + 1));
     SetActive(GameScreen, false);
     SetActive(LevelMenu, true);
-    // Later (level menu): rebuild the list of level buttons under levelButtonParent.
-    FocusLevelByIndex(LastReachedLevel());
+
+    // The old list goes at the end of the frame; a second opening in the same frame
+    // finds the first one's buttons here too, so only the last build survives.
+    for (LevelButton* old : node().GetComponentsInChildren<LevelButton>())
+        if (!old->node().isDestroyed()) platform::Destroy(old->node());
+    platform::Scene* scene = platform::Scene::Active();
+    if (levelListManager && levelButton && scene) {
+        for (std::int32_t a = static_cast<std::int32_t>(levelListManager->LevelList.size()) - 1; a >= 0; --a) {
+            LevelButton* entry = levelButton.Instantiate(*scene, levelButtonParent.get());
+            if (!entry) continue;
+            SetText(entry->LevelText, std::to_string(a + 1));
+            if (a == reached) {
+                entry->SetCurrent();
+            } else if (a < reached) {
+                entry->SetPlayed();
+            } else if (entry->Button) {
+                entry->Button->interactable = false;
+            }
+            if (entry->Button) {
+                platform::Ref<UIManager> self(this);
+                entry->Button->onClick.AddListener([self, a] {
+                    if (UIManager* flow = self.get()) flow->OnPlay(a);
+                });
+            }
+        }
+    }
+    FocusLevelByIndex(reached);
 }
 
 void UIManager::FocusLevelByIndex(std::int32_t index) {

@@ -29,8 +29,10 @@ class Sprite;
 }  // namespace platform
 
 class CarWithAI;
+class CustomizationButton;
 class CurrencyData;
 class CustomizationManager;
+class LevelButton;
 class LevelContent;
 class LevelListManager;
 
@@ -55,8 +57,8 @@ public:
     platform::Ref<platform::Node> skinNotification;
     /// Parent of the level menu's buttons.
     platform::Ref<platform::Node> levelButtonParent;
-    /// Template of one level menu button (its LevelButton component comes with the menu).
-    platform::TemplateRef<platform::Node> levelButton;
+    /// Template of one level menu button.
+    platform::TemplateRef<LevelButton> levelButton;
     /// Health icons; the first child of each marks one counted error.
     std::vector<platform::Ref<platform::Node>> healths;
     platform::Ref<platform::Button> playButton;
@@ -127,6 +129,11 @@ public:
     std::int32_t nextFeatureIndex = 0;
     /// Crashes needed in this level.
     std::int32_t crashTarget = 0;
+    /// The feature bar's animation: ratio shown, heights at ratio 0 and per unit, target.
+    float barCurrentRatio = 0;
+    float barBaseHeight = 0;
+    float barHeightRange = 0;
+    float barFinalRatio = 0;
 
     /// Called whenever a level ends (win or loss) and whenever the menu opens.
     static inline platform::CallbackList<> OnLevelEnd;
@@ -204,6 +211,12 @@ private:
     /// Win screen steps at 2 s and 3 s after the win.
     void WinScreenText();
     void ShowWinScreen();
+    /// Bar height and "%N" text for `ratio`.
+    void SetFeatureBar(float ratio);
+    /// The skin button of the feature shown; null when the manager has none for it.
+    CustomizationButton* FeatureSkinButton() const;
+    /// True when that skin was chosen before (or there is no button to offer).
+    bool IsFeatureSkinSelectedBefore() const;
     /// Index of the last level in the catalogue.
     std::int32_t LastLevelIndex() const;
     static std::string LastReachedLevelKey() { return std::string(savePrefix) + ".LastReachedLevel"; }

@@ -5,12 +5,17 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/economy/CustomizationButton.h"
+#include "game/economy/CustomizationManager.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/services/Application.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/Services.h"
@@ -57,6 +62,32 @@ TEST_F(FixtureGameTest, TheFixtureGameOpensOnTheMenuAndStartsItsThreeLevels) {
         EXPECT_EQ(scene->FindObjectsOfType<LevelContent>().size(), 1u);
     }
     EXPECT_EQ(flow->timer->text, "00:59") << "a frame into the timed level's 60 s";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(FixtureGameTest, TheFixtureMenuListsItsLevelsAndItsSkinsUnlockWithTheWin) {
+    UIManager* flow = Load();
+    ASSERT_NE(flow, nullptr);
+    Step();
+    ASSERT_NE(flow->customizationManager.get(), nullptr);
+    ASSERT_EQ(flow->customizationManager->buttons.size(), 4u);
+    EXPECT_EQ(flow->levelButtonParent->childCount(), 3u);
+    EXPECT_TRUE(flow->customizationManager->buttons[1]->IsLocked());
+    EXPECT_FALSE(flow->SkinNotification()->activeSelf());
+
+    flow->OnPlay(0);
+    flow->Win();
+    StepSeconds(4.3);
+    EXPECT_EQ(flow->featureRatioText->text, "%100");
+    EXPECT_TRUE(flow->selectSkinButton->node().activeSelf());
+    flow->get->Click();
+    StepSeconds(2.6);
+    EXPECT_EQ(UIManager::CurrentLevel, 1);
+    flow->Menu();
+    Step();
+    EXPECT_FALSE(flow->customizationManager->buttons[1]->IsLocked());
+    EXPECT_TRUE(flow->SkinNotification()->activeSelf()) << "skin 1 is unlocked and was never chosen";
+    EXPECT_EQ(flow->levelButtonParent->childCount(), 3u);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

@@ -143,6 +143,8 @@ TEST_F(UIManagerTest, TheGoldButtonPaysAndContinuesTwoAndAHalfSecondsLater) {
     streak->AddCrash();
     streak->AddCrash();
     StepSeconds(3.1);
+    EXPECT_FALSE(flow->get->node().activeSelf());  // only once the feature bar has moved
+    StepSeconds(1.2);
     ASSERT_TRUE(flow->get->node().activeSelf());
     flow->get->Click();
     EXPECT_EQ(gold->Amount(), 100);

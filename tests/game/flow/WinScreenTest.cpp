@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/economy/CustomizationButton.h"
+#include "game/economy/CustomizationManager.h"
+#include "platform/ui/RectTransform.h"
+#include "support/FlowFixture.h"
+#include "support/SkinFixture.h"
+
+namespace {
+
+/// Twenty-five levels, features unlocking at [4, 9, 14] with skin buttons 0 to 3.
+class WinScreenTest : public testing_support::FlowFixture {
+protected:
+    WinScreenTest() : FlowFixture(std::vector<testing_support::FlowLevel>(25)) {
+        flow->featureUnlockLevelIndexes = {4, 9, 14};
+        flow->heightRanges = {{0, 100}, {10, 110}, {20, 220}};
+        flow->faeatureNames = {"Taxi", "Bus", "Racer"};
+        flow->featureName = &Label("FeatureName");
+        flow->featureRatioText = &Label("Ratio");
+        flow->maskImage = &platform::RectTransform::Of(CreateNode("Bar", holder));
+        skins = &testing_support::MakeSkinScreen(*scene, *holder, {0, 4, 9, 14});
+        flow->customizationManager = skins;
+    }
+
+    /// Wins `level` and steps to the bar's first frame.
+    void WinLevel(int level) {
+        Play(level);
+        flow->Win();
+        StepSeconds(3.02);
+    }
+
+    bool SkinOffered() const { return flow->selectSkinButton->node().activeSelf(); }
+    float BarHeight() const { return flow->maskImage->sizeDelta().y; }
+
+    CustomizationManager* skins = nullptr;
+};
+
+struct BarCase {
+    int level;
+    int feature;
+    const char* from;
+    const char* to;
+    float finalHeight;
+    bool offersSkin;
+};
+
+TEST_F(WinScreenTest, TheBarRunsFromTheLevelsShareToTheNextAndOffersAnUnchosenCompletedSkin) {
+    const BarCase cases[] = {
+        {6, 1, "%40", "%60", 70, false},  {8, 1, "%80", "%100", 110, true}, {3, 0, "%75", "%100", 100, true},
+        {13, 2, "%80", "%100", 220, false},  // the last feature never offers its skin
+        {0, 0, "%0", "%25", 25, false},
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        WinLevel(c.level);
+        EXPECT_EQ(flow->winText->text, "Level " + std::to_string(c.level + 1) + " Complete!");
+        EXPECT_EQ(flow->nextFeatureIndex, c.feature);
+        EXPECT_EQ(flow->featureName->text, flow->faeatureNames[static_cast<std::size_t>(c.feature)]);
+        EXPECT_EQ(flow->featureRatioText->text, c.from);
+        EXPECT_FALSE(flow->get->node().activeSelf());
+        StepSeconds(0.6);
+        EXPECT_NE(flow->featureRatioText->text, c.from);
+        EXPECT_NE(flow->featureRatioText->text, c.to);
+        EXPECT_FALSE(flow->get->node().activeSelf());
+        StepSeconds(0.65);
+        EXPECT_EQ(flow->featureRatioText->text, c.to);
+        EXPECT_NEAR(BarHeight(), c.finalHeight, 0.01f);
+        EXPECT_TRUE(flow->get->node().activeSelf());
+        EXPECT_EQ(SkinOffered(), c.offersSkin);
+        flow->WinScreen->SetActive(false);
+    }
+}
+
+TEST_F(WinScreenTest, ASkinChosenBeforeIsNotOfferedAndTheOfferSelectsTheFeaturesSkin) {
+    skins->buttons[2]->SetIsSelectedBefore(true);
+    WinLevel(8);
+    StepSeconds(1.3);
+    EXPECT_FALSE(SkinOffered());
+
+    WinLevel(3);
+    StepSeconds(1.3);
+    ASSERT_TRUE(SkinOffered());
+    flow->selectSkinButton->Click();
+    EXPECT_FALSE(SkinOffered());
+    EXPECT_EQ(CustomizationManager::LastSelectedCustomizationID(), "1");
+    EXPECT_TRUE(skins->buttons[1]->IsSelectedBefore());
+    EXPECT_TRUE(skins->buttons[1]->selectedFrame->activeSelf());
+    EXPECT_FALSE(skins->buttons[0]->selectedFrame->activeSelf());
+}
+
+TEST_F(WinScreenTest, EveryFeatureUnlockedShowsTheBarFullInsteadOfRunningPastIt) {
+    WinLevel(20);
+    StepSeconds(1.3);
+    EXPECT_EQ(flow->featureRatioText->text, "%100");
+    EXPECT_NEAR(BarHeight(), 100, 0.01f);
+    EXPECT_TRUE(SkinOffered()) << "the first feature's skin was never chosen";
+
+    // No features at all: a full bar and nothing to offer.
+    flow->featureUnlockLevelIndexes.clear();
+    WinLevel(5);
+    StepSeconds(1.3);
+    EXPECT_EQ(flow->featureRatioText->text, "%100");
+    EXPECT_FALSE(SkinOffered());
+
+    // A first step of no width (unlocked at level 0) is full too, not 0 / 0.
+    flow->featureUnlockLevelIndexes = {0, 3, 5};
+    WinLevel(6);
+    StepSeconds(1.3);
+    EXPECT_EQ(flow->featureRatioText->text, "%100");
+    EXPECT_NEAR(BarHeight(), 100, 0.01f);
+}
+
+TEST_F(WinScreenTest, OpeningTheMenuWhileTheSequenceIsPendingCancelsItsNextStep) {
+    Play(2);
+    flow->Win();
+    StepSeconds(2.1);
+    EXPECT_EQ(flow->winText->text, "Level 3 Complete!");
+    flow->Menu();
+    StepSeconds(2);
+    EXPECT_FALSE(flow->WinScreen->activeSelf());
+    EXPECT_TRUE(flow->IsMenuActive());
+}
+
+TEST_F(WinScreenTest, GoldCollectedBeforeTheMenuOpensStillStartsTheNextLevel) {
+    WinLevel(0);
+    StepSeconds(1.3);
+    flow->get->Click();
+    flow->Menu();
+    StepSeconds(2.6);
+    EXPECT_EQ(UIManager::CurrentLevel, 1);
+    EXPECT_EQ(UIManager::LastReachedLevel(), 1);
+    EXPECT_EQ(gold->Amount(), 100);
+}
+
+}  // namespace
