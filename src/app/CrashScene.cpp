@@ -1,5 +1,7 @@
 #include "app/CrashScene.h"
 
+#include "app/RoadScene.h"
+
 #include <algorithm>
 
 #include "game/economy/CustomizationManager.h"
@@ -34,17 +36,9 @@ constexpr float near = 12;
 
 CarSlot& CrashScene::MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
                               int junction, bool inScreen) {
-    platform::Node& node = parent.AddChild(name);
-    node.setPosition({x, 0, z});
-    node.setEulerAngles({0, yaw, 0});
-    auto& slot = node.AddComponent<CarSlot>();
-    slot.IntersectionNo = junction;
+    CarSlot& slot = RoadScene::MakeSlot(parent, name, x, z, yaw, junction);
     // What the level generator stores when it trims a level to the view.
     slot.IsInScreen = inScreen;
-    auto& box = node.AddComponent<platform::BoxCollider>();
-    box.size = {3, 1, 3};
-    box.isTrigger = true;
-    slot.splineParent.Reset(&node.AddChild("Roads"));
     return slot;
 }
 

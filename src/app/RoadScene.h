@@ -40,9 +40,11 @@ public:
     static void AddPlayObjects(platform::Scene& scene);
     /// A body template: arrows, one ray node at the front, wheels, tilt node, skid trail.
     static std::unique_ptr<platform::Node> MakeBody(const std::string& name);
+    /// A road slot node with its trigger box and road parent, on screen.
+    static CarSlot& MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
+                             int junction);
 
 private:
-    CarSlot& MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw, int junction);
     CarWithAI& AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
                       platform::SplinePath* road, double percent, std::vector<Direction> route);
 
