@@ -43,15 +43,8 @@ CarSlot& CrashScene::MakeSlot(platform::Node& parent, const std::string& name, f
 }
 
 std::unique_ptr<platform::Node> CrashScene::MakeCarNode(const std::string& name) {
-    auto carNode = std::make_unique<platform::Node>(name);
-    carNode->layer = vehicleLayer;
-    auto& car = carNode->AddComponent<CarWithAI>();
-    car.vehicleMask = 1 << vehicleLayer;
-    auto& volume = carNode->AddComponent<platform::BoxCollider>();
-    volume.center = {0, 0.75f, 0};
-    volume.size = {2, 1.5f, 4};
-    volume.isTrigger = true;
-    carNode->AddComponent<platform::Rigidbody>().isKinematic = true;
+    auto carNode = RoadScene::MakeCarNode(name);
+    auto& car = *carNode->GetComponent<CarWithAI>();
     car.splineFollower.Reset(&carNode->AddComponent<platform::SplineFollower>());
     car.rotateParent.Reset(&carNode->AddChild("Rotate"));
     return carNode;

@@ -44,15 +44,8 @@ CarSlot& RoadScene::MakeSlot(platform::Node& parent, const std::string& name, fl
 
 CarWithAI& RoadScene::AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
                              platform::SplinePath* road, double percent, std::vector<Direction> route) {
-    auto carNode = std::make_unique<platform::Node>(name);
-    carNode->layer = vehicleLayer;
-    auto& car = carNode->AddComponent<CarWithAI>();
-    car.vehicleMask = 1 << vehicleLayer;
-    auto& volume = carNode->AddComponent<platform::BoxCollider>();
-    volume.center = {0, 0.75f, 0};
-    volume.size = {2, 1.5f, 4};
-    volume.isTrigger = true;
-    carNode->AddComponent<platform::Rigidbody>().isKinematic = true;
+    auto carNode = MakeCarNode(name);
+    auto& car = *carNode->GetComponent<CarWithAI>();
     auto& source = carNode->AddComponent<platform::AudioSource>();
     source.playOnAwake = false;
     car.audioSource.Reset(&source);
@@ -68,6 +61,19 @@ CarWithAI& RoadScene::AddCar(platform::Scene& scene, platform::Node& parent, con
     car.rotateParent.Reset(&rotate);
     car.currentCarSkin.Reset(rotate.AddChild(MakeBody("Placeholder")).GetComponent<CarSkin>());
     return *scene.Attach(std::move(carNode), &parent).GetComponent<CarWithAI>();
+}
+
+std::unique_ptr<platform::Node> RoadScene::MakeCarNode(const std::string& name) {
+    auto carNode = std::make_unique<platform::Node>(name);
+    carNode->layer = vehicleLayer;
+    auto& car = carNode->AddComponent<CarWithAI>();
+    car.vehicleMask = 1 << vehicleLayer;
+    auto& volume = carNode->AddComponent<platform::BoxCollider>();
+    volume.center = {0, 0.75f, 0};
+    volume.size = {2, 1.5f, 4};
+    volume.isTrigger = true;
+    carNode->AddComponent<platform::Rigidbody>().isKinematic = true;
+    return carNode;
 }
 
 std::unique_ptr<platform::Node> RoadScene::MakeBody(const std::string& name) {

@@ -40,6 +40,9 @@ public:
     static void AddPlayObjects(platform::Scene& scene);
     /// A body template: arrows, one ray node at the front, wheels, tilt node, skid trail.
     static std::unique_ptr<platform::Node> MakeBody(const std::string& name);
+    /// A car node on the vehicle layer with its trigger volume and kinematic body;
+    /// follower, sounds and body are the caller's.
+    static std::unique_ptr<platform::Node> MakeCarNode(const std::string& name);
     /// A road slot node with its trigger box and road parent, on screen.
     static CarSlot& MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
                              int junction);

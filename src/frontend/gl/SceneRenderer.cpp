@@ -9,6 +9,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "frontend/gl/StreamBuffer.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -305,12 +306,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     const std::vector<Run> transparentRuns = makeRuns(transparent, false);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t bytes = instanceData.size() * sizeof(float);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+    StreamToBoundArrayBuffer(instanceData.data(), instanceData.size() * sizeof(float), instanceCapacity);
 
     const platform::Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -463,12 +459,7 @@ void SceneRenderer::DrawTrails(const std::vector<const platform::TrailEmitter*>&
     glUniformMatrix4fv(ribbonProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glBindVertexArray(ribbonVao);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
-    const std::size_t bytes = v.size() * sizeof(float);
-    if (bytes > ribbonCapacity) {
-        ribbonCapacity = std::max(bytes, ribbonCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonCapacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+    StreamToBoundArrayBuffer(v.data(), v.size() * sizeof(float), ribbonCapacity);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
