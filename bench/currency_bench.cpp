@@ -19,22 +19,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crashroads-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
+using Folder = testing_support::TempDataFolder;
 
 void BM_CurrencyAmountReadFromSqlite(benchmark::State& state) {
     platform::Statics::ResetAll();
     Folder folder;
-    platform::Services::SetStore(platform::SqliteKeyValueStore::Open(folder.path));
+    platform::Services::SetStore(platform::SqliteKeyValueStore::Open(folder.path()));
     CurrencyData gold;
     gold.currencyKey = "Gold";
     gold.SetAmount(1234);
@@ -46,7 +40,7 @@ BENCHMARK(BM_CurrencyAmountReadFromSqlite);
 void BM_CurrencyAddFromSqlite(benchmark::State& state) {
     platform::Statics::ResetAll();
     Folder folder;
-    platform::Services::SetStore(platform::SqliteKeyValueStore::Open(folder.path));
+    platform::Services::SetStore(platform::SqliteKeyValueStore::Open(folder.path()));
     CurrencyData gold;
     gold.currencyKey = "Gold";
     for (auto _ : state) gold.AddCurrency(1);

@@ -6,21 +6,15 @@
 #include <string>
 
 #include "platform/services/SqliteKeyValueStore.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crashroads-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
+using Folder = testing_support::TempDataFolder;
 
 void BM_SaveStoreSet(benchmark::State& state) {
     Folder folder;
-    auto store = platform::SqliteKeyValueStore::Open(folder.path);
+    auto store = platform::SqliteKeyValueStore::Open(folder.path());
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(store->SetString("Gold.Amount", std::to_string(i++)));
 }
@@ -28,7 +22,7 @@ BENCHMARK(BM_SaveStoreSet);
 
 void BM_SaveStoreGet(benchmark::State& state) {
     Folder folder;
-    auto store = platform::SqliteKeyValueStore::Open(folder.path);
+    auto store = platform::SqliteKeyValueStore::Open(folder.path());
     for (int i = 0; i < 100; ++i) store->SetString("key." + std::to_string(i), std::to_string(i));
     for (auto _ : state) benchmark::DoNotOptimize(store->GetString("key.42"));
 }
@@ -37,10 +31,10 @@ BENCHMARK(BM_SaveStoreGet);
 void BM_SaveStoreOpen(benchmark::State& state) {
     Folder folder;
     {
-        auto store = platform::SqliteKeyValueStore::Open(folder.path);
+        auto store = platform::SqliteKeyValueStore::Open(folder.path());
         for (int i = 0; i < 100; ++i) store->SetString("key." + std::to_string(i), std::to_string(i));
     }
-    for (auto _ : state) benchmark::DoNotOptimize(platform::SqliteKeyValueStore::Open(folder.path));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::SqliteKeyValueStore::Open(folder.path()));
 }
 BENCHMARK(BM_SaveStoreOpen);
 
