@@ -1,0 +1,136 @@
+#include "platform/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace platform {
+
+glm::vec3 MeshBuilder::Place(const glm::vec3& p) const { return glm::vec3(transform * glm::vec4(p, 1.0f)); }
+
+glm::vec3 MeshBuilder::Up() const { return glm::vec3(transform * glm::vec4(0, 1, 0, 0)); }
+
+// A convex polygon fanned from its first corner; one normal for the face. With a
+// `facing` direction the corners are turned round when they would face away from it.
+void MeshBuilder::Face(std::vector<glm::vec3> c, const glm::vec3& facing) {
+    if (c.size() < 3) return;
+    glm::vec3 n(0);
+    for (std::size_t i = 1; i + 1 < c.size(); ++i) n += glm::cross(c[i] - c[0], c[i + 1] - c[0]);
+    const float len = glm::length(n);
+    if (len < 1e-12f) return;  // degenerate: nothing to see
+    n /= len;
+    if (glm::dot(n, facing) < 0) {
+        std::reverse(c.begin() + 1, c.end());
+        n = -n;
+    }
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (const glm::vec3& p : c) {
+        vertices.push_back(p);
+        normals.push_back(n);
+        colors.push_back(color);
+    }
+    for (std::uint32_t i = 1; i + 1 < c.size(); ++i) triangles.insert(triangles.end(), {base, base + i, base + i + 1});
+}
+
+void MeshBuilder::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    Face({Place(a), Place(b), Place(c)});
+}
+
+void MeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+    Face({Place(a), Place(b), Place(c), Place(d)});
+}
+
+void MeshBuilder::Box(const glm::vec3& centre, const glm::vec3& size, unsigned dropped) {
+    const glm::vec3 h = size * 0.5f;
+    auto p = [&](float x, float y, float z) { return centre + glm::vec3(x * h.x, y * h.y, z * h.z); };
+    // Seen from outside each face, corners run clockwise (left-handed frame, y up).
+    if (!(dropped & 1u)) Quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1));
+    if (!(dropped & 2u)) Quad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1));
+    if (!(dropped & 4u)) Quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1));
+    if (!(dropped & 8u)) Quad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1));
+    if (!(dropped & 16u)) Quad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1));
+    if (!(dropped & 32u)) Quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1));
+}
+
+void MeshBuilder::Prism(const std::vector<glm::vec2>& outline, float x0, float x1) {
+    const std::size_t n = outline.size();
+    if (n < 3) return;
+    glm::vec2 mid(0);
+    for (const glm::vec2& p : outline) mid += p / static_cast<float>(n);
+    const glm::vec3 inside = Place({(x0 + x1) * 0.5f, mid.x, mid.y});
+    auto out = [&](const std::vector<glm::vec3>& face) {
+        glm::vec3 c(0);
+        for (const glm::vec3& p : face) c += p / static_cast<float>(face.size());
+        Face(face, c - inside);
+    };
+    std::vector<glm::vec3> capHigh, capLow;
+    for (const glm::vec2& p : outline) {
+        capHigh.push_back(Place({x1, p.x, p.y}));
+        capLow.push_back(Place({x0, p.x, p.y}));
+    }
+    out(capHigh);
+    out(capLow);
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % n];
+        out({Place({x1, a.x, a.y}), Place({x1, b.x, b.y}), Place({x0, b.x, b.y}), Place({x0, a.x, a.y})});
+    }
+}
+
+void MeshBuilder::Cylinder(const glm::vec3& centre, float radius, float width, int segments) {
+    if (segments < 3) segments = 3;
+    std::vector<glm::vec2> ring;
+    for (int i = 0; i < segments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        ring.push_back({centre.y + radius * std::cos(a), centre.z + radius * std::sin(a)});
+    }
+    Prism(ring, centre.x - width * 0.5f, centre.x + width * 0.5f);
+}
+
+void MeshBuilder::Ribbon(const std::vector<glm::vec3>& path, float left, float right, float lift) {
+    std::vector<glm::vec3> pts;
+    for (const glm::vec3& p : path)
+        if (pts.empty() || glm::length(p - pts.back()) > 1e-4f) pts.push_back(p);
+    if (pts.size() < 2) return;
+    auto side = [&](std::size_t i) {
+        const glm::vec3 d = pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
+        glm::vec3 s(d.z, 0, -d.x);  // the right of the direction, seen from above
+        const float len = glm::length(s);
+        return len > 1e-9f ? s / len : glm::vec3(1, 0, 0);
+    };
+    const glm::vec3 up(0, lift, 0);
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const glm::vec3 s0 = side(i), s1 = side(i + 1);
+        const glm::vec3 l0 = pts[i] - s0 * left + up, r0 = pts[i] + s0 * right + up;
+        const glm::vec3 l1 = pts[i + 1] - s1 * left + up, r1 = pts[i + 1] + s1 * right + up;
+        Face({Place(l0), Place(l1), Place(r1), Place(r0)}, Up());
+    }
+}
+
+void MeshBuilder::Disc(const glm::vec3& centre, float radius, int segments) {
+    if (segments < 3) segments = 3;
+    std::vector<glm::vec3> ring;
+    for (int i = 0; i < segments; ++i) {
+        // Clockwise seen from above (+y) in a left-handed frame: angle decreasing from +z toward +x.
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        ring.push_back(Place(centre + glm::vec3(radius * std::sin(a), 0, radius * std::cos(a))));
+    }
+    Face(ring, Up());
+}
+
+std::unique_ptr<Mesh> MeshBuilder::Build(std::string name) {
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = std::move(name);
+    mesh->vertices = std::move(vertices);
+    mesh->normals = std::move(normals);
+    mesh->colors = std::move(colors);
+    mesh->triangles = std::move(triangles);
+    mesh->RecalculateBounds();
+    vertices.clear();
+    normals.clear();
+    colors.clear();
+    triangles.clear();
+    return mesh;
+}
+
+}  // namespace platform
