@@ -8,6 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/ProceduralModel.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -84,6 +85,19 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("minVertexDistance", &TrailEmitter::minVertexDistance)
         .Field("startColor", &TrailEmitter::startColor)
         .Field("endColor", &TrailEmitter::endColor);
+    r.Enum<ModelShape>("ModelShape", {{"Box", ModelShape::Box},
+                                      {"Cylinder", ModelShape::Cylinder},
+                                      {"Disc", ModelShape::Disc},
+                                      {"Ribbon", ModelShape::Ribbon}});
+    r.Record<ModelPart>("ModelPart")
+        .Field("shape", &ModelPart::shape)
+        .Field("centre", &ModelPart::centre)
+        .Field("size", &ModelPart::size)
+        .Field("rotation", &ModelPart::rotation)
+        .Field("color", &ModelPart::color)
+        .Field("segments", &ModelPart::segments)
+        .Field("points", &ModelPart::points);
+    r.Component<ProceduralModel>("ProceduralModel").Field("parts", &ProceduralModel::parts);
     r.Component<Outline>("Outline").Field("color", &Outline::color).Field("width", &Outline::width);
     r.Record<Animator::State>("AnimatorState")
         .Field("name", &Animator::State::name)
