@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/CarSummary.h"
@@ -29,6 +30,8 @@ namespace app {
 
 namespace {
 
+const char* const kGameScene = "scenes/Game.json";
+
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
     std::vector<TapScript::Tap> taps;
@@ -48,7 +51,12 @@ bool ReadTaps(const Options& options, TapScript& script) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& given) {
+    // With nothing else asked for, the game itself: the scene the content ships.
+    Options options = given;
+    if (options.scene.empty() && !options.roads && !options.crashLevel &&
+        std::filesystem::is_regular_file(std::filesystem::path(options.content) / kGameScene))
+        options.scene = kGameScene;
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
     if (!options.data.empty()) {

@@ -37,6 +37,7 @@ std::string UsageText() {
            "  --seed S            headless: seed of the random source (default 1)\n"
            "  --fps F             headless: frames per second of the fixed frame time (default 60)\n"
            "  --scene FILE        headless: load this scene or template file and run it\n"
+           "                      (default scenes/Game.json when the content has it)\n"
            "  --content DIR       folder that content paths are relative to (default content)\n"
            "  --roads             headless: run the built-in road scene with five cars\n"
            "  --crash-level       headless: run the built-in crash level: spawners, crashes, exits;\n"
