@@ -102,8 +102,9 @@ int RunHeadless(const Options& given) {
     if (options.roads) roads.Build(scene);
     CrashScene crashLevel;
     if (options.crashLevel) crashLevel.Build(scene);
+    // Lives for the run: the scene's pictures and sounds are held by the database.
+    platform::AssetDatabase assets(options.content);
     if (!options.scene.empty()) {
-        platform::AssetDatabase assets(options.content);
         // The loader has logged what is wrong with the file.
         if (!assets.Instantiate(options.scene, scene)) {
             platform::Log::SetSink(previous);
