@@ -162,6 +162,7 @@ bool SceneBuilder::WriteOwnAssets(std::string& error) {
     const Color white = kWhite;
     std::vector<UiPictures::Picture> pictures = {
         UiPictures::Rounded("Rounded", 96, 30, white),
+        UiPictures::Rounded("Panel", 256, 22, white),
         UiPictures::Frame("Frame", 96, 26, 9, white),
         UiPictures::Disc("Disc", 64, white),
         UiPictures::Coin("Coin", 64),
@@ -220,19 +221,20 @@ std::unique_ptr<Node> SceneBuilder::BuildLevelButton() const {
     level.Button.Reset(&button);
 
     // A strip of road with its centre line: played and current levels show it.
-    platform::Image& road = ui.Box(*root, "RoadOutline", {{0, 0.5f}, {0, 0.5f}}, {34, 0}, {70, 140},
+    platform::Image& road = ui.Box(*root, "RoadOutline", {{0, 0.5f}, {0, 0.5f}}, {60, 0}, {70, 140},
                                    Color(0.18f, 0.19f, 0.23f, 1), Sprite("Rounded"));
     for (int i = 0; i < 3; ++i) ui.Box(road.node(), "Dash", UiKit::centre, {0, 40.0f - 40.0f * i}, {10, 24}, kWhite, nullptr);
     SetActive(road.node(), false);
     level.roadOutline.Reset(&road.node());
 
-    ui.Label(*root, "Caption", UiKit::left, {130, 0}, {200, 60}, "LEVEL", 40, Color(1, 1, 1, 0.85f), true,
+    ui.Label(*root, "Caption", {{0, 0.5f}, {0, 0.5f}}, {200, 0}, {200, 60}, "LEVEL", 40, Color(1, 1, 1, 0.85f), true,
              Align::MiddleLeft);
     level.LevelText.Reset(&ui.Label(*root, "Number", UiKit::centre, {0, 0}, {300, 140}, "1", 84, kWhite));
 
-    platform::Image& lock = ui.Box(*root, "Lock", {{1, 0.5f}, {1, 0.5f}}, {-40, 0}, {96, 96},
+    platform::Image& lock = ui.Box(*root, "Lock", {{1, 0.5f}, {1, 0.5f}}, {-80, 0}, {96, 96},
                                    Color(0.1f, 0.12f, 0.2f, 0.9f), Sprite("Disc"));
-    ui.FillLabel(lock.node(), "Shackle", "\xE2\x9C\x96", 44, kSoft);  // a heavy cross: shut
+    ui.Box(lock.node(), "Shackle", UiKit::centre, {0, 12}, {38, 44}, kSoft, Sprite("Frame"));
+    ui.Box(lock.node(), "Body", UiKit::centre, {0, -12}, {50, 36}, kSoft, Sprite("Rounded"));
     level.lockedsign.Reset(&lock.node());
     return root;
 }
@@ -442,7 +444,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     ui.Label(menu, "Title", UiKit::top, {0, -200}, {1000, 130}, "CRASHROADS", 110, kYellow);
     ui.Label(menu, "Tagline", UiKit::top, {0, -300}, {1000, 60}, "TAP CARS.  CAUSE CRASHES.", 42, kSoft);
     platform::Image& scrollBack =
-        ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1080}, Color(0, 0, 0, 0.28f));
+        ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1080}, Color(0, 0, 0, 0.28f), Sprite("Panel"));
     auto& scroll = scrollBack.node().AddComponent<platform::ScrollRect>();
     scrollBack.node().AddComponent<platform::RectMask>();
     RectTransform& listRect = ui.Rect(scrollBack.node(), "LevelList", UiKit::top, {0, 0}, {0, 0});
@@ -473,7 +475,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     Node& game = ui.Fill(canvasNode, "GameScreen").node();
     SetActive(game, false);
     flow.GameScreen.Reset(&game);
-    platform::Image& bar = ui.Box(game, "TopBar", UiKit::top, {0, 30}, {1120, 350}, kPanel);
+    platform::Image& bar = ui.Box(game, "TopBar", {{0.5f, 1}, {0.5f, 1}}, {0, 30}, {1120, 350}, kPanel, Sprite("Panel"));
     bar.raycastTarget = false;
     platform::Button& menuButton = ui.Button(game, "MenuButton", UiKit::topLeft, {130, -80}, {200, 100}, kBlue, "MENU", 44);
     flow.menu.Reset(&menuButton);
@@ -482,25 +484,25 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     flow.difficultyLabel.Reset(&ui.Label(game, "Difficulty", UiKit::top, {0, -150}, {400, 50}, "", 42, kRed));
     flow.timer.Reset(&ui.Label(game, "Timer", UiKit::top, {0, -225}, {400, 80}, "", 64, kYellow));
 
-    auto counter = [&](const char* name, float x, const char* caption, const std::string& value) -> platform::Text& {
-        platform::Image& box = ui.Box(game, name, UiKit::topLeft, {x, -215}, {290, 150}, Color(0, 0, 0, 0.3f));
+    auto counter = [&](const char* name, float side, const char* caption, const std::string& value) -> platform::Text& {
+        platform::Image& box = ui.Box(game, name, {{side, 1}}, {side == 0 ? 175.0f : -175.0f, -215}, {290, 150},
+                                      Color(0, 0, 0, 0.3f));
         box.raycastTarget = false;
-        box.node().GetComponent<RectTransform>()->setAnchors({x < 540 ? 0.0f : 1.0f, 1}, {x < 540 ? 0.0f : 1.0f, 1});
-        box.node().GetComponent<RectTransform>()->setAnchoredPosition({x < 540 ? x : x - 1080, -215});
-        ui.Label(box.node(), "Caption", UiKit::top, {0, -28}, {280, 44}, caption, 36, kSoft);
-        return ui.Label(box.node(), "Value", UiKit::bottom, {0, 50}, {280, 90}, value, 76, kWhite);
+        ui.Label(box.node(), "Caption", UiKit::top, {0, -30}, {280, 44}, caption, 36, kSoft);
+        return ui.Label(box.node(), "Value", UiKit::bottom, {0, 52}, {280, 90}, value, 76, kWhite);
     };
-    flow.MoveCountText.Reset(&counter("Moves", 175, "MOVES", "3"));
-    flow.crashCountText.Reset(&counter("Crashes", 905, "CRASHES", "0/1"));
+    flow.MoveCountText.Reset(&counter("Moves", 0, "MOVES", "3"));
+    flow.crashCountText.Reset(&counter("Crashes", 1, "CRASHES", "0/1"));
 
     // Health icons on a white strip that flashes green for a counted error.
     platform::Image& strip = ui.Box(game, "Healths", UiKit::top, {0, -360}, {330, 96}, kWhite);
     strip.raycastTarget = false;
     flow.errorPanel.Reset(&strip);
     for (int i = 0; i < 3; ++i) {
-        platform::Text& heart = ui.Label(strip.node(), "Health", UiKit::centre, {-100.0f + 100.0f * i, 0}, {90, 90},
-                                         "\xE2\x99\xA5", 76, kRed);  // a heart
-        platform::Text& mark = ui.FillLabel(heart.node(), "Lost", "\xE2\x9C\x96", 60, Color(0.2f, 0.2f, 0.25f, 1));
+        platform::Image& heart = ui.Box(strip.node(), "Health", UiKit::centre, {-100.0f + 100.0f * i, 0}, {66, 66}, kRed,
+                                        Sprite("Disc"));
+        heart.raycastTarget = false;
+        platform::Text& mark = ui.FillLabel(heart.node(), "Lost", "X", 56, Color(0.15f, 0.15f, 0.2f, 1));
         SetActive(mark.node(), false);
         flow.healths.push_back(&heart.node());
     }
@@ -518,7 +520,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
 
     // ---- Crash streak banner -------------------------------------------------------
     platform::Text& streak =
-        ui.Label(canvasNode, "StreakBanner", UiKit::centre, {0, 520}, {1000, 140}, "CRASH STREAK X1", 88, kClear);
+        ui.Label(canvasNode, "StreakBanner", UiKit::centre, {0, 380}, {1000, 140}, "CRASH STREAK X1", 88, kClear);
     auto& streakUi = streak.node().AddComponent<CrashStreakUI>();
     streakUi.streaktext.Reset(&streak);
     streakUi.finalColor = kYellow;
@@ -528,7 +530,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     SetActive(win, false);
     flow.WinScreen.Reset(&win);
     ui.FillBox(win, "Shade", kShade);
-    Node& winCard = ui.Box(win, "Card", UiKit::centre, {0, 0}, {940, 1360}, kPanel).node();
+    Node& winCard = ui.Box(win, "Card", UiKit::centre, {0, 0}, {940, 1360}, kPanel, Sprite("Panel")).node();
     flow.winText.Reset(&ui.Label(winCard, "WinText", UiKit::top, {0, -110}, {900, 120}, "Level 1 Complete!", 80, kYellow));
     ui.Box(winCard, "RewardCoin", UiKit::top, {-90, -250}, {110, 110}, kWhite, Sprite("Coin"));
     flow.goldText.Reset(&ui.Label(winCard, "GoldText", UiKit::top, {60, -250}, {220, 120}, "100", 96, kWhite, true,
@@ -543,6 +545,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     flow.maskImage.Reset(&mask);
     platform::Image& contentImage = ui.Box(mask.node(), "FeatureContent", {{0.5f, 0}, {0.5f, 0}}, {0, 0},
                                            {kBarHeight, kBarHeight}, kWhite, Sprite(SkinPicture(1)));
+    contentImage.node().GetComponent<RectTransform>()->setPivot({0.5f, 0});
     flow.content.Reset(&contentImage);
     platform::Image& frame = ui.Box(back.node(), "FeatureFrame", UiKit::centre, {0, 0}, {kBarHeight, kBarHeight},
                                     kYellow, Sprite("Frame"));
@@ -565,23 +568,23 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     SetActive(lose, false);
     flow.LoseScreen.Reset(&lose);
     ui.FillBox(lose, "Shade", kShade);
-    Node& loseCard = ui.Box(lose, "Card", UiKit::centre, {0, 0}, {900, 900}, kPanel).node();
+    Node& loseCard = ui.Box(lose, "Card", UiKit::centre, {0, 0}, {900, 900}, kPanel, Sprite("Panel")).node();
     flow.failHeader.Reset(&ui.Label(loseCard, "FailHeader", UiKit::top, {0, -150}, {860, 140}, "OUT OF MOVE", 92, kRed));
     platform::Button& loseReplay =
         ui.Button(loseCard, "LoseReplay", UiKit::centre, {0, 10}, {680, 170}, kGreen, "REPLAY", 70);
     flow.loseReplay.Reset(&loseReplay);
     platform::Button& skip = ui.Button(loseCard, "Skip", UiKit::bottom, {0, 150}, {680, 150}, kOrange, "");
-    ui.Label(skip.node(), "Caption", UiKit::left, {60, 0}, {360, 100}, "SKIP LEVEL", 56, kWhite, true, Align::MiddleLeft);
+    ui.Label(skip.node(), "Caption", {{0, 0.5f}, {0, 0.5f}}, {50, 0}, {360, 100}, "SKIP LEVEL", 56, kWhite, true, Align::MiddleLeft);
     ui.Box(skip.node(), "Coin", UiKit::right, {-150, 0}, {64, 64}, kWhite, Sprite("Coin"));
     flow.skipLevelCostText.Reset(
-        &ui.Label(skip.node(), "SkipCost", UiKit::right, {-30, 0}, {110, 90}, "50", 56, kWhite, true, Align::MiddleRight));
+        &ui.Label(skip.node(), "SkipCost", {{1, 0.5f}, {1, 0.5f}}, {-30, 0}, {110, 90}, "50", 56, kWhite, true, Align::MiddleRight));
     flow.skipLevel.Reset(&skip);
 
     // ---- Customization screen ----------------------------------------------------------
     Node& custom = ui.Fill(canvasNode, "CustomizationScreen").node();
     SetActive(custom, false);
     skinsManager.parent.Reset(&custom);
-    ui.FillBox(custom, "Shade", Color(kNight.r, kNight.g, kNight.b, 0.97f));
+    ui.FillBox(custom, "Shade", kNight);
     ui.Label(custom, "Title", UiKit::top, {0, -190}, {1000, 120}, "SKINS", 100, kYellow);
     Node& grid = ui.Fill(custom, "SkinButtons").node();
     skinsManager.buttonParent.Reset(&grid);
@@ -654,7 +657,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
         ui.Box(counterBack.node(), "Icon", UiKit::left, {60, 0}, {86, 86}, kWhite, Sprite("Coin"));
     goldIcon.raycastTarget = false;
     goldCounter.currencyIcon.Reset(&goldIcon);
-    goldCounter.text.Reset(&ui.Label(counterBack.node(), "Amount", UiKit::right, {-24, 0}, {180, 90}, "0", 60, kWhite,
+    goldCounter.text.Reset(&ui.Label(counterBack.node(), "Amount", {{1, 0.5f}, {1, 0.5f}}, {-24, 0}, {180, 90}, "0", 60, kWhite,
                                      true, Align::MiddleRight));
 
     Node& flight = ui.Fill(canvasNode, "CoinFlight").node();

@@ -16,7 +16,7 @@ RectTransform& UiKit::Rect(Node& parent, const std::string& name, Anchor anchor,
     node.layer = 5;  // the interface layer
     RectTransform& rt = RectTransform::Of(node);
     rt.setAnchors(anchor.point, anchor.point);
-    rt.setPivot(anchor.pivot.x < 0 ? anchor.point : anchor.pivot);
+    rt.setPivot(anchor.pivot.x < 0 ? glm::vec2(0.5f, 0.5f) : anchor.pivot);
     rt.setSizeDelta(size);
     rt.setAnchoredPosition(position);
     return rt;

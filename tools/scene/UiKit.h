@@ -21,7 +21,7 @@ class Sprite;
 class UiKit {
 public:
     /// Where a rectangle hangs in its parent: one anchor point (fractions of the
-    /// parent) that is also the pivot, unless a pivot is given.
+    /// parent); positions place the rectangle's centre unless a pivot is given.
     struct Anchor {
         glm::vec2 point{0.5f, 0.5f};
         glm::vec2 pivot{-1, -1};
