@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/CarSummary.h"
@@ -29,6 +30,8 @@ namespace app {
 
 namespace {
 
+const char* const kGameScene = "scenes/Game.json";
+
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
     if (script.AddAll(options.taps, options.tapsFile, error)) return true;
@@ -38,7 +41,12 @@ bool ReadTaps(const Options& options, TapScript& script) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& given) {
+    // With nothing else asked for, the game itself: the scene the content ships.
+    Options options = given;
+    if (options.scene.empty() && !options.roads && !options.crashLevel &&
+        std::filesystem::is_regular_file(std::filesystem::path(options.content) / kGameScene))
+        options.scene = kGameScene;
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
     if (!options.data.empty()) {
@@ -84,8 +92,9 @@ int RunHeadless(const Options& options) {
     if (options.roads) roads.Build(scene);
     CrashScene crashLevel;
     if (options.crashLevel) crashLevel.Build(scene);
+    // Lives for the run: the scene's pictures and sounds are held by the database.
+    platform::AssetDatabase assets(options.content);
     if (!options.scene.empty()) {
-        platform::AssetDatabase assets(options.content);
         // The loader has logged what is wrong with the file.
         if (!assets.Instantiate(options.scene, scene)) {
             platform::Log::SetSink(previous);
