@@ -176,12 +176,19 @@ void RoadSurface::Build() {
     }
 
     built = mb.Build("RoadSurface");
+    built->remadeOnLoad = true;
     auto* renderer = node().GetComponent<platform::MeshRenderer>();
-    if (!renderer) renderer = &node().AddComponent<platform::MeshRenderer>();
+    if (!renderer) {
+        renderer = &node().AddComponent<platform::MeshRenderer>();
+        renderer->madeAtRunTime = true;
+    }
     renderer->mesh = built.get();
     renderer->castShadows = false;
     if (!renderer->sharedMaterial()) {
-        if (!plainMaterial) plainMaterial = std::make_shared<platform::Material>("CustomMobile/Universal");
+        if (!plainMaterial) {
+            plainMaterial = std::make_shared<platform::Material>("CustomMobile/Universal");
+            plainMaterial->remadeOnLoad = true;
+        }
         renderer->setSharedMaterial(plainMaterial.get());
     }
 }
