@@ -42,6 +42,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
         return false;
     }
     frameRenderer = std::make_unique<frontend::FrameRenderer>();
+    frameRenderer->SetContentFolder(options.content);
     platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(*frameRenderer));
     script = std::make_shared<TapScript>();
     if (!script->AddAll(options.taps, options.tapsFile, error)) return false;

@@ -23,8 +23,9 @@ bool SceneSetup::Build(platform::Scene& scene, const Options& options) {
         return true;
     }
     RegisterGameTypes(platform::TypeRegistry::Global());
-    platform::AssetDatabase assets(options.content);
-    if (!assets.Instantiate(file, scene)) return false;
+    // The scene's copies do not own the sprites and sounds they name: the database does.
+    assets = std::make_unique<platform::AssetDatabase>(options.content);
+    if (!assets->Instantiate(file, scene)) return false;
     UIManager* found = scene.FindFirstObjectOfType<UIManager>();
     flowController.Reset(found);
     level = options.level;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
 #include "app/PreviewScene.h"
 #include "frontend/window/UiClickRouter.h"
+#include "platform/content/AssetDatabase.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -40,6 +42,7 @@ public:
     frontend::UiClickRouter& router() { return pointer; }
 
 private:
+    std::unique_ptr<platform::AssetDatabase> assets;
     PreviewScene preview;
     frontend::UiClickRouter pointer;
     platform::Ref<UIManager> flowController;

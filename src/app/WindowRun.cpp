@@ -43,6 +43,7 @@ int RunWindow(const Options& options) {
     platform::Screen::SetSize(width, height);
     {
         frontend::FrameRenderer renderer;
+        renderer.SetContentFolder(options.content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
         platform::Input::SetSource(std::make_shared<frontend::GlfwInput>(window->handle()));
         SceneSetup setup;

@@ -34,6 +34,8 @@ public:
     /// Costs of the last frame.
     const RenderStats& stats() const { return lastStats; }
     int frameCount() const { return frames; }
+    /// The folder the scene's image files are relative to.
+    void SetContentFolder(std::string folder) { textures.SetContentFolder(std::move(folder)); }
 
 private:
     TextureCache textures;

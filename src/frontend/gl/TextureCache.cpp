@@ -58,7 +58,7 @@ GLuint TextureCache::Get(const platform::Texture* texture) {
 void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
     const std::string label = texture.name.empty() ? std::string("texture") : "texture '" + texture.name + "'";
     if (!texture.file.empty()) {
-        const std::filesystem::path file = std::filesystem::path("content") / texture.file;
+        const std::filesystem::path file = std::filesystem::path(contentFolder) / texture.file;
         int w = 0, h = 0, channels = 0;
         stbi_set_flip_vertically_on_load_thread(1);  // our pixels run bottom row first
         std::uint8_t* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);

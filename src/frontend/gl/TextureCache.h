@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <unordered_map>
 
 #include <GLES3/gl3.h>
@@ -25,6 +26,8 @@ public:
     GLuint white() const { return whiteTexture; }
     /// Frees the textures of game textures that have been destroyed.
     void Sweep();
+    /// The folder image files are relative to (default "content").
+    void SetContentFolder(std::string folder) { contentFolder = std::move(folder); }
 
 private:
     struct Entry {
@@ -37,6 +40,7 @@ private:
 
     std::unordered_map<const platform::Texture*, Entry> entries;
     GLuint whiteTexture = 0;
+    std::string contentFolder = "content";
 };
 
 }  // namespace frontend
