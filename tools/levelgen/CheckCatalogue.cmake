@@ -12,7 +12,7 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "level 1/2 generated/Level01.json" OR NOT o
   message(FATAL_ERROR "crashroads-levelgen --catalogue failed (${rc})")
 endif()
 
-foreach(level 1 2)
+foreach(level 0 1)
   execute_process(COMMAND ${GAME} --headless --content ${WORK} --scene levels/CatalogueGame.json --level ${level}
                           --frames 600
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
