@@ -5,6 +5,11 @@
 //   crashroads-levelgen --level FILE --camera FILE --out FILE
 //       [--content DIR] [--cars N] [--lights N] [--croswalks N] [--seed N]
 //       [--lights-parent PATH] [--croswalks-parent PATH] [--slots-parent PATH]
+//   crashroads-levelgen --catalogue FILE [--content DIR] [--only N] [--camera FILE]
+//
+// The catalogue mode generates every level of a catalogue description (see
+// LevelCatalogueDescription), each framed as the game frames it; --only builds one
+// level (numbered from 1), --camera replaces the description's camera template.
 //
 // The camera file is a template whose root carries a Camera; a LevelGenerator on a
 // child node (it switches its own node off) gives the screen test's size and band. The parents are node paths under
@@ -17,6 +22,8 @@
 #include <string_view>
 
 #include "game/GameTypes.h"
+#include "game/levels/LevelCatalogueBuilder.h"
+#include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/vehicles/CarWithAI.h"
@@ -34,6 +41,8 @@ namespace {
 struct Options {
     std::string content = "content";
     std::string level, camera, out;
+    std::string catalogue;
+    int only = 0;
     int cars = 10, lights = 0, croswalks = 0;
     unsigned long long seed = 1;
     std::string lightsParent = "TrafficLights", croswalksParent = "Croswalks", slotsParent = "Slots";
@@ -43,8 +52,11 @@ const char* const kUsage =
     "usage: crashroads-levelgen --level FILE --camera FILE --out FILE [--content DIR]\n"
     "         [--cars N] [--lights N] [--croswalks N] [--seed N]\n"
     "         [--lights-parent PATH] [--croswalks-parent PATH] [--slots-parent PATH]\n"
+    "       crashroads-levelgen --catalogue FILE [--content DIR] [--only N] [--camera FILE]\n"
     "  Trims a general level to the camera's view and writes it as a level template.\n"
-    "  --lights and --croswalks: 0 removes them all, -1 keeps every visible one.\n";
+    "  --lights and --croswalks: 0 removes them all, -1 keeps every visible one.\n"
+    "  --catalogue generates every level of a catalogue description (--only N: level N\n"
+    "  alone, counted from 1; --camera: another camera template than the description's).\n";
 
 bool ParseInt(std::string_view text, long long& value) {
     if (text.empty()) return false;
@@ -70,12 +82,19 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         const bool number = ParseInt(v, n);
         if (arg == "--content") o.content = v;
         else if (arg == "--level") o.level = v;
+        else if (arg == "--catalogue") o.catalogue = v;
         else if (arg == "--camera") o.camera = v;
         else if (arg == "--out") o.out = v;
         else if (arg == "--lights-parent") o.lightsParent = v;
         else if (arg == "--croswalks-parent") o.croswalksParent = v;
         else if (arg == "--slots-parent") o.slotsParent = v;
-        else if (arg == "--cars" || arg == "--lights" || arg == "--croswalks" || arg == "--seed") {
+        else if (arg == "--only") {
+            if (!number || n < 1 || n > 1000000) {
+                error = "--only needs a level number from 1, not '" + std::string(v) + "'";
+                return false;
+            }
+            o.only = static_cast<int>(n);
+        } else if (arg == "--cars" || arg == "--lights" || arg == "--croswalks" || arg == "--seed") {
             if (!number || n < (arg == "--seed" ? 0 : -1000000) || n > 1000000000) {
                 error = std::string(arg) + " needs a whole number, not '" + std::string(v) + "'";
                 return false;
@@ -88,6 +107,17 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option " + std::string(arg);
             return false;
         }
+    }
+    if (!o.catalogue.empty()) {
+        if (!o.level.empty() || !o.out.empty()) {
+            error = "--catalogue takes the levels from the description, not from --level and --out";
+            return false;
+        }
+        return true;
+    }
+    if (o.only != 0) {
+        error = "--only needs --catalogue";
+        return false;
     }
     if (o.level.empty() || o.camera.empty() || o.out.empty()) {
         error = "--level, --camera and --out are needed";
@@ -154,6 +184,23 @@ int Run(const Options& o) {
     return 0;
 }
 
+int RunCatalogue(const Options& o) {
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    RegisterGameTypes(registry);
+    LevelCatalogueDescription description;
+    std::string error;
+    if (!LevelCatalogueDescription::Load(o.content, o.catalogue, registry, description, error)) {
+        std::fprintf(stderr, "crashroads-levelgen: %s\n", error.c_str());
+        return 1;
+    }
+    const LevelCatalogueBuilder builder(o.content, description, registry, o.camera);
+    if (!builder.Run(o.only, stdout, error)) {
+        std::fprintf(stderr, "crashroads-levelgen: %s: %s\n", o.catalogue.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,5 +215,5 @@ int main(int argc, char** argv) {
     platform::Log::SetSink([](const platform::LogEntry& entry) {
         if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());
     });
-    return Run(options);
+    return options.catalogue.empty() ? Run(options) : RunCatalogue(options);
 }

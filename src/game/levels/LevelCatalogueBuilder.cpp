@@ -1,0 +1,198 @@
+#include "game/levels/LevelCatalogueBuilder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "game/flow/OrbitalCamera.h"
+#include "game/hazards/Croswalk.h"
+#include "game/hazards/TrafficLight.h"
+#include "game/levels/LevelContent.h"
+#include "game/levels/LevelGenerator.h"
+#include "game/vehicles/CarWithAI.h"
+#include "game/vehicles/TrafficController.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentWriter.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Statics.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+/// Puts the screen size back when a build ends, however it ends.
+class ScreenSizeScope {
+public:
+    ScreenSizeScope(int width, int height)
+        : oldWidth(platform::Screen::width()), oldHeight(platform::Screen::height()) {
+        platform::Screen::SetSize(width, height);
+    }
+    ~ScreenSizeScope() { platform::Screen::SetSize(oldWidth, oldHeight); }
+    ScreenSizeScope(const ScreenSizeScope&) = delete;
+    ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
+
+private:
+    int oldWidth, oldHeight;
+};
+
+bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file.flush()) {
+            error = "cannot write the file";
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot write the file: " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LevelCatalogueBuilder::LevelCatalogueBuilder(std::string contentFolder, const LevelCatalogueDescription& description,
+                                             const platform::TypeRegistry& registry, std::string cameraTemplate)
+    : content(std::move(contentFolder)),
+      description(description),
+      registry(registry),
+      camera(cameraTemplate.empty() ? description.cameraTemplate : std::move(cameraTemplate)) {}
+
+void LevelCatalogueBuilder::FrameLevel(platform::Camera& cam, OrbitalCamera& orbit, platform::Node& target, float zoom,
+                                       float fov, platform::Node* startPos) {
+    orbit.Init(&target, zoom, startPos);
+    // The placement every frame of play makes; input is open while a level runs.
+    const bool blocked = TrafficController::IsInputsBlocked;
+    TrafficController::IsInputsBlocked = false;
+    orbit.LateUpdate();
+    TrafficController::IsInputsBlocked = blocked;
+    cam.fieldOfView = LevelContent::VerticalFieldOfView(fov, cam.aspect());
+}
+
+bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& error) const {
+    const LevelCatalogueDescription::Level& level = description.levels.at(index);
+    const std::string where = "level " + std::to_string(index + 1) + " (" + level.file + "): ";
+    if (camera.empty()) {
+        error = where + "no camera template: the description names no cameraTemplate and none was given";
+        return false;
+    }
+    const LevelCatalogueDescription::Environment& env =
+        description.environments.at(static_cast<std::size_t>(level.environment));
+
+    ScreenSizeScope screen(screenWidth, screenHeight);
+    platform::Statics::ResetAll();
+    platform::Random::InitState(level.seed);
+    platform::LogCapture log;
+    // Any error logged while building fails the level: a level that loads with a
+    // fault would fail the same way in play.
+    auto fail = [&](const std::string& what) {
+        error = where + what;
+        return false;
+    };
+    auto logged = [&]() -> std::string {
+        for (const platform::LogEntry& entry : log.Entries())
+            if (entry.level == platform::LogLevel::Error) return entry.message;
+        return {};
+    };
+    auto cannotLoad = [&](const std::string& file) {
+        const std::string message = logged();
+        return fail(message.empty() ? file + ": cannot load the template" : message);
+    };
+
+    platform::Scene scene;
+    platform::AssetDatabase assets(content, registry);
+
+    platform::Node* cameraRoot = assets.Instantiate(camera, scene);
+    if (!cameraRoot) return cannotLoad(camera);
+    auto* cam = cameraRoot->GetComponentInChildren<platform::Camera>();
+    OrbitalCamera* orbit = cam ? cam->node().GetComponent<OrbitalCamera>() : nullptr;
+    LevelGenerator* generator = cameraRoot->GetComponentInChildren<LevelGenerator>(true);
+    if (!cam || !orbit || !generator)
+        return fail(camera + ": the camera template needs a Camera with an OrbitalCamera on its node and a "
+                             "LevelGenerator below it");
+    cam->isMain = true;
+
+    platform::Node* root = assets.Instantiate(env.general, scene);
+    if (!root) return cannotLoad(env.general);
+    auto* general = root->GetComponent<LevelContent>();
+    if (!general) return fail(env.general + ": the general level's root carries no LevelContent");
+
+    platform::Node& target = root->AddChild("CameraTarget");
+    target.setPosition(level.cameraTarget);
+    FrameLevel(*cam, *orbit, target, level.camZoom, level.camFov, general->camStartPos.get());
+
+    generator->maxCarCount = level.cars;
+    generator->maxLightCount = level.lights;
+    generator->maxCroswalkCount = level.croswalks;
+    LevelGeneratorSetup setup;
+    setup.LevelContent.Reset(general);
+    setup.trafficLightParent.Reset(root->Find(env.lightsParent));
+    setup.croswalkParent.Reset(root->Find(env.croswalksParent));
+    platform::Node* slots = root->Find(env.slotsParent);
+    setup.slotParent.Reset(slots ? slots : root);
+    generator->environments = {setup};
+    generator->environmentIndex = 0;
+    generator->GenerateLevel();
+
+    general->MoveCount = level.MoveCount;
+    general->TargetCrash = level.TargetCrash;
+    general->GameMode = level.GameMode;
+    general->levelTime = level.levelTime;
+    general->EnvironmentIndex = level.environment;
+    general->IncludeIndices = level.IncludeIndices;
+    general->OutIndices = level.OutIndices;
+    general->camZoom = level.camZoom;
+    general->camFov = level.camFov;
+    general->cameraTarget.Reset(&target);
+
+    if (const std::string message = logged(); !message.empty()) return fail(message);
+    std::string writeError;
+    out.text = platform::ContentWriter::WriteTree(*root, nullptr, registry, writeError, level.file);
+    if (out.text.empty()) return fail(writeError);
+    out.cars = root->GetComponentsInChildren<CarWithAI>().size();
+    out.spawners = general->Spawners.size();
+    out.lights = root->GetComponentsInChildren<TrafficLight>().size();
+    out.croswalks = root->GetComponentsInChildren<Croswalk>().size();
+    return true;
+}
+
+bool LevelCatalogueBuilder::Run(int only, std::FILE* progress, std::string& error) const {
+    const std::size_t count = description.levels.size();
+    if (only < 0 || static_cast<std::size_t>(only) > count) {
+        error = "--only " + std::to_string(only) + ": the catalogue has levels 1 to " + std::to_string(count);
+        return false;
+    }
+    std::vector<std::pair<std::size_t, Result>> built;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (only > 0 && i + 1 != static_cast<std::size_t>(only)) continue;
+        Result result;
+        if (!Build(i, result, error)) return false;
+        if (progress)
+            std::fprintf(progress, "level %zu/%zu %s: %zu cars, %zu spawners, %zu lights, %zu croswalks\n", i + 1,
+                         count, description.levels[i].file.c_str(), result.cars, result.spawners, result.lights,
+                         result.croswalks);
+        built.emplace_back(i, std::move(result));
+    }
+    for (const auto& [i, result] : built) {
+        const std::string& file = description.levels[i].file;
+        std::string why;
+        if (!WriteWhole(std::filesystem::path(content) / file, result.text, why)) {
+            error = "level " + std::to_string(i + 1) + " (" + file + "): " + why;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "game/levels/GameMode.h"
+#include "game/levels/LevelDifficulty.h"
+
+namespace platform {
+class TypeRegistry;
+}
+
+/// The hand-written description the playable levels are generated from
+/// (levels/Catalogue.json): the environments with their general level and scenery,
+/// the decoration templates, and for every level its file, environment, difficulty,
+/// camera, the generator's maxima and seed, and the numbers the game flow reads.
+/// Keys the reader does not know are left alone, so authors may add their own.
+class LevelCatalogueDescription {
+public:
+    struct Environment {
+        std::string name;
+        /// The environment's general level, trimmed to each level's view.
+        std::string general;
+        /// The scenery node tree the game scene switches on for the environment's levels.
+        std::string scenery;
+        /// Node paths under the general level's root that hold its lights, crossings and slots.
+        std::string lightsParent = "TrafficLights";
+        std::string croswalksParent = "Croswalks";
+        std::string slotsParent = "Slots";
+    };
+
+    struct Level {
+        /// The generated template, relative to the content folder.
+        std::string file;
+        std::int32_t environment = 0;
+        LevelDifficulty difficulty = LevelDifficulty::EASY;
+        /// World point the camera orbits and looks at.
+        glm::vec3 cameraTarget{0};
+        /// Camera distance from the target, world units.
+        float camZoom = 1;
+        /// Horizontal field of view, degrees.
+        float camFov = 55;
+        /// The generator's maxima: cars kept; lights and crossings (0 none, -1 every visible one).
+        std::int32_t cars = 10;
+        std::int32_t lights = 0;
+        std::int32_t croswalks = 0;
+        /// Seed of the generator's random choices; each level has its own.
+        std::uint64_t seed = 1;
+        std::int32_t MoveCount = 3;
+        std::int32_t TargetCrash = 2;
+        ::GameMode GameMode = ::GameMode::ERROR;
+        /// Seconds a timed level's countdown starts from.
+        float levelTime = 60;
+        std::vector<std::int32_t> IncludeIndices;
+        std::vector<std::int32_t> OutIndices;
+    };
+
+    /// Template with the game's camera (Camera and OrbitalCamera) and its screen test
+    /// (a LevelGenerator below it); empty when the description names none.
+    std::string cameraTemplate;
+    std::vector<Environment> environments;
+    std::vector<std::string> decorationIn;
+    std::vector<std::string> decorationOut;
+    std::vector<Level> levels;
+
+    /// Reads a description from `text`; `file` names it in messages. False, with one
+    /// message naming the file, the level (numbered from 1) and the key, when a key is
+    /// missing, of the wrong kind or out of range. Enum names come from `registry`.
+    static bool Parse(std::string_view text, const std::string& file, const platform::TypeRegistry& registry,
+                      LevelCatalogueDescription& out, std::string& error);
+    /// Reads `file` under `contentFolder`, as Parse.
+    static bool Load(const std::string& contentFolder, const std::string& file, const platform::TypeRegistry& registry,
+                     LevelCatalogueDescription& out, std::string& error);
+};

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "game/levels/LevelCatalogueBuilder.h"
+#include "game/levels/LevelCatalogueDescription.h"
+#include "game/levels/LevelListManager.h"
+#include "platform/content/TypeRegistry.h"
+#include "support/CatalogueContentFolder.h"
+#include "support/CatalogueFixture.h"
+
+namespace {
+
+using testing_support::CatalogueContentFolder;
+using testing_support::CatalogueFixture;
+
+const char* const kCatalogue = "levels/Catalogue.json";
+const char* const kGameScene = "scenes/Game.json";
+
+class CatalogueTest : public CatalogueFixture {
+protected:
+    /// Plays every level of the catalogue in turn for a minute of game time.
+    void PlayEveryLevel() {
+        ASSERT_NE(catalogue, nullptr);
+        ASSERT_FALSE(catalogue->LevelList.empty());
+        for (std::size_t i = 0; i < catalogue->LevelList.size(); ++i) {
+            const LevelRun run = PlayLevel(i);
+            SCOPED_TRACE("level " + std::to_string(i + 1) + " (" + run.file + ")");
+            ASSERT_TRUE(run.created);
+            EXPECT_GE(run.seconds, 60.0) << "the game clock stood still";
+            EXPECT_GE(run.carsOnScreen, 1u) << "no car in view";
+            EXPECT_GE(run.spawners, 1u) << "no spawners";
+            for (const std::string& line : run.errors) ADD_FAILURE() << "error: " << line;
+        }
+    }
+};
+
+TEST_F(CatalogueTest, EveryLevelOfTheGamePlaysAMinuteWithoutErrorsWithCarsInView) {
+    const std::filesystem::path content = std::filesystem::path(CRASHROADS_SOURCE_DIR) / "content";
+    if (!std::filesystem::exists(content / kCatalogue))
+        GTEST_SKIP() << "content/" << kCatalogue << " does not exist yet";
+    LevelCatalogueDescription description;
+    std::string error;
+    ASSERT_TRUE(LevelCatalogueDescription::Load(content.string(), kCatalogue, platform::TypeRegistry::Global(),
+                                                description, error))
+        << error;
+    if (std::filesystem::exists(content / kGameScene)) {
+        ASSERT_TRUE(OpenGameScene(content.string(), kGameScene, error)) << error;
+        // The scene's catalogue is the description's, level for level.
+        ASSERT_EQ(catalogue->LevelList.size(), description.levels.size());
+        for (std::size_t i = 0; i < description.levels.size(); ++i) {
+            const auto& entry = catalogue->LevelList[i];
+            ASSERT_TRUE(entry.LevelContent.asset()) << "level " << i + 1;
+            EXPECT_EQ(entry.LevelContent.asset()->path, description.levels[i].file) << "level " << i + 1;
+            EXPECT_EQ(entry.LevelDifficulty, description.levels[i].difficulty) << "level " << i + 1;
+        }
+    } else {
+        ASSERT_TRUE(OpenDescription(content.string(), description, error)) << error;
+    }
+    PlayEveryLevel();
+}
+
+/// The fixture catalogue, generated into a temporary content folder, played both in
+/// the fixture game scene and in a scene made from the description.
+class FixtureCatalogueTest : public CatalogueTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LevelCatalogueDescription::Load(folder.root(), kCatalogue, platform::TypeRegistry::Global(),
+                                                    description, error))
+            << error;
+        const LevelCatalogueBuilder builder(folder.root(), description, platform::TypeRegistry::Global());
+        ASSERT_TRUE(builder.Run(0, nullptr, error)) << error;
+        // The builder resets statics and replaces the active scene: start afresh.
+        engine.reset();
+        scene = std::make_unique<platform::Scene>();
+        engine = std::make_unique<platform::Engine>(*scene);
+    }
+
+    CatalogueContentFolder folder;
+    LevelCatalogueDescription description;
+    std::string error;
+};
+
+TEST_P(FixtureCatalogueTest, EveryGeneratedLevelPlaysAMinuteWithoutErrorsWithCarsInView) {
+    if (GetParam()) {
+        ASSERT_TRUE(OpenGameScene(folder.root(), "levels/CatalogueGame.json", error)) << error;
+    } else {
+        ASSERT_TRUE(OpenDescription(folder.root(), description, error)) << error;
+    }
+    PlayEveryLevel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FixtureCatalogueTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "GameScene" : "FromDescription"; });
+
+}  // namespace
