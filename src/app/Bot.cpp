@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
@@ -72,8 +72,9 @@ Motion MotionOf(const CarWithAI& car) {
     if (car.isTappedForStop)
         return {v, -car.breakingForce * car.tapStopBreakMultiplier, car.minBreakedSpeed, true};
     if (car.isTappedForSpeed) return {v, car.acceleration * 3, car.maxSpeed * 2};
-    if (car.isTriggered) return {v, car.acceleration, car.maxSpeed};
-    return {v, 0, v};
+    if (car.isTriggered || !car.IsBreaking) return {v, car.acceleration, car.maxSpeed};
+    // Careful traffic braking for the car ahead slows to its braking floor.
+    return {v, -car.breakingForce, car.minBreakedSpeed};
 }
 
 struct Track {
@@ -127,8 +128,8 @@ const CarWithAI* BehindOf(const CarWithAI& car) {
 
 Bot::Style Bot::StyleOfAttempt(int attempt) {
     switch (attempt % 3) {
-        case 1: return {2.2f, 2.0f, 8.0f};
-        case 2: return {3.8f, 3.0f, 16.0f};
+        case 1: return {3.0f, 2.5f, 12.0f, true};
+        case 2: return {2.5f, 1.5f, 8.0f, true};
         default: return {};
     }
 }
@@ -166,21 +167,30 @@ std::vector<Bot::Candidate> Bot::Look(const platform::Scene& scene, const platfo
                         t.changed = true;
                         t.motion = {behind->CurrentSpeed(), behind->acceleration, behind->maxSpeed};
                     }
-        std::vector<bool> crashed(after.size(), false);
+        // Wrecks stay where they crashed, and whatever drives into one crashes too.
+        std::vector<bool> hot(after.size(), false), wrecked(after.size(), false);
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            hot[k] = after[k].changed || after[k].car->IsCrashed;
+            wrecked[k] = after[k].car->IsCrashed;
+        }
+        std::vector<glm::vec3> at(after.size()), before(after.size());
+        for (std::size_t k = 0; k < after.size(); ++k) at[k] = after[k].route.front();
         for (float t = kTick; t <= style.horizon; t += kTick) {
-            for (std::size_t a = 0; a < after.size(); ++a) {
-                if (!after[a].changed || crashed[a]) continue;
-                const glm::vec3 pa = after[a].At(t);
-                for (std::size_t b = 0; b < after.size(); ++b) {
-                    if (b == a || (crashed[b] && after[b].changed)) continue;
-                    if (glm::length(pa - after[b].At(t)) >= style.reach) continue;
-                    if (!OnScreen(camera, pa)) continue;
-                    crashed[a] = crashed[b] = true;
+            before = at;
+            for (std::size_t k = 0; k < after.size(); ++k)
+                if (!wrecked[k]) at[k] = after[k].At(t);
+            for (std::size_t a = 0; a < after.size(); ++a)
+                for (std::size_t b = a + 1; b < after.size(); ++b) {
+                    if (!(hot[a] || hot[b]) || (wrecked[a] && wrecked[b])) continue;
+                    // Cars queued nose to tail touch only when they close in on each other.
+                    const float gap = glm::length(at[a] - at[b]);
+                    if (gap >= style.reach || gap >= glm::length(before[a] - before[b])) continue;
+                    if (!OnScreen(camera, at[a]) && !OnScreen(camera, at[b])) continue;
                     if (c.hits == 0) c.crashIn = t;
                     ++c.hits;
-                    break;
+                    wrecked[a] = wrecked[b] = hot[a] = hot[b] = true;
+                    after[a].changed = after[b].changed = true;
                 }
-            }
         }
         found.push_back(c);
     }
@@ -196,7 +206,7 @@ Bot::Bot() : style(StyleOfAttempt(0)) {}
 
 void Bot::StartLevel(double gameTime) {
     playing = true;
-    levelStart = lastTap = lastPromise = gameTime;
+    levelStart = lastTap = lastPromise = busyUntil = gameTime;
     made.clear();
 }
 
@@ -208,12 +218,15 @@ void Bot::Poll(platform::InputEvents& events) {
     if (!flow || !scene || !camera || flow->MoveCount <= 0) return;
     const double now = platform::Time::timeAsDouble();
     // Let the last tap play out before judging the road again.
-    if (now - lastTap < 0.5) return;
-    if (platform::Time::frameCount() % 3 != 0) return;
+    if (now - lastTap < 0.5 || now < busyUntil) return;
     const std::vector<Candidate> seen = Look(*scene, *camera, style);
     if (seen.empty()) return;
     const Candidate* pick = nullptr;
-    if (seen.front().hits > 0) pick = &seen.front();
+    // Each move has to bring its share of the crashes still needed.
+    const int needed = std::max(1, flow->crashTarget - flow->CrashCount);
+    const int share = (needed + flow->MoveCount - 1) / flow->MoveCount;
+    if (seen.front().hits >= (style.ambitious ? needed : share)) pick = &seen.front();
+    else if (seen.front().hits > 0 && now - std::max(lastTap, lastPromise) > style.patience / 2) pick = &seen.front();
     else if (now - std::max(lastTap, lastPromise) > style.patience) {
         // Nothing promises a crash: send off a standing car, as a bored player would.
         pick = &seen.front();
@@ -225,6 +238,8 @@ void Bot::Poll(platform::InputEvents& events) {
     }
     if (!pick) return;
     lastTap = lastPromise = now;
+    // The crash it promises comes first: a tap before it would judge a road about to change.
+    busyUntil = now + pick->crashIn + 0.3;
     // Recorded half a frame early: a replayed tap is due in the first frame starting at
     // or after its time, which is this frame, whatever the rounding of the file.
     const double half = std::max(1.0 / 240.0, static_cast<double>(platform::Time::unscaledDeltaTime()) / 2);

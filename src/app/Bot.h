@@ -39,9 +39,11 @@ public:
         /// Centre distance at which two cars are taken to touch, world units.
         float reach = 3.0f;
         /// Seconds of look-ahead.
-        float horizon = 2.5f;
+        float horizon = 1.5f;
         /// Seconds without a promising tap after which the best near miss is tapped.
         float patience = 12.0f;
+        /// Waits for a tap that promises every crash still needed, until half its patience.
+        bool ambitious = false;
     };
     static Style StyleOfAttempt(int attempt);
 
@@ -69,6 +71,7 @@ private:
     double levelStart = 0;
     double lastTap = 0;
     double lastPromise = 0;
+    double busyUntil = 0;
     std::vector<TapScript::Tap> made;
 };
 
