@@ -30,7 +30,7 @@ int RunBot(const Options& options) {
     LevelRun::Setup setup;
     setup.content = options.content;
     setup.scene = options.scene.empty() ? kGameScene : options.scene;
-    setup.level = options.level > 0 ? options.level : 1;
+    setup.level = options.level >= 0 ? options.level : 0;
     setup.seed = options.seed;
     setup.frameTime = options.frameTime;
     setup.data = options.data;
@@ -44,7 +44,7 @@ int RunBot(const Options& options) {
     auto bot = std::make_shared<Bot>();
     run.Frame();  // the menu opens before the first frame
     platform::Input::SetSource(bot);
-    flow->OnPlay(options.level > 0 ? options.level - 1 : UIManager::LastReachedLevel());
+    flow->OnPlay(options.level >= 0 ? options.level : UIManager::LastReachedLevel());
 
     platform::Ref<LevelContent> shown;
     int index = -1, attempt = 0, won = 0, skipped = 0;
@@ -69,7 +69,7 @@ int RunBot(const Options& options) {
             result = run.Snapshot(now - start);
             if (result.won) {
                 ++won;
-                std::printf("level %d: %s, attempt %d\n", index + 1, LevelRun::Describe(result).c_str(), attempt + 1);
+                std::printf("LEVEL %d (index %d): %s, attempt %d\n", index + 1, index, LevelRun::Describe(result).c_str(), attempt + 1);
                 std::fflush(stdout);
                 if (index + 1 == count) break;
             } else {
@@ -77,7 +77,7 @@ int RunBot(const Options& options) {
             }
         }
         if (now - start > kLevelLimit) {
-            std::printf("level %d: %s, stuck: the bot found nothing to tap\n", index + 1,
+            std::printf("LEVEL %d (index %d): %s, stuck: the bot found nothing to tap\n", index + 1, index,
                         LevelRun::Describe(run.Snapshot(now - start)).c_str());
             return 1;
         }
@@ -89,11 +89,11 @@ int RunBot(const Options& options) {
             }
             const int gold = flow->goldCurrency ? flow->goldCurrency->Amount() : 0;
             if (!Ready(flow->skipLevel)) {
-                std::printf("level %d: lost %d times (last: %s); %d gold cannot pay the skip\n", index + 1, attempt,
+                std::printf("LEVEL %d (index %d): lost %d times (last: %s); %d gold cannot pay the skip\n", index + 1, index, attempt,
                             LevelRun::Describe(result).c_str(), gold);
                 return 1;
             }
-            std::printf("level %d: skipped after %d losses (last: %s), gold %d\n", index + 1, attempt,
+            std::printf("LEVEL %d (index %d): skipped after %d losses (last: %s), gold %d\n", index + 1, index, attempt,
                         LevelRun::Describe(result).c_str(), gold);
             std::fflush(stdout);
             ++skipped;
@@ -101,7 +101,7 @@ int RunBot(const Options& options) {
             flow->skipLevel->Click();
         }
     }
-    std::printf("bot: reached level %d of %d: %d won, %d skipped\n", index + 1, count, won, skipped);
+    std::printf("bot: reached LEVEL %d of %d: %d won, %d skipped\n", index + 1, count, won, skipped);
     return 0;
 }
 

@@ -31,19 +31,9 @@ namespace {
 
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
-    std::vector<TapScript::Tap> taps;
-    for (const std::string& text : options.taps) {
-        TapScript::Tap tap;
-        if (!TapScript::Parse(text, tap, error)) break;
-        taps.push_back(tap);
-    }
-    if (error.empty() && !options.tapsFile.empty()) TapScript::ParseFile(options.tapsFile, taps, error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
-        return false;
-    }
-    for (const TapScript::Tap& tap : taps) script.Add(tap);
-    return true;
+    if (script.AddAll(options.taps, options.tapsFile, error)) return true;
+    std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -107,8 +97,9 @@ int RunHeadless(const Options& options) {
     // A game scene prints the game's own course instead of every car's doings.
     GameRun game;
     const bool playing = !options.scene.empty() && game.Attach(scene);
-    if (playing && options.level > game.LevelCount()) {
-        std::fprintf(stderr, "crashroads: --level %d: the scene has %d levels\n", options.level, game.LevelCount());
+    if (playing && options.level >= game.LevelCount()) {
+        std::fprintf(stderr, "crashroads: --level %d: the scene has %d levels (0 to %d)\n", options.level,
+                     game.LevelCount(), game.LevelCount() - 1);
         platform::Log::SetSink(previous);
         platform::Routines::Clear();
         return 2;
@@ -124,8 +115,9 @@ int RunHeadless(const Options& options) {
 
     platform::Input::SetSource(script);
     bool tapped = false;
+    frontend::UiClickRouter router;
     engine.pollInput = [&] {
-        frontend::UiClickRouter::Route(scene);
+        router.Route(scene);
         tapped = platform::Input::PointerPressed();
     };
     for (int i = 0; i < options.frames; ++i) {

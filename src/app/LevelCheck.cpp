@@ -57,7 +57,7 @@ struct Outcome {
 };
 
 struct Search {
-    int level = 0;  // 1-based
+    int level = 0;  // index in the catalogue
     std::string difficulty;
     std::vector<Job> wave;
     std::vector<Outcome> outcomes;
@@ -101,9 +101,9 @@ void PrintTap(std::FILE* out, const TapScript::Tap& tap) {
 // In the child: the catalogue's size and labels.
 void ProbeCatalogue(const Options& options, std::FILE* out) {
     LevelRun run;
-    if (!LoadLevel(options, 1, run, out)) return;
+    if (!LoadLevel(options, 0, run, out)) return;
     std::fprintf(out, "levels %d\n", run.LevelCount());
-    for (int i = 1; i <= run.LevelCount(); ++i) std::fprintf(out, "difficulty %d %s\n", i, run.DifficultyName(i).c_str());
+    for (int i = 0; i < run.LevelCount(); ++i) std::fprintf(out, "difficulty %d %s\n", i, run.DifficultyName(i).c_str());
 }
 
 // In the child: one schedule played, and what the screen offers for the next tap.
@@ -379,8 +379,8 @@ void Checker::Progress(bool force) {
 
 void Checker::Report() {
     std::string table =
-        "| level | difficulty | won | moves used / budget | crashes / target | time | schedules tried | share won | "
-        "verdict | check time |\n|---|---|---|---|---|---|---|---|---|---|\n";
+        "| index | level | difficulty | won | moves used / budget | crashes / target | time | schedules tried | share won | "
+        "verdict | check time |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const Search& s : searches) {
         const double share = s.tried > 0 ? static_cast<double>(s.wins) / s.tried : 0;
         const char* verdict = !s.won ? "cannot be won: not shipped"
@@ -391,12 +391,12 @@ void Checker::Report() {
         const LevelRun::Result& r = s.best.result;
         const double seconds = std::chrono::duration<double>(s.finished - s.started).count();
         if (s.won)
-            std::snprintf(row, sizeof row, "| %d | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %.1f s |\n",
-                          s.level, s.difficulty.c_str(), r.movesUsed, r.moveBudget, r.crashes, r.target, r.time,
+            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %.1f s |\n",
+                          s.level, s.level + 1, s.difficulty.c_str(), r.movesUsed, r.moveBudget, r.crashes, r.target, r.time,
                           s.tried, share * 100, verdict, seconds);
         else
-            std::snprintf(row, sizeof row, "| %d | %s | no | - | - | - | %d | 0%% | %s | %.1f s |\n", s.level,
-                          s.difficulty.c_str(), s.tried, verdict, seconds);
+            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | no | - | - | - | %d | 0%% | %s | %.1f s |\n", s.level,
+                          s.level + 1, s.difficulty.c_str(), s.tried, verdict, seconds);
         table += row;
     }
     std::fputs(table.c_str(), stdout);
@@ -430,11 +430,11 @@ int Checker::Run() {
             std::istringstream in(line);
             std::string key;
             in >> key;
-            if (key == "levels") in >> count, difficulties.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, "");
+            if (key == "levels") in >> count, difficulties.assign(static_cast<std::size_t>(std::max(count, 0)), "");
             else if (key == "difficulty") {
                 int i = 0;
                 in >> i;
-                if (i >= 1 && i <= count) in >> difficulties[static_cast<std::size_t>(i)];
+                if (i >= 0 && i < count) in >> difficulties[static_cast<std::size_t>(i)];
             } else if (key == "error")
                 std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
         }
@@ -442,10 +442,10 @@ int Checker::Run() {
     if (!clean || count <= 0) return 2;
     std::vector<int> levels = options.levels;
     if (levels.empty())
-        for (int i = 1; i <= count; ++i) levels.push_back(i);
+        for (int i = 0; i < count; ++i) levels.push_back(i);
     for (int level : levels)
-        if (level > count) {
-            std::fprintf(stderr, "crashroads: --only %d: the scene has %d levels\n", level, count);
+        if (level >= count) {
+            std::fprintf(stderr, "crashroads: --only %d: the scene has %d levels (indices from 0)\n", level, count);
             return 2;
         }
     std::error_code ec;

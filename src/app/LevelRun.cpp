@@ -58,12 +58,12 @@ bool LevelRun::Load(const Setup& wanted, std::string& error) {
         return false;
     }
     controller.Reset(found);
-    if (setup.level < 1 || setup.level > LevelCount()) {
-        error = "level " + std::to_string(setup.level) + ": the scene has " + std::to_string(LevelCount()) +
+    if (setup.level < 0 || setup.level >= LevelCount()) {
+        error = "level index " + std::to_string(setup.level) + ": the scene has " + std::to_string(LevelCount()) +
                 " levels";
         return false;
     }
-    engine.pollInput = [this] { frontend::UiClickRouter::Route(world); };
+    engine.pollInput = [this] { router.Route(world); };
     return true;
 }
 
@@ -76,8 +76,8 @@ int LevelRun::LevelCount() const {
 
 std::string LevelRun::DifficultyName(int level) const {
     const UIManager* f = flow();
-    if (!f || !f->levelListManager || level < 1 || level > LevelCount()) return "";
-    switch (f->levelListManager->LevelList[static_cast<std::size_t>(level - 1)].LevelDifficulty) {
+    if (!f || !f->levelListManager || level < 0 || level >= LevelCount()) return "";
+    switch (f->levelListManager->LevelList[static_cast<std::size_t>(level)].LevelDifficulty) {
         case LevelDifficulty::EASY: return "EASY";
         case LevelDifficulty::MEDIUM: return "MEDIUM";
         case LevelDifficulty::HARD: return "HARD";
@@ -118,7 +118,7 @@ LevelRun::Result LevelRun::Play(platform::InputSource& input, double maxSeconds,
     // The menu opens before the first frame; the level starts as its button would start it.
     platform::Input::Reset();
     engine.Frame(setup.frameTime);
-    f->OnPlay(setup.level - 1);
+    f->OnPlay(setup.level);
     const double start = platform::Time::timeAsDouble();
     if (onStart) onStart(start);
     platform::Input::SetSource(std::shared_ptr<platform::InputSource>(&input, [](platform::InputSource*) {}));

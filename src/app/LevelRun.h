@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/window/UiClickRouter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -27,8 +28,8 @@ public:
     struct Setup {
         std::string content = "content";
         std::string scene;
-        /// 1-based level number.
-        int level = 1;
+        /// Index of the level in the catalogue, from 0.
+        int level = 0;
         std::uint64_t seed = 1;
         float frameTime = 1.0f / 60.0f;
         /// The data folder of the save store and analytics; empty: in memory.
@@ -57,7 +58,7 @@ public:
     bool Load(const Setup& setup, std::string& error);
     /// Levels in the loaded scene's catalogue.
     int LevelCount() const;
-    /// The catalogue's difficulty label of a 1-based level ("EASY", "HARD", ...).
+    /// The catalogue's difficulty label of a level index ("EASY", "HARD", ...).
     std::string DifficultyName(int level) const;
 
     /// Opens the menu, starts the level and runs frames until it ends or `maxSeconds` of
@@ -84,6 +85,7 @@ private:
     platform::Scene world;
     platform::Engine engine{world};
     platform::Ref<UIManager> controller;
+    frontend::UiClickRouter router;
     platform::Log::Sink previousSink;
 };
 

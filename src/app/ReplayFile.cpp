@@ -29,7 +29,7 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
             if (!(in >> scene)) return fail("'scene' needs a scene file");
             haveScene = true;
         } else if (key == "level") {
-            if (!(in >> level) || level < 1) return fail("'level' needs a level number from 1");
+            if (!(in >> level) || level < 0) return fail("'level' needs a level index from 0");
             haveLevel = true;
         } else if (key == "seed") {
             if (!(in >> seed)) return fail("'seed' needs a whole number");

@@ -14,7 +14,7 @@ namespace app {
 ///
 ///     # crashroads replay
 ///     scene scenes/Game.json
-///     level 3
+///     level 2
 ///     seed 1
 ///     size 540x960
 ///     expect win moves 2 crashes 2 time 4.35
@@ -22,8 +22,8 @@ namespace app {
 class ReplayFile {
 public:
     std::string scene;
-    /// 1-based level number.
-    int level = 1;
+    /// Index of the level in the catalogue, from 0 (LEVEL 1 is index 0).
+    int level = 0;
     std::uint64_t seed = 1;
     int width = 0;
     int height = 0;

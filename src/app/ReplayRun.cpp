@@ -45,7 +45,7 @@ int RunReplay(const Options& options) {
     // Long enough for the out-of-moves grace after the last tap, and then some.
     const LevelRun::Result result =
         run.Play(script, last + 60, [&script](double start) { script.timeOffset = start; }, nullptr);
-    std::printf("replay: level %d: %s\n", replay.level, LevelRun::Describe(result).c_str());
+    std::printf("replay: LEVEL %d (index %d): %s\n", replay.level + 1, replay.level, LevelRun::Describe(result).c_str());
     const bool same = result.ended && result.won == replay.expectWin && result.movesUsed == replay.expectMoves &&
                       result.crashes == replay.expectCrashes &&
                       std::fabs(result.time - replay.expectTime) < 0.5 * setup.frameTime + 0.001;
