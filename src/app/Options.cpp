@@ -48,6 +48,16 @@ std::string UsageText() {
            "  --data DIR          headless: keep the save store and analytics in DIR (default: in memory)\n"
            "  --level N           start level N from the menu (from 0: --level 0 is LEVEL 1); headless:\n"
            "                      the level played first (default: the furthest reached)\n"
+           "  --bot               headless: a bot plays the game (default scene scenes/Game.json) from the\n"
+           "                      furthest level reached, one line per level, retrying lost levels\n"
+           "  --replay FILE       headless: play a replay file and check its result (exit 1 if it differs)\n"
+           "  --check             headless: search winning tap schedules for every level, in parallel;\n"
+           "                      writes LevelNN.txt replays and prints a table of the levels\n"
+           "  --out DIR           check: folder for the replays (default content/replays)\n"
+           "  --table FILE        check: also write the table of levels to FILE (Markdown)\n"
+           "  --jobs N            check: child processes at once (default: one per core)\n"
+           "  --budget N          check: schedules tried per level at most (default 300)\n"
+           "  --only N[,M...]     check: only the levels of these indices (from 0)\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
@@ -119,6 +129,37 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!ParseNumber(v, options.level) || options.level < 0) {
                 error = "--level needs a level index from 0, not '" + std::string(v) + "'";
                 return false;
+            }
+        } else if (arg == "--bot") {
+            options.bot = true;
+        } else if (arg == "--check") {
+            options.check = true;
+        } else if (arg == "--replay" || arg == "--out" || arg == "--table") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = std::string(arg) + " needs a path";
+                return false;
+            }
+            (arg == "--replay" ? options.replay : arg == "--out" ? options.out : options.table) = std::string(v);
+        } else if (arg == "--jobs" || arg == "--budget") {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 100000) {
+                error = std::string(arg) + " needs a whole number from 1, not '" + std::string(v) + "'";
+                return false;
+            }
+            (arg == "--jobs" ? options.jobs : options.budget) = n;
+        } else if (arg == "--only") {
+            if (!value(v)) return false;
+            for (std::string_view rest = v; !rest.empty();) {
+                const std::size_t comma = rest.find(',');
+                int n = 0;
+                if (!ParseNumber(rest.substr(0, comma), n) || n < 0) {
+                    error = "--only needs level indices from 0 joined by commas, not '" + std::string(v) + "'";
+                    return false;
+                }
+                options.levels.push_back(n);
+                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
             }
         } else if (arg == "--scene" || arg == "--content") {
             if (!value(v)) return false;

@@ -40,7 +40,26 @@ struct Options {
     /// player sees it as LEVEL N+1); -1: none in a window or screenshot (the menu
     /// stays open), the furthest reached in a headless game.
     int level = -1;
+    /// Headless: the bot plays the game scene's catalogue from the furthest level reached.
+    bool bot = false;
+    /// Headless: a replay file to play back and check.
+    std::string replay;
+    /// Headless: search winning tap schedules for every level of the game scene.
+    bool check = false;
+    /// Checker: the folder the winning replays go to.
+    std::string out = "content/replays";
+    /// Checker: a file for the table of levels (Markdown); empty: printed only.
+    std::string table;
+    /// Checker: child processes at once; 0: one per core.
+    int jobs = 0;
+    /// Checker: schedules tried per level at most.
+    int budget = 300;
+    /// Checker: indices (from 0) of the levels to check; empty: all of them.
+    std::vector<int> levels;
 };
+
+/// The game scene the bot, replays and the checker play when no --scene is given.
+inline constexpr const char* kGameScene = "scenes/Game.json";
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 std::string UsageText();

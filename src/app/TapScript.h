@@ -36,6 +36,9 @@ public:
 
     void Poll(platform::InputEvents& events) override;
 
+    /// Seconds added to every tap's time: a replay's taps count from the level's start.
+    double timeOffset = 0;
+
     /// The point the last tap went to, and what it aimed at, for the run's report.
     std::string lastTapDescription;
 

@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "app/Options.h"
+#include "app/BotRun.h"
 #include "app/HeadlessRun.h"
+#include "app/LevelCheck.h"
+#include "app/ReplayRun.h"
 #include "app/ScreenshotRun.h"
 #include "app/WindowRun.h"
 
@@ -25,6 +28,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.screenshot.empty()) return app::RunScreenshot(options);
+    if (options.headless && !options.replay.empty()) return app::RunReplay(options);
+    if (options.headless && options.check) return app::RunLevelCheck(options);
+    if (options.headless && options.bot) return app::RunBot(options);
     if (options.headless) return app::RunHeadless(options);
     return app::RunWindow(options);
 }

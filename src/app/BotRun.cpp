@@ -1,0 +1,108 @@
+#include "app/BotRun.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Bot.h"
+#include "app/LevelRun.h"
+#include "game/economy/CurrencyData.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+
+namespace app {
+
+namespace {
+constexpr int kAttempts = 3;
+// A level that neither ends nor lets the bot spend its moves in this time is stuck.
+constexpr double kLevelLimit = 300;
+
+bool Ready(const platform::Ref<platform::Button>& button) {
+    return button && button->node().activeInHierarchy() && button->IsInteractable();
+}
+}  // namespace
+
+int RunBot(const Options& options) {
+    LevelRun run;
+    LevelRun::Setup setup;
+    setup.content = options.content;
+    setup.scene = options.scene.empty() ? kGameScene : options.scene;
+    setup.level = options.level >= 0 ? options.level : 0;
+    setup.seed = options.seed;
+    setup.frameTime = options.frameTime;
+    setup.data = options.data;
+    std::string error;
+    if (!run.Load(setup, error)) {
+        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+        return 2;
+    }
+    UIManager* flow = run.flow();
+    const int count = run.LevelCount();
+    auto bot = std::make_shared<Bot>();
+    run.Frame();  // the menu opens before the first frame
+    platform::Input::SetSource(bot);
+    flow->OnPlay(options.level >= 0 ? options.level : UIManager::LastReachedLevel());
+
+    platform::Ref<LevelContent> shown;
+    int index = -1, attempt = 0, won = 0, skipped = 0;
+    double start = 0;
+    bool ended = false;
+    LevelRun::Result result;
+    for (;;) {
+        run.Frame();
+        const double now = platform::Time::timeAsDouble();
+        if (flow->levelContent.get() != shown.get()) {
+            shown = flow->levelContent;
+            if (UIManager::CurrentLevel != index) attempt = 0;
+            index = UIManager::CurrentLevel;
+            ended = false;
+            start = now;
+            bot->SetStyle(Bot::StyleOfAttempt(attempt));
+            bot->StartLevel(start);
+        }
+        if (!ended && UIManager::IsLevelEnded) {
+            ended = true;
+            bot->StopLevel();
+            result = run.Snapshot(now - start);
+            if (result.won) {
+                ++won;
+                std::printf("LEVEL %d (index %d): %s, attempt %d\n", index + 1, index, LevelRun::Describe(result).c_str(), attempt + 1);
+                std::fflush(stdout);
+                if (index + 1 == count) break;
+            } else {
+                ++attempt;
+            }
+        }
+        if (now - start > kLevelLimit) {
+            std::printf("LEVEL %d (index %d): %s, stuck: the bot found nothing to tap\n", index + 1, index,
+                        LevelRun::Describe(run.Snapshot(now - start)).c_str());
+            return 1;
+        }
+        if (ended && result.won && Ready(flow->get)) flow->get->Click();
+        if (ended && !result.won && flow->LoseScreen && flow->LoseScreen->activeSelf()) {
+            if (attempt < kAttempts) {
+                if (Ready(flow->loseReplay)) flow->loseReplay->Click();
+                continue;
+            }
+            const int gold = flow->goldCurrency ? flow->goldCurrency->Amount() : 0;
+            if (!Ready(flow->skipLevel)) {
+                std::printf("LEVEL %d (index %d): lost %d times (last: %s); %d gold cannot pay the skip\n", index + 1, index, attempt,
+                            LevelRun::Describe(result).c_str(), gold);
+                return 1;
+            }
+            std::printf("LEVEL %d (index %d): skipped after %d losses (last: %s), gold %d\n", index + 1, index, attempt,
+                        LevelRun::Describe(result).c_str(), gold);
+            std::fflush(stdout);
+            ++skipped;
+            if (index + 1 == count) break;
+            flow->skipLevel->Click();
+        }
+    }
+    std::printf("bot: reached LEVEL %d of %d: %d won, %d skipped\n", index + 1, count, won, skipped);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/Options.h"
+
+namespace app {
+
+/// The bot plays the game scene's catalogue from the furthest level reached (or --level)
+/// to the last level, through the game's own flow: it collects the gold on the win screen,
+/// retries a lost level twice, then skips it when the gold allows. One line per level; 0
+/// when the last level was reached and played.
+int RunBot(const Options& options);
+
+}  // namespace app

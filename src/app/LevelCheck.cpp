@@ -1,0 +1,506 @@
+#include "app/LevelCheck.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Bot.h"
+#include "app/ChildPool.h"
+#include "app/LevelRun.h"
+#include "app/ReplayFile.h"
+#include "app/TapScript.h"
+#include "game/flow/UIManager.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBotAttempts = 3;
+constexpr double kFirstWindow = 10;  // seconds of level time searched for the first tap
+constexpr double kWindow = 6;        // and for each later one, after the tap before it
+constexpr double kGrid = 0.25;       // seconds between looks at the screen
+constexpr int kPromisingPerNode = 8;
+constexpr int kPlainPerLook = 2;      // unpromising taps per second of window
+constexpr std::size_t kBeam = 64;     // schedules in one wave of a level at most
+
+struct Job {
+    std::size_t level = 0;  // index into the searches
+    std::vector<TapScript::Tap> taps;
+    int botAttempt = -1;
+    bool verify = false;
+};
+
+struct Candidate {
+    int look = 0;
+    TapScript::Tap tap;
+    int hits = 0;
+    std::string car;
+};
+
+struct Outcome {
+    bool clean = false;
+    LevelRun::Result result;
+    std::vector<TapScript::Tap> taps;  // the schedule as played (the bot's own taps)
+    std::vector<Candidate> candidates;
+};
+
+struct Search {
+    int level = 0;  // index in the catalogue
+    std::string difficulty;
+    std::vector<Job> wave;
+    std::vector<Outcome> outcomes;
+    std::size_t pending = 0;
+    int depth = 0;
+    int tried = 0;
+    int wins = 0;
+    std::vector<Outcome> winners;
+    std::size_t verifying = 0;
+    bool done = false;
+    bool won = false;
+    Outcome best;
+    Clock::time_point started{}, finished{};
+};
+
+std::string Setup(const Options& options) { return options.scene.empty() ? kGameScene : options.scene; }
+
+bool LoadLevel(const Options& options, int level, LevelRun& run, std::FILE* out) {
+    LevelRun::Setup setup;
+    setup.content = options.content;
+    setup.scene = Setup(options);
+    setup.level = level;
+    setup.seed = options.seed;
+    setup.frameTime = options.frameTime;
+    std::string error;
+    if (run.Load(setup, error)) return true;
+    std::fprintf(out, "error %s\n", error.c_str());
+    return false;
+}
+
+void PrintResult(std::FILE* out, const LevelRun::Result& r) {
+    std::fprintf(out, "result %d %d %d %d %d %d %d %.6f\n", r.ended, r.won, r.timedOut, r.movesUsed, r.moveBudget,
+                 r.crashes, r.target, r.time);
+}
+
+void PrintTap(std::FILE* out, const TapScript::Tap& tap) {
+    std::fprintf(out, "tap %.4f %.2f %.2f\n", tap.time, static_cast<double>(tap.point.x),
+                 static_cast<double>(tap.point.y));
+}
+
+// In the child: the catalogue's size and labels.
+void ProbeCatalogue(const Options& options, std::FILE* out) {
+    LevelRun run;
+    if (!LoadLevel(options, 0, run, out)) return;
+    std::fprintf(out, "levels %d\n", run.LevelCount());
+    for (int i = 0; i < run.LevelCount(); ++i) std::fprintf(out, "difficulty %d %s\n", i, run.DifficultyName(i).c_str());
+}
+
+// In the child: one schedule played, and what the screen offers for the next tap.
+void PlaySchedule(const Options& options, const Job& job, int level, std::FILE* out) {
+    LevelRun run;
+    if (!LoadLevel(options, level, run, out)) return;
+    if (job.botAttempt >= 0) {
+        Bot bot(Bot::StyleOfAttempt(job.botAttempt));
+        const LevelRun::Result r = run.Play(bot, 300, [&bot](double start) { bot.StartLevel(start); }, nullptr);
+        PrintResult(out, r);
+        for (const TapScript::Tap& tap : bot.taps()) PrintTap(out, tap);
+        return;
+    }
+    TapScript script;
+    double last = 0;
+    for (const TapScript::Tap& tap : job.taps) {
+        script.Add(tap);
+        last = std::max(last, tap.time);
+    }
+    const double from = job.taps.empty() ? 0 : last + 0.1;
+    const double until = from + (job.taps.empty() ? kFirstWindow : kWindow);
+    double nextLook = from;
+    int look = 0;
+    const UIManager* flow = run.flow();
+    const Bot::Style style = Bot::StyleOfAttempt(0);
+    const double half = 0.5 * run.frameTime();
+    const LevelRun::Result r = run.Play(
+        script, last + 60, [&script](double start) { script.timeOffset = start; },
+        [&](double levelTime) {
+            const bool movesLeft = flow->MoveCount > 0;
+            if (job.verify || !movesLeft) return true;  // play on to the level's end
+            if (levelTime > until) return false;       // the next tap is another schedule's
+            if (levelTime + 1e-9 < nextLook) return true;
+            nextLook += kGrid;
+            const platform::Camera* camera = platform::Camera::main();
+            if (!camera || UIManager::IsLevelEnded) return true;
+            for (const Bot::Candidate& c : Bot::Look(run.scene(), *camera, style))
+                std::fprintf(out, "cand %d %.4f %.2f %.2f %d %s\n", look, levelTime - half,
+                             static_cast<double>(c.point.x), static_cast<double>(c.point.y), c.hits, c.car.c_str());
+            ++look;
+            return true;
+        });
+    PrintResult(out, r);
+    for (const TapScript::Tap& tap : job.taps) PrintTap(out, tap);
+}
+
+Outcome ParseOutcome(const std::string& text, bool clean) {
+    Outcome o;
+    o.clean = false;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string key;
+        in >> key;
+        if (key == "result") {
+            int ended = 0, won = 0, timedOut = 0;
+            LevelRun::Result& r = o.result;
+            if (in >> ended >> won >> timedOut >> r.movesUsed >> r.moveBudget >> r.crashes >> r.target >> r.time) {
+                r.ended = ended;
+                r.won = won;
+                r.timedOut = timedOut;
+                o.clean = clean;
+            }
+        } else if (key == "tap") {
+            TapScript::Tap tap;
+            in >> tap.time >> tap.point.x >> tap.point.y;
+            o.taps.push_back(tap);
+        } else if (key == "cand") {
+            Candidate c;
+            in >> c.look >> c.tap.time >> c.tap.point.x >> c.tap.point.y >> c.hits;
+            std::getline(in >> std::ws, c.car);
+            o.candidates.push_back(c);
+        } else if (key == "error") {
+            std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
+        }
+    }
+    return o;
+}
+
+/// The taps worth trying after a schedule: the promising ones (one per car and 0.75 s),
+/// then a few plain ones each second, so that a level the look-ahead misreads still gets
+/// searched.
+std::vector<TapScript::Tap> NextTaps(const std::vector<Candidate>& candidates) {
+    std::vector<const Candidate*> promising;
+    for (const Candidate& c : candidates)
+        if (c.hits > 0) promising.push_back(&c);
+    std::stable_sort(promising.begin(), promising.end(), [](const Candidate* a, const Candidate* b) {
+        if (a->hits != b->hits) return a->hits > b->hits;
+        return a->tap.time < b->tap.time;
+    });
+    std::vector<TapScript::Tap> taps;
+    std::vector<std::pair<std::string, double>> kept;
+    auto near = [&](const Candidate& c) {
+        for (const auto& [car, time] : kept)
+            if (car == c.car && std::fabs(time - c.tap.time) < 0.75) return true;
+        return false;
+    };
+    for (const Candidate* c : promising) {
+        if (static_cast<int>(taps.size()) >= kPromisingPerNode) break;
+        if (near(*c)) continue;
+        kept.emplace_back(c->car, c->tap.time);
+        taps.push_back(c->tap);
+    }
+    const int looksPerSecond = static_cast<int>(std::lround(1.0 / kGrid));
+    int lastLook = -1, onLook = 0;
+    for (const Candidate& c : candidates) {
+        if (c.look % looksPerSecond != 0 || c.hits > 0) continue;
+        if (c.look != lastLook) lastLook = c.look, onLook = 0;
+        if (onLook++ >= kPlainPerLook || near(c)) continue;
+        kept.emplace_back(c.car, c.tap.time);
+        taps.push_back(c.tap);
+    }
+    return taps;
+}
+
+bool Better(const Outcome& a, const Outcome& b) {
+    if (a.result.movesUsed != b.result.movesUsed) return a.result.movesUsed < b.result.movesUsed;
+    return a.result.time < b.result.time - 1e-6;
+}
+
+class Checker {
+public:
+    explicit Checker(const Options& options) : options(options), pool(options.jobs > 0 ? options.jobs : ChildPool::Cores()) {}
+
+    int Run();
+
+private:
+    void Queue(std::size_t s, std::vector<Job> jobs);
+    void Advance(std::size_t s);
+    void StartVerify(std::size_t s);
+    void Finish(std::size_t s);
+    void Progress(bool force);
+    void Report();
+
+    const Options& options;
+    ChildPool pool;
+    std::vector<Search> searches;
+    std::deque<std::pair<std::size_t, std::size_t>> queue;  // search, job in its wave
+    int tried = 0;
+    int levelsDone = 0;
+    Clock::time_point lastProgress{};
+    Clock::time_point begun = Clock::now();
+};
+
+void Checker::Queue(std::size_t s, std::vector<Job> jobs) {
+    Search& search = searches[s];
+    search.wave = std::move(jobs);
+    search.outcomes.assign(search.wave.size(), {});
+    search.pending = search.wave.size();
+    for (std::size_t j = 0; j < search.wave.size(); ++j) queue.emplace_back(s, j);
+    if (search.wave.empty()) Finish(s);
+}
+
+void Checker::Advance(std::size_t s) {
+    Search& search = searches[s];
+    if (search.verifying > 0) {
+        // The chosen schedule, played as its replay will be: it must win the same way.
+        const Outcome& played = search.outcomes.front();
+        const Outcome& expected = search.winners[search.verifying - 1];
+        if (played.clean && played.result.won && played.result.movesUsed == expected.result.movesUsed &&
+            played.result.crashes == expected.result.crashes &&
+            std::fabs(played.result.time - expected.result.time) < 1e-3) {
+            search.won = true;
+            search.best = played;
+            search.best.taps = expected.taps;
+            Finish(s);
+            return;
+        }
+        StartVerify(s);
+        return;
+    }
+    std::vector<const Outcome*> open;
+    for (std::size_t j = 0; j < search.wave.size(); ++j) {
+        Outcome& o = search.outcomes[j];
+        if (!o.clean) continue;
+        ++search.tried;
+        ++tried;
+        if (o.result.won) {
+            ++search.wins;
+            if (o.taps.empty()) o.taps = search.wave[j].taps;
+            search.winners.push_back(o);
+        } else if (search.wave[j].botAttempt < 0 && !o.result.ended && o.result.movesUsed < o.result.moveBudget) {
+            open.push_back(&o);
+        }
+    }
+    // Schedules that have caused the most crashes go on first.
+    std::stable_sort(open.begin(), open.end(),
+                     [](const Outcome* a, const Outcome* b) { return a->result.crashes > b->result.crashes; });
+    std::vector<std::vector<TapScript::Tap>> children;
+    for (const Outcome* o : open) children.push_back(NextTaps(o->candidates));
+    std::vector<Job> next;
+    const std::size_t room = static_cast<std::size_t>(std::max(0, options.budget - search.tried));
+    const std::size_t cap = std::min(kBeam, room);
+    // Round robin over the open schedules, so each gets its best few before any its tenth.
+    for (std::size_t rank = 0; next.size() < cap; ++rank) {
+        bool any = false;
+        for (std::size_t i = 0; i < open.size() && next.size() < cap; ++i) {
+            if (rank >= children[i].size()) continue;
+            any = true;
+            Job job;
+            job.level = s;
+            job.taps = open[i]->taps;
+            job.taps.push_back(children[i][rank]);
+            next.push_back(job);
+        }
+        if (!any) break;
+    }
+    ++search.depth;
+    if (next.empty()) {
+        std::stable_sort(search.winners.begin(), search.winners.end(), Better);
+        StartVerify(s);
+        return;
+    }
+    Queue(s, std::move(next));
+}
+
+void Checker::StartVerify(std::size_t s) {
+    Search& search = searches[s];
+    if (search.verifying >= search.winners.size()) {
+        Finish(s);
+        return;
+    }
+    Job job;
+    job.level = s;
+    job.taps = search.winners[search.verifying].taps;
+    job.verify = true;
+    ++search.verifying;
+    Queue(s, {job});
+}
+
+void Checker::Finish(std::size_t s) {
+    Search& search = searches[s];
+    if (search.done) return;
+    search.done = true;
+    search.finished = Clock::now();
+    ++levelsDone;
+    const std::filesystem::path file =
+        std::filesystem::path(options.out) / [&] {
+            char name[32];
+            std::snprintf(name, sizeof name, "Level%02d.txt", search.level);
+            return std::string(name);
+        }();
+    std::error_code ec;
+    if (!search.won) {
+        // A stale replay of a level that no longer wins must not pass for a check.
+        std::filesystem::remove(file, ec);
+    } else {
+        ReplayFile replay;
+        replay.scene = Setup(options);
+        replay.level = search.level;
+        replay.seed = options.seed;
+        replay.width = platform::Screen::width();
+        replay.height = platform::Screen::height();
+        replay.expectWin = true;
+        replay.expectMoves = search.best.result.movesUsed;
+        replay.expectCrashes = search.best.result.crashes;
+        replay.expectTime = search.best.result.time;
+        replay.taps = search.best.taps;
+        std::string error;
+        if (!replay.Write(file.string(), error)) std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+    }
+    Progress(true);
+}
+
+void Checker::Progress(bool force) {
+    const Clock::time_point now = Clock::now();
+    if (!force && now - lastProgress < std::chrono::milliseconds(500)) return;
+    lastProgress = now;
+    std::fprintf(stderr, "check: levels done %d/%zu, schedules tried %d, running %d, %.1f s\n", levelsDone,
+                 searches.size(), tried, pool.running(), std::chrono::duration<double>(now - begun).count());
+}
+
+void Checker::Report() {
+    std::string table =
+        "| index | level | difficulty | won | moves used / budget | crashes / target | time | schedules tried | share won | "
+        "verdict | check time |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const Search& s : searches) {
+        const double share = s.tried > 0 ? static_cast<double>(s.wins) / s.tried : 0;
+        const char* verdict = !s.won ? "cannot be won: not shipped"
+                              : share >= 0.5 ? "easy: most schedules win"
+                              : share <= 0.05 ? "HARD: only narrow schedules win"
+                                              : "";
+        char row[400];
+        const LevelRun::Result& r = s.best.result;
+        const double seconds = std::chrono::duration<double>(s.finished - s.started).count();
+        if (s.won)
+            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %.1f s |\n",
+                          s.level, s.level + 1, s.difficulty.c_str(), r.movesUsed, r.moveBudget, r.crashes, r.target, r.time,
+                          s.tried, share * 100, verdict, seconds);
+        else
+            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | no | - | - | - | %d | 0%% | %s | %.1f s |\n", s.level,
+                          s.level + 1, s.difficulty.c_str(), s.tried, verdict, seconds);
+        table += row;
+    }
+    std::fputs(table.c_str(), stdout);
+    int won = 0;
+    for (const Search& s : searches) won += s.won;
+    std::printf("check: %d of %zu levels won, %d schedules tried in %.1f s on %d processes\n", won, searches.size(),
+                tried, std::chrono::duration<double>(Clock::now() - begun).count(), pool.slots());
+    if (!options.table.empty()) {
+        std::ofstream file(options.table, std::ios::trunc);
+        file << table;
+        if (!file) std::fprintf(stderr, "crashroads: cannot write the table '%s'\n", options.table.c_str());
+    }
+}
+
+int Checker::Run() {
+    // The catalogue is read in a child too: the parent stays as clean as it started.
+    int id = 0;
+    std::string output;
+    bool clean = false;
+    const Options& o = options;
+    if (!pool.Start(0, [&o](std::FILE* out) { ProbeCatalogue(o, out); }) || !pool.Next(id, output, clean)) {
+        std::fprintf(stderr, "crashroads: cannot start a child process\n");
+        return 2;
+    }
+    int count = 0;
+    std::vector<std::string> difficulties;
+    {
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream in(line);
+            std::string key;
+            in >> key;
+            if (key == "levels") in >> count, difficulties.assign(static_cast<std::size_t>(std::max(count, 0)), "");
+            else if (key == "difficulty") {
+                int i = 0;
+                in >> i;
+                if (i >= 0 && i < count) in >> difficulties[static_cast<std::size_t>(i)];
+            } else if (key == "error")
+                std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
+        }
+    }
+    if (!clean || count <= 0) return 2;
+    std::vector<int> levels = options.levels;
+    if (levels.empty())
+        for (int i = 0; i < count; ++i) levels.push_back(i);
+    for (int level : levels)
+        if (level >= count) {
+            std::fprintf(stderr, "crashroads: --only %d: the scene has %d levels (indices from 0)\n", level, count);
+            return 2;
+        }
+    std::error_code ec;
+    std::filesystem::create_directories(options.out, ec);
+    if (ec) {
+        std::fprintf(stderr, "crashroads: cannot create the folder '%s'\n", options.out.c_str());
+        return 2;
+    }
+    std::fprintf(stderr, "check: %zu levels of %s on %d processes, at most %d schedules each\n", levels.size(),
+                 Setup(options).c_str(), pool.slots(), options.budget);
+    for (int level : levels) {
+        Search search;
+        search.level = level;
+        search.difficulty = difficulties[static_cast<std::size_t>(level)];
+        searches.push_back(search);
+    }
+    for (std::size_t s = 0; s < searches.size(); ++s) {
+        std::vector<Job> first;
+        for (int attempt = 0; attempt < kBotAttempts; ++attempt) first.push_back({s, {}, attempt, false});
+        first.push_back({s, {}, -1, false});
+        searches[s].started = Clock::now();
+        Queue(s, std::move(first));
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> started;
+    for (;;) {
+        while (!queue.empty() && !pool.full()) {
+            const auto [s, j] = queue.front();
+            queue.pop_front();
+            const Job job = searches[s].wave[j];
+            const int level = searches[s].level;
+            if (!pool.Start(static_cast<int>(started.size()),
+                            [&o, job, level](std::FILE* out) { PlaySchedule(o, job, level, out); })) {
+                std::fprintf(stderr, "crashroads: cannot start a child process\n");
+                return 2;
+            }
+            started.emplace_back(s, j);
+        }
+        if (!pool.Next(id, output, clean)) break;
+        const auto [s, j] = started[static_cast<std::size_t>(id)];
+        Search& search = searches[s];
+        search.outcomes[j] = ParseOutcome(output, clean);
+        if (--search.pending == 0) Advance(s);
+        Progress(false);
+    }
+    Report();
+    for (const Search& s : searches)
+        if (!s.won) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int RunLevelCheck(const Options& options) {
+    Checker checker(options);
+    return checker.Run();
+}
+
+}  // namespace app

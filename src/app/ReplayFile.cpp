@@ -1,0 +1,98 @@
+#include "app/ReplayFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+bool ReplayFile::Read(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the replay file '" + path + "'";
+        return false;
+    }
+    *this = ReplayFile{};
+    bool haveScene = false, haveLevel = false, haveSize = false, haveExpect = false;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        auto fail = [&](const std::string& what) {
+            error = path + ":" + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        std::string key;
+        in >> key;
+        if (key == "scene") {
+            if (!(in >> scene)) return fail("'scene' needs a scene file");
+            haveScene = true;
+        } else if (key == "level") {
+            if (!(in >> level) || level < 0) return fail("'level' needs a level index from 0");
+            haveLevel = true;
+        } else if (key == "seed") {
+            if (!(in >> seed)) return fail("'seed' needs a whole number");
+        } else if (key == "size") {
+            char x = 0;
+            if (!(in >> width >> x >> height) || x != 'x' || width < 16 || height < 16)
+                return fail("'size' needs WIDTHxHEIGHT in pixels");
+            haveSize = true;
+        } else if (key == "expect") {
+            std::string result, movesKey, crashesKey, timeKey;
+            if (!(in >> result >> movesKey >> expectMoves >> crashesKey >> expectCrashes >> timeKey >> expectTime) ||
+                (result != "win" && result != "loss") || movesKey != "moves" || crashesKey != "crashes" ||
+                timeKey != "time")
+                return fail("'expect' needs 'win' or 'loss', then 'moves N crashes N time SECONDS'");
+            expectWin = result == "win";
+            haveExpect = true;
+        } else if (key == "tap") {
+            std::string text;
+            TapScript::Tap tap;
+            std::string why;
+            if (!(in >> text) || !TapScript::Parse(text, tap, why) || !tap.car.empty())
+                return fail("'tap' needs T:X,Y (seconds from the level's start, screen pixels)");
+            taps.push_back(tap);
+        } else {
+            return fail("unknown entry '" + key + "'");
+        }
+        std::string rest;
+        if (in >> rest) return fail("unexpected '" + rest + "' after the '" + key + "' entry");
+    }
+    const char* missing = !haveScene ? "scene" : !haveLevel ? "level" : !haveSize ? "size" : !haveExpect ? "expect" : nullptr;
+    if (missing) {
+        error = path + ": no '" + missing + "' entry";
+        return false;
+    }
+    return true;
+}
+
+std::string ReplayFile::Text() const {
+    std::string text = "# crashroads replay: play it with crashroads --headless --replay FILE\n";
+    char line[160];
+    text += "scene " + scene + "\n";
+    text += "level " + std::to_string(level) + "\n";
+    text += "seed " + std::to_string(seed) + "\n";
+    text += "size " + std::to_string(width) + "x" + std::to_string(height) + "\n";
+    std::snprintf(line, sizeof line, "expect %s moves %d crashes %d time %.3f\n", expectWin ? "win" : "loss",
+                  expectMoves, expectCrashes, expectTime);
+    text += line;
+    for (const TapScript::Tap& tap : taps) {
+        std::snprintf(line, sizeof line, "tap %.4f:%.2f,%.2f\n", tap.time, static_cast<double>(tap.point.x),
+                      static_cast<double>(tap.point.y));
+        text += line;
+    }
+    return text;
+}
+
+bool ReplayFile::Write(const std::string& path, std::string& error) const {
+    std::ofstream file(path, std::ios::trunc);
+    if (file) file << Text();
+    if (!file) {
+        error = "cannot write the replay file '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/ReplayRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/LevelRun.h"
+#include "app/ReplayFile.h"
+#include "app/TapScript.h"
+#include "platform/core/Screen.h"
+
+namespace app {
+
+int RunReplay(const Options& options) {
+    ReplayFile replay;
+    std::string error;
+    if (!replay.Read(options.replay, error)) {
+        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+        return 2;
+    }
+    LevelRun run;
+    LevelRun::Setup setup;
+    setup.content = options.content;
+    setup.scene = replay.scene;
+    setup.level = replay.level;
+    setup.seed = replay.seed;
+    setup.frameTime = options.frameTime;
+    if (!run.Load(setup, error)) {
+        std::fprintf(stderr, "crashroads: %s: %s\n", options.replay.c_str(), error.c_str());
+        return 2;
+    }
+    // Screen points only mean the same car at the size they were taken at.
+    if (replay.width != platform::Screen::width() || replay.height != platform::Screen::height()) {
+        std::fprintf(stderr, "crashroads: %s: taps recorded at %dx%d, the headless game is %dx%d\n",
+                     options.replay.c_str(), replay.width, replay.height, platform::Screen::width(),
+                     platform::Screen::height());
+        return 2;
+    }
+    TapScript script;
+    double last = 0;
+    for (const TapScript::Tap& tap : replay.taps) {
+        script.Add(tap);
+        last = std::max(last, tap.time);
+    }
+    // Long enough for the out-of-moves grace after the last tap, and then some.
+    const LevelRun::Result result =
+        run.Play(script, last + 60, [&script](double start) { script.timeOffset = start; }, nullptr);
+    std::printf("replay: LEVEL %d (index %d): %s\n", replay.level + 1, replay.level, LevelRun::Describe(result).c_str());
+    const bool same = result.ended && result.won == replay.expectWin && result.movesUsed == replay.expectMoves &&
+                      result.crashes == replay.expectCrashes &&
+                      std::fabs(result.time - replay.expectTime) < 0.5 * setup.frameTime + 0.001;
+    if (!same) {
+        std::printf("replay: differs from the expected %s, moves %d, crashes %d, time %.2f s\n",
+                    replay.expectWin ? "win" : "loss", replay.expectMoves, replay.expectCrashes, replay.expectTime);
+        return 1;
+    }
+    std::printf("replay: as expected\n");
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,150 @@
+// The bot, the level checker and replays on the fixture game: LEVEL 1 is won with a
+// move to spare, LEVEL 2 (three crashes from one move) cannot be won, LEVEL 3 (timed,
+// two crashes from two moves) only with a tap well timed.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/GameProcess.h"
+#include "support/TempDataFolder.h"
+
+namespace {
+
+using testing_support::GameProcess;
+
+const std::string kFixtureGame = "--headless --content tests/fixtures --scene levels/Game.json ";
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Line(const std::string& text, const std::string& start) {
+    for (std::size_t at = 0; (at = text.find(start, at)) != std::string::npos; ++at)
+        if (at == 0 || text[at - 1] == '\n') return text.substr(at, text.find('\n', at) - at);
+    return "";
+}
+
+TEST(Bot, PlaysTheCatalogueFromAnEmptyDataFolderToTheLastLevel) {
+    testing_support::TempDataFolder data;
+    const auto run = GameProcess::Run(kFixtureGame + "--bot --data '" + data.path().string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.text;
+    EXPECT_EQ(Line(run.text, "LEVEL 1 ").rfind("LEVEL 1 (index 0): win, moves 1/2, crashes 1/1", 0), 0u) << run.text;
+    // Three tries, then the gold of level 1 pays the skip.
+    EXPECT_EQ(Line(run.text, "LEVEL 2 ").rfind("LEVEL 2 (index 1): skipped after 3 losses", 0), 0u) << run.text;
+    EXPECT_NE(Line(run.text, "LEVEL 3 (index 2): "), "") << run.text;
+    EXPECT_NE(run.text.find("bot: reached LEVEL 3 of 3"), std::string::npos) << run.text;
+    // The progress was saved where the next run finds it.
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "save.db"));
+}
+
+TEST(Bot, IsDeterministic) {
+    const auto first = GameProcess::Run(kFixtureGame + "--bot");
+    const auto second = GameProcess::Run(kFixtureGame + "--bot");
+    EXPECT_EQ(first.text, second.text);
+}
+
+class Checker : public ::testing::Test {
+protected:
+    testing_support::TempDataFolder out;
+    std::string Check(const std::string& extra, int& exitCode) {
+        const auto run = GameProcess::Run(kFixtureGame + "--check --out '" + out.path().string() + "' " + extra);
+        exitCode = run.exitCode;
+        return run.text;
+    }
+};
+
+TEST_F(Checker, ProvesWinnableLevelsAndRefusesTheOneThatCannotBeWon) {
+    // A replay left from an older catalogue must not outlive a level that no longer wins.
+    std::ofstream(out.path() / "Level01.txt") << "stale\n";
+    const std::filesystem::path table = out.path() / "table.md";
+    int code = 0;
+    const std::string text = Check("--jobs 4 --table '" + table.string() + "'", code);
+    EXPECT_EQ(code, 1) << text;  // a level that cannot be won is not shipped
+    EXPECT_EQ(Line(text, "| 0 |").rfind("| 0 | LEVEL 1 | EASY | yes | 1 / 2 | 1 / 1 |", 0), 0u) << text;
+    EXPECT_EQ(Line(text, "| 1 |").rfind("| 1 | LEVEL 2 | MEDIUM | no |", 0), 0u) << text;
+    EXPECT_NE(Line(text, "| 1 |").find("cannot be won"), std::string::npos) << text;
+    EXPECT_EQ(Line(text, "| 2 |").rfind("| 2 | LEVEL 3 | HARD | yes |", 0), 0u) << text;
+    EXPECT_NE(text.find("check: 2 of 3 levels won"), std::string::npos) << text;
+    EXPECT_NE(text.find("check: levels done 3/3, schedules tried"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(out.path() / "Level00.txt"));
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "Level01.txt"));
+    EXPECT_TRUE(std::filesystem::exists(out.path() / "Level02.txt"));
+    EXPECT_NE(ReadFile(table).find("| 1 | LEVEL 2 | MEDIUM | no |"), std::string::npos);
+
+    for (const char* name : {"Level00.txt", "Level02.txt"}) {
+        SCOPED_TRACE(name);
+        const auto replay =
+            GameProcess::Run("--headless --content tests/fixtures --replay '" + (out.path() / name).string() + "'");
+        EXPECT_EQ(replay.exitCode, 0) << replay.text;
+        EXPECT_NE(replay.text.find("replay: as expected"), std::string::npos) << replay.text;
+    }
+}
+
+TEST_F(Checker, FindsTheSameSchedulesWhateverTheNumberOfProcesses) {
+    int code = 0;
+    Check("--jobs 1 --only 0,2", code);
+    const std::string one = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
+    Check("--jobs 7 --only 0,2", code);
+    const std::string seven = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(one.empty());
+    EXPECT_EQ(one, seven);
+}
+
+class Replay : public ::testing::Test {
+protected:
+    testing_support::TempDataFolder folder;
+    GameProcess::Output Play(const std::string& body) {
+        const std::filesystem::path file = folder.path() / "Replay.txt";
+        std::ofstream(file) << body;
+        return GameProcess::Run("--headless --content tests/fixtures --replay '" + file.string() + "'");
+    }
+    static std::string Level1(const std::string& expect, const std::string& size = "540x960") {
+        return "scene levels/Game.json\nlevel 0\nseed 1\nsize " + size + "\nexpect " + expect +
+               "\ntap 0.9917:276.95,359.76\n";
+    }
+};
+
+TEST_F(Replay, ExitsNonZeroWhenTheResultDiffersFromTheExpectedOne) {
+    struct Case {
+        const char* expect;
+        int code;
+    };
+    for (const Case& c : {Case{"win moves 1 crashes 1 time 1.083", 0}, Case{"loss moves 1 crashes 1 time 1.083", 1},
+                          Case{"win moves 2 crashes 1 time 1.083", 1}, Case{"win moves 1 crashes 1 time 2.5", 1}}) {
+        SCOPED_TRACE(c.expect);
+        const auto run = Play(Level1(c.expect));
+        EXPECT_EQ(run.exitCode, c.code) << run.text;
+        EXPECT_NE(run.text.find("replay: LEVEL 1 (index 0): win, moves 1/2, crashes 1/1, time 1.08 s"), std::string::npos)
+            << run.text;
+    }
+}
+
+TEST_F(Replay, RefusesAFileItCannotPlayFaithfully) {
+    struct Case {
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Level1("win moves 1 crashes 1 time 1.083", "1080x1920"), "taps recorded at 1080x1920"},
+        {"scene levels/Game.json\nlevel 0\nsize 540x960\nexpect win moves 1 crashes 1 time 1\ntap 1:Waiting\n",
+         "Replay.txt:5: 'tap' needs T:X,Y"},
+        {"scene levels/Game.json\nlevel 0\nsize 540x960\n", "no 'expect' entry"},
+        {"scene levels/Game.json\nlevel 3\nsize 540x960\nexpect win moves 1 crashes 1 time 1\n", "the scene has 3 levels"},
+        {"scene levels/Game.json\nlevels 0\n", "Replay.txt:2: unknown entry 'levels'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto run = Play(c.body);
+        EXPECT_EQ(run.exitCode, 2) << run.text;
+        EXPECT_NE(run.text.find(c.message), std::string::npos) << run.text;
+    }
+}
+
+}  // namespace

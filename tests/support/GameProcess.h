@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+/// The built `crashroads` executable run as a child, for tests of its modes.
+struct GameProcess {
+    /// Everything the run printed (stdout and stderr) and its exit code.
+    struct Output {
+        std::string text;
+        int exitCode = -1;
+    };
+    /// Runs `crashroads` with `arguments` (already shell-quoted) from the source folder.
+    static Output Run(const std::string& arguments);
+};
+
+}  // namespace testing_support
