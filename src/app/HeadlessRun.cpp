@@ -30,8 +30,6 @@ namespace app {
 
 namespace {
 
-const char* const kGameScene = "scenes/Game.json";
-
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
     if (script.AddAll(options.taps, options.tapsFile, error)) return true;

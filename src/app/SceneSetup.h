@@ -25,7 +25,7 @@ namespace app {
 /// (UIManager::OnPlay) once the menu has opened, as a player's press would.
 class SceneSetup {
 public:
-    static constexpr const char* defaultScene = "scenes/Game.json";
+    static constexpr const char* defaultScene = kGameScene;
 
     /// False when the scene exists but cannot be loaded (the loader has logged why),
     /// or it is a game without the level asked for (said on stderr).
