@@ -10,6 +10,7 @@
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarWithAI.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -50,8 +51,11 @@ bool LevelGenerator::IsInScreen(const glm::vec3& pos, bool isPreferedBorder) {
     }
     const glm::vec3 screen = _camera->WorldToScreenPoint(pos);
     if (screen.z < 0) return false;
-    const float u = screen.x / static_cast<float>(screenSize.x);
-    const float v = screen.y / static_cast<float>(screenSize.y);
+    // Judged as a share of the screen the camera draws: the pixel position scaled to the
+    // reference size and divided by it. Dividing device pixels by the reference size alone
+    // would count cars beyond the edge of any smaller screen as on it.
+    const float u = screen.x / static_cast<float>(std::max(1, platform::Screen::width()));
+    const float v = screen.y / static_cast<float>(std::max(1, platform::Screen::height()));
     if (isPreferedBorder)
         return widthRatio.x <= u && u <= widthRatio.y && heightRatio.x <= v && v <= heightRatio.y;
     return 0 <= u && u <= 1 && 0 <= v && v <= 1;

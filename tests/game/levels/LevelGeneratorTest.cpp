@@ -55,16 +55,20 @@ TEST_F(LevelGeneratorTest, ScreenTestIncludesTheEdgesAndNeverSeesBehindTheCamera
     ASSERT_EQ(centre.x, 270.0f);
     ASSERT_EQ(centre.y, 480.0f);
 
-    generator->screenSize = {270, 480};
-    EXPECT_TRUE(generator->IsInScreen(ahead, false));
-    generator->screenSize = {269, 480};
-    EXPECT_FALSE(generator->IsInScreen(ahead, false));
-    generator->screenSize = {270, 479};
-    EXPECT_FALSE(generator->IsInScreen(ahead, false));
+    // Positions are judged on the screen the camera draws, whatever the reference size:
+    // a point just past the right edge of this 540-pixel screen is off it, though it
+    // lies within 1080 reference pixels.
+    const glm::vec3 pastEdge{5, 0, 10};
+    ASSERT_GT(camera->WorldToScreenPoint(pastEdge).x, 540.0f);
+    ASSERT_LT(camera->WorldToScreenPoint(pastEdge).x, 1080.0f);
+    for (const glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}, glm::ivec2{270, 480}}) {
+        generator->screenSize = size;
+        EXPECT_TRUE(generator->IsInScreen(ahead, false));
+        EXPECT_FALSE(generator->IsInScreen(pastEdge, false));
+    }
 
     // Behind the camera the projection lands on the centre pixel too; the depth rules it out.
     generator->screenSize = {540, 960};
-    EXPECT_TRUE(generator->IsInScreen(ahead, false));
     EXPECT_FALSE(generator->IsInScreen({0, 0, -10}, false));
     EXPECT_FALSE(generator->IsInScreen({0, 0, -10}, true));
 
