@@ -20,6 +20,7 @@
 #include "PropMaker.h"
 #include "SceneryBuilder.h"
 #include "game/GameTypes.h"
+#include "game/flow/OrbitalCamera.h"
 #include "game/levels/LevelGenerator.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentWriter.h"
@@ -64,12 +65,15 @@ bool WriteTree(const Options& o, const std::string& path, const platform::Node& 
 
 /// The camera the level generator sees through: portrait, tilted down over the target.
 std::unique_ptr<platform::Node> CameraSetup() {
-    auto root = std::make_unique<platform::Node>("Camera Set-up");
+    // The one camera set-up: the levels are generated with it and the game scene copies it.
+    auto root = std::make_unique<platform::Node>("Main Camera");
     root->setPosition({0, 70, -40});
     root->setEulerAngles({60, 0, 0});
     auto& camera = root->AddComponent<platform::Camera>();
     camera.isMain = true;
     camera.fieldOfView = 85.6f;  // 55 degrees across at 9:16
+    camera.farClipPlane = 1000;
+    root->AddComponent<OrbitalCamera>();
     auto& generator = root->AddChild("LevelGenerator").AddComponent<LevelGenerator>();
     generator.screenSize = {1080, 1920};
     generator.widthRatio = {0.06f, 0.94f};

@@ -318,18 +318,35 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     auto levelButton = Load<platform::Template>("templates/LevelButton.json", error);
     if (!gold || !levelButton) return nullptr;
 
+    // The camera set-up the levels were generated with: the same pose, field of view and
+    // screen test in play, or the game would judge "on screen" unlike the generator.
+    if (!catalogue.contains("cameraTemplate") || !catalogue["cameraTemplate"].is_string()) {
+        error = options.catalogue + "#/cameraTemplate: needs the camera set-up the levels were made with";
+        return nullptr;
+    }
+    const std::string cameraFile = catalogue["cameraTemplate"].get<std::string>();
+    auto cameraSetup = Load<platform::Template>(cameraFile, error);
+    if (!cameraSetup) return nullptr;
+    const Node* setupRoot = cameraSetup->root();
+    const auto* setupCamera = setupRoot ? setupRoot->GetComponent<platform::Camera>() : nullptr;
+    const auto* setupGenerator = setupRoot ? setupRoot->GetComponentInChildren<LevelGenerator>(true) : nullptr;
+    if (!setupCamera || !setupGenerator) {
+        error = cameraFile + ": needs a Camera on its root and a LevelGenerator under it";
+        return nullptr;
+    }
+
     UiKit ui;
     ui.rounded = Sprite("Rounded");
     auto root = std::make_unique<Node>("Game");
 
     // The camera frames each level from the level's own set-up; this pose is the menu's.
     Node& cameraNode = root->AddChild("Main Camera");
-    cameraNode.setLocalPosition({0, 32, -26});
-    cameraNode.setLocalEulerAngles({52, 0, 0});
+    cameraNode.setLocalPosition(setupRoot->localPosition());
+    cameraNode.setLocalRotation(setupRoot->localRotation());
     auto& camera = cameraNode.AddComponent<platform::Camera>();
     camera.isMain = true;
-    camera.fieldOfView = 55;
-    camera.farClipPlane = 1000;
+    camera.fieldOfView = setupCamera->fieldOfView;
+    camera.farClipPlane = std::max(1000.0f, setupCamera->farClipPlane);
     camera.backgroundColor = Color(0.55f, 0.76f, 0.92f, 1);
     cameraNode.AddComponent<OrbitalCamera>();
 
@@ -344,9 +361,9 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     // preferred band keeps generated levels off the top bar and the bottom buttons.
     Node& generatorNode = root->AddChild("LevelGenerator");
     auto& generator = generatorNode.AddComponent<LevelGenerator>();
-    generator.screenSize = {1080, 1920};
-    generator.widthRatio = {0.08f, 0.92f};
-    generator.heightRatio = {0.12f, 0.82f};
+    generator.screenSize = setupGenerator->screenSize;
+    generator.widthRatio = setupGenerator->widthRatio;
+    generator.heightRatio = setupGenerator->heightRatio;
     generator._camera.Reset(&camera);
 
     // The catalogue, with the scenery and decoration it switches per level.

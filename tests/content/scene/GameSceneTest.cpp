@@ -65,6 +65,7 @@ const char* const kCatalogue = R"({
   "environments": [{"name": "City", "general": "general/City.json", "scenery": "environments/City.json"}],
   "decorationIn": ["decoration/RoadWorks.json"],
   "decorationOut": ["decoration/Bus.json"],
+  "cameraTemplate": "cameras/Camera.json",
   "levels": [
     {"file": "levels/Level1.json", "environment": 0, "difficulty": "EASY"},
     {"file": "levels/Level2.json", "environment": 0, "difficulty": "MEDIUM"},
@@ -99,6 +100,7 @@ protected:
         WriteFile(content / "decoration/RoadWorks.json", R"({"format": 1, "root": {"name": "RoadWorks"}})");
         WriteFile(content / "decoration/Bus.json", R"({"format": 1, "root": {"name": "Bus"}})");
         WriteFile(content / "levels/Catalogue.json", kCatalogue);
+        fs::copy_file(kSource / "tests/fixtures/levels/PortraitCamera.json", content / "cameras/Camera.json");
     }
 
     /// Runs the tool on the stand-in folder; its exit status, stderr in `errors`.
@@ -124,7 +126,7 @@ protected:
     std::unique_ptr<platform::AssetDatabase> assets;
     fs::path content = [this] {
         const fs::path c = temp.path() / "content";
-        for (const char* folder : {"bodies", "levels", "templates"}) fs::create_directories(c / folder);
+        for (const char* folder : {"bodies", "levels", "templates", "cameras"}) fs::create_directories(c / folder);
         return c;
     }();
 };
@@ -290,7 +292,8 @@ TEST_F(GameSceneTest, ALevelOutOfMovesShowsTheLoseScreenAndItsReplayStartsItAgai
 
 TEST_F(GameSceneTest, AMissingInputStopsTheToolWithItsName) {
     const char* const inputs[] = {"levels/Catalogue.json", "templates/Car.json", "bodies/Truck.json",
-                                  "sounds/Win.wav", "levels/Level2.json", "environments/City.json"};
+                                  "sounds/Win.wav", "levels/Level2.json", "environments/City.json",
+                                  "cameras/Camera.json"};
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
         const fs::path file = content / input;
