@@ -227,8 +227,12 @@ TEST_F(BodyTemplates, EachDentMovesItsOwnSideOfTheShellInwardAndNoOther) {
                 EXPECT_EQ(owner[v], -1) << "vertex " << v << " is dented by two shapes";
                 owner[v] = s;
                 const glm::vec3 p = mesh.vertices[v] - mid;
-                if (sides[s].x != 0) EXPECT_GT(p.x * static_cast<float>(sides[s].x), 0) << v;
-                if (sides[s].z != 0) EXPECT_GT(p.z * static_cast<float>(sides[s].z), 0) << v;
+                if (sides[s].x != 0) {
+                    EXPECT_GT(p.x * static_cast<float>(sides[s].x), 0) << v;
+                }
+                if (sides[s].z != 0) {
+                    EXPECT_GT(p.z * static_cast<float>(sides[s].z), 0) << v;
+                }
                 inward += deltas[v];
             }
             EXPECT_GT(moved, 10);
