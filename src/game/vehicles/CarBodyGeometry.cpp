@@ -307,11 +307,11 @@ void AddDents(platform::Mesh& mesh, const glm::vec3& min, const glm::vec3& max) 
         const float a = glm::radians(45.0f * static_cast<float>(sector));
         const glm::vec3 out(std::sin(a), 0, std::cos(a));
         const glm::vec3 across(out.z, 0, -out.x);
-        const float depth = (sector % 4 == 0 ? 0.38f : sector % 2 == 0 ? 0.24f : 0.32f) * scale;
+        const float depth = (sector % 4 == 0 ? 0.5f : sector % 2 == 0 ? 0.3f : 0.42f) * scale;
         const glm::vec3 j = Jitter(p);
         const float sag = p.y > centre.y ? 1.0f : 0.3f;
         glm::vec3 d = -out * depth * (0.75f + 0.25f * j.x) + across * (0.05f * j.y) * scale;
-        d.y = -(0.06f + 0.04f * j.z) * sag * scale;
+        d.y = -(0.09f + 0.05f * j.z) * sag * scale;
         deltas[static_cast<std::size_t>((sector + 1) % 8)][v] = d * strength;
     }
     for (int s = 0; s < 8; ++s) mesh.AddBlendShape(CarBodyGeometry::DentName(s), std::move(deltas[static_cast<std::size_t>(s)]));
