@@ -4,6 +4,10 @@
 // leaving skid marks, on a ground plane, under an interface of buttons and labels.
 // Reports frames per second of rendering alone and of a whole engine frame (cars
 // moving, interface laid out, then drawn), and the draw calls per frame.
+//
+// The Level benchmarks do the same for the busiest level of the shipped game
+// (content/scenes/Game.json; the render fixture game while that does not exist), run
+// as `--screenshot --level N` runs it: the level with the most renderers after 3 s.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OffscreenGame.h"
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
 #include "frontend/gl/PrimitiveMeshes.h"
@@ -30,6 +35,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelListManager.h"
+
+#include <filesystem>
 
 using namespace platform;
 
@@ -191,5 +200,75 @@ void BM_WholeFrame(benchmark::State& state) {
     Report(state, street);
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+app::Options LevelOptions(int level) {
+    app::Options options;
+    const bool shipped = std::filesystem::exists(CRASHROADS_SOURCE_DIR "/content/scenes/Game.json");
+    options.content = shipped ? CRASHROADS_SOURCE_DIR "/content" : CRASHROADS_SOURCE_DIR "/tests/fixtures";
+    options.scene = shipped ? "scenes/Game.json" : "render/Game.json";
+    options.width = 1080;
+    options.height = 1920;
+    options.level = level;
+    options.time = 3;
+    return options;
+}
+
+/// The level with the most renderers 3 s in, opened and run to that point.
+std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error) {
+    int best = -1;
+    std::size_t most = 0;
+    for (int level = 0;; ++level) {
+        auto game = std::make_unique<app::OffscreenGame>();
+        if (!game->Open(LevelOptions(level), error)) break;
+        game->Advance(game->FramesFor());
+        const std::size_t renderers = game->scene().FindObjectsOfType<Renderer>().size();
+        if (best < 0 || renderers > most) best = level, most = renderers;
+        const auto* flow = game->setup().flow();
+        if (!flow || level + 1 >= static_cast<int>(flow->levelListManager->LevelList.size())) break;
+    }
+    if (best < 0) return nullptr;
+    auto game = std::make_unique<app::OffscreenGame>();
+    if (!game->Open(LevelOptions(best), error)) return nullptr;
+    game->Advance(game->FramesFor());
+    return game;
+}
+
+void ReportLevel(benchmark::State& state, app::OffscreenGame& game) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = game.renderer().stats().drawCalls;
+    state.counters["objects"] = game.renderer().stats().objects;
+    state.counters["level"] = UIManager::CurrentLevel;
+}
+
+void BM_LevelRenderOnly(benchmark::State& state) {
+    std::string error;
+    auto game = BusiestLevel(error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game->DrawFrame();
+    for (auto _ : state) {
+        game->renderer().Render(game->scene(), Screen::width(), Screen::height());
+        glFinish();
+    }
+    ReportLevel(state, *game);
+}
+BENCHMARK(BM_LevelRenderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LevelWholeFrame(benchmark::State& state) {
+    std::string error;
+    auto game = BusiestLevel(error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        game->DrawFrame();
+        glFinish();
+    }
+    ReportLevel(state, *game);
+}
+BENCHMARK(BM_LevelWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

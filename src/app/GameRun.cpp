@@ -84,7 +84,7 @@ void GameRun::Observe(std::FILE* out, int level) {
         std::fprintf(out, "t=%.2f menu: %s, gold %d, levels: %s, new skin badge %s\n", t, Label(f->playText).c_str(),
                      Gold(*f), LevelList(*f).c_str(), Shown(f->skinNotification) ? "on" : "off");
         std::fprintf(out, "t=%.2f skins: %s\n", t, SkinList(*f).c_str());
-        f->OnPlay(level > 0 ? level - 1 : UIManager::LastReachedLevel());
+        f->OnPlay(level >= 0 ? level : UIManager::LastReachedLevel());
     }
     if (f->levelContent.get() != shown.get()) {
         shown = f->levelContent;

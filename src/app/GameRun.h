@@ -22,7 +22,7 @@ class GameRun {
 public:
     /// True when `scene` is a game scene (a UIManager with a level catalogue).
     bool Attach(platform::Scene& scene);
-    /// After each frame. `level` is the 1-based level to start first, 0 for the furthest reached.
+    /// After each frame. `level` is the index of the level to start first, -1 for the furthest reached.
     void Observe(std::FILE* out, int level);
     /// Levels in the scene's catalogue.
     int LevelCount() const;

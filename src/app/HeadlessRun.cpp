@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/CarSummary.h"
@@ -29,26 +30,23 @@ namespace app {
 
 namespace {
 
+const char* const kGameScene = "scenes/Game.json";
+
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
-    std::vector<TapScript::Tap> taps;
-    for (const std::string& text : options.taps) {
-        TapScript::Tap tap;
-        if (!TapScript::Parse(text, tap, error)) break;
-        taps.push_back(tap);
-    }
-    if (error.empty() && !options.tapsFile.empty()) TapScript::ParseFile(options.tapsFile, taps, error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
-        return false;
-    }
-    for (const TapScript::Tap& tap : taps) script.Add(tap);
-    return true;
+    if (script.AddAll(options.taps, options.tapsFile, error)) return true;
+    std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& given) {
+    // With nothing else asked for, the game itself: the scene the content ships.
+    Options options = given;
+    if (options.scene.empty() && !options.roads && !options.crashLevel &&
+        std::filesystem::is_regular_file(std::filesystem::path(options.content) / kGameScene))
+        options.scene = kGameScene;
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
     if (!options.data.empty()) {
@@ -94,8 +92,9 @@ int RunHeadless(const Options& options) {
     if (options.roads) roads.Build(scene);
     CrashScene crashLevel;
     if (options.crashLevel) crashLevel.Build(scene);
+    // Lives for the run: the scene's pictures and sounds are held by the database.
+    platform::AssetDatabase assets(options.content);
     if (!options.scene.empty()) {
-        platform::AssetDatabase assets(options.content);
         // The loader has logged what is wrong with the file.
         if (!assets.Instantiate(options.scene, scene)) {
             platform::Log::SetSink(previous);
@@ -107,8 +106,9 @@ int RunHeadless(const Options& options) {
     // A game scene prints the game's own course instead of every car's doings.
     GameRun game;
     const bool playing = !options.scene.empty() && game.Attach(scene);
-    if (playing && options.level > game.LevelCount()) {
-        std::fprintf(stderr, "crashroads: --level %d: the scene has %d levels\n", options.level, game.LevelCount());
+    if (playing && options.level >= game.LevelCount()) {
+        std::fprintf(stderr, "crashroads: --level %d: the scene has %d levels (0 to %d)\n", options.level,
+                     game.LevelCount(), game.LevelCount() - 1);
         platform::Log::SetSink(previous);
         platform::Routines::Clear();
         return 2;
@@ -124,8 +124,9 @@ int RunHeadless(const Options& options) {
 
     platform::Input::SetSource(script);
     bool tapped = false;
+    frontend::UiClickRouter router;
     engine.pollInput = [&] {
-        frontend::UiClickRouter::Route(scene);
+        router.Route(scene);
         tapped = platform::Input::PointerPressed();
     };
     for (int i = 0; i < options.frames; ++i) {

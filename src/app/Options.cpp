@@ -36,16 +36,18 @@ std::string UsageText() {
            "  --frames N          headless: number of frames to run (default 600)\n"
            "  --seed S            headless: seed of the random source (default 1)\n"
            "  --fps F             headless: frames per second of the fixed frame time (default 60)\n"
-           "  --scene FILE        headless: load this scene or template file and run it\n"
+           "  --scene FILE        the scene file to load (default scenes/Game.json; headless: any scene\n"
+           "                      or template file, run frame by frame)\n"
            "  --content DIR       folder that content paths are relative to (default content)\n"
            "  --roads             headless: run the built-in road scene with five cars\n"
            "  --crash-level       headless: run the built-in crash level: spawners, crashes, exits;\n"
            "                      without --tap/--taps it plays its own two taps\n"
-           "  --tap T:X,Y         headless: tap the screen point (pixels, from bottom-left) at T\n"
-           "  --tap T:CAR         headless: tap the car named CAR at T seconds (repeatable)\n"
-           "  --taps FILE         headless: taps from a file, one T:X,Y or T:CAR per line\n"
+           "  --tap T:X,Y         headless or screenshot: tap the screen point (pixels, from bottom-left) at T\n"
+           "  --tap T:CAR         headless or screenshot: tap the car named CAR at T seconds (repeatable)\n"
+           "  --taps FILE         headless or screenshot: taps from a file, one T:X,Y or T:CAR per line\n"
            "  --data DIR          headless: keep the save store and analytics in DIR (default: in memory)\n"
-           "  --level N           headless game scene: play level N (from 1) first, not the furthest reached\n"
+           "  --level N           start level N from the menu (from 0: --level 0 is LEVEL 1); headless:\n"
+           "                      the level played first (default: the furthest reached)\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
@@ -114,8 +116,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.data = std::string(v);
         } else if (arg == "--level") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, options.level) || options.level < 1) {
-                error = "--level needs a level number from 1, not '" + std::string(v) + "'";
+            if (!ParseNumber(v, options.level) || options.level < 0) {
+                error = "--level needs a level index from 0, not '" + std::string(v) + "'";
                 return false;
             }
         } else if (arg == "--scene" || arg == "--content") {

@@ -21,7 +21,8 @@ struct Options {
     /// Size of the screenshot in pixels.
     int width = 540;
     int height = 960;
-    /// Headless: a scene or template file to load and run, relative to `content`.
+    /// A scene or template file relative to `content`; empty: the headless modes' own
+    /// choice, and scenes/Game.json for the window and screenshots.
     std::string scene;
     /// Folder that content paths are relative to.
     std::string content = "content";
@@ -29,14 +30,16 @@ struct Options {
     bool roads = false;
     /// Headless: run the built-in crash level (see CrashScene).
     bool crashLevel = false;
-    /// Headless: scripted taps, "T:X,Y" or "T:CARNAME" (seconds of game time).
+    /// Scripted taps (headless and screenshot), "T:X,Y" or "T:CARNAME" (seconds of game time).
     std::vector<std::string> taps;
-    /// Headless: a file of taps, one per line.
+    /// A file of taps, one per line (headless and screenshot).
     std::string tapsFile;
     /// Headless: the data folder (save store, analytics); empty: the in-memory backends.
     std::string data;
-    /// Headless game scene: level number (1-based) to play first; 0: the furthest reached.
-    int level = 0;
+    /// Index of the level to start from the menu (from 0, as the game counts; the
+    /// player sees it as LEVEL N+1); -1: none in a window or screenshot (the menu
+    /// stays open), the furthest reached in a headless game.
+    int level = -1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);

@@ -1,10 +1,55 @@
 #include "app/SceneSetup.h"
 
+#include <cstdio>
+#include <filesystem>
+
+#include "game/GameTypes.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelListManager.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+
 namespace app {
 
-void SceneSetup::Build(platform::Scene& scene, const Options& options) {
-    (void)options;  // the level option will be read here
-    preview.Build(scene);
+bool SceneSetup::Build(platform::Scene& scene, const Options& options) {
+    const std::string file = options.scene.empty() ? std::string(defaultScene) : options.scene;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(options.content) / file, error)) {
+        std::printf("crashroads: no %s under %s: showing the preview scene\n", file.c_str(), options.content.c_str());
+        preview.Build(scene);
+        return true;
+    }
+    RegisterGameTypes(platform::TypeRegistry::Global());
+    platform::AssetDatabase assets(options.content);
+    if (!assets.Instantiate(file, scene)) return false;
+    UIManager* found = scene.FindFirstObjectOfType<UIManager>();
+    flowController.Reset(found);
+    level = options.level;
+    if (level >= 0) {
+        const int count = found && found->levelListManager ? static_cast<int>(found->levelListManager->LevelList.size()) : 0;
+        if (level >= count) {
+            std::fprintf(stderr, "crashroads: --level %d: %s has %d levels (0 to %d)\n", level, file.c_str(), count,
+                         count - 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneSetup::PollInput(platform::Scene& scene) {
+    ++polls;
+    pointer.Route(scene);
+    UIManager* f = flowController.get();
+    if (!f) return;
+    // The menu opens in the first frame (UIManager's Start); play from the second on.
+    if (level >= 0 && !started && polls >= 2) {
+        started = true;
+        f->OnPlay(level);
+    }
+    if (platform::Input::KeyPressed(platform::Key::Escape) && f->menu && !f->IsMenuActive()) f->menu->onClick.Invoke();
 }
 
 }  // namespace app

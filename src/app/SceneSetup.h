@@ -1,23 +1,51 @@
 #pragma once
 
+#include <string>
+
 #include "app/Options.h"
 #include "app/PreviewScene.h"
+#include "frontend/window/UiClickRouter.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Scene;
 }
 
+class UIManager;
+
 namespace app {
 
-/// Fills the scene that the window and the screenshot tool show. Until the game's
-/// levels exist that is the preview scene; this is where `--level N` will choose
-/// the level to create.
+/// Fills the scene that the window and the screenshot tool show, and plays the
+/// player's part in it. The scene is the game's (`options.scene`, by default
+/// scenes/Game.json under `options.content`); when that file does not exist, the
+/// preview scene, with a one-line note. The game opens on its level menu; a level
+/// asked for with `--level N` is started through the menu's play operation
+/// (UIManager::OnPlay) once the menu has opened, as a player's press would.
 class SceneSetup {
 public:
-    void Build(platform::Scene& scene, const Options& options);
+    static constexpr const char* defaultScene = "scenes/Game.json";
+
+    /// False when the scene exists but cannot be loaded (the loader has logged why),
+    /// or it is a game without the level asked for (said on stderr).
+    bool Build(platform::Scene& scene, const Options& options);
+    /// The engine's `pollInput` hook: the pointer to the interface (clicks, list drags),
+    /// Escape to the level menu through the `menu` button's operation, and the start of
+    /// the level asked for, in the frame after the menu opened.
+    void PollInput(platform::Scene& scene);
+
+    /// The game flow controller of a game scene; null for the preview.
+    UIManager* flow() const { return flowController.get(); }
+    /// Whether the level asked for has been started (true when none was asked for).
+    bool levelStarted() const { return level < 0 || started; }
+    frontend::UiClickRouter& router() { return pointer; }
 
 private:
     PreviewScene preview;
+    frontend::UiClickRouter pointer;
+    platform::Ref<UIManager> flowController;
+    int level = -1;
+    bool started = false;
+    int polls = 0;
 };
 
 }  // namespace app

@@ -73,6 +73,18 @@ bool TapScript::ParseFile(const std::string& path, std::vector<Tap>& taps, std::
     return true;
 }
 
+bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string& file, std::string& error) {
+    std::vector<Tap> read;
+    for (const std::string& text : texts) {
+        Tap tap;
+        if (!Parse(text, tap, error)) return false;
+        read.push_back(tap);
+    }
+    if (!file.empty() && !ParseFile(file, read, error)) return false;
+    taps.insert(taps.end(), read.begin(), read.end());
+    return true;
+}
+
 void TapScript::Poll(platform::InputEvents& events) {
     if (next == 0) std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
     // One tap per frame: a press and its release within the frame.

@@ -29,6 +29,9 @@ public:
     static bool ParseFile(const std::string& path, std::vector<Tap>& taps, std::string& error);
 
     void Add(const Tap& tap) { taps.push_back(tap); }
+    /// Adds the taps of `texts` and of `file` (none when empty); on the first bad one
+    /// adds nothing and returns false with `error` set.
+    bool AddAll(const std::vector<std::string>& texts, const std::string& file, std::string& error);
     bool empty() const { return taps.empty(); }
 
     void Poll(platform::InputEvents& events) override;

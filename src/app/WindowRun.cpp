@@ -11,7 +11,6 @@
 #include "frontend/window/FramePacer.h"
 #include "frontend/window/GameWindow.h"
 #include "frontend/window/GlfwInput.h"
-#include "frontend/window/UiClickRouter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -29,8 +28,9 @@ int RunWindow(const Options& options) {
                                              "Crashroads", error);
     if (!window) {
         std::fprintf(stderr,
-                     "crashroads: no display to open a window on (%s); run `crashroads --headless` to play "
-                     "without one, or `crashroads --screenshot out.png` to see it\n",
+                     "crashroads: no display to open a window on (%s); run `crashroads --headless --scene "
+                     "scenes/Game.json --level 0` to see the game played without one, or `crashroads --screenshot "
+                     "out.png --level 0 --time 2` to see a level\n",
                      error.c_str());
         return 1;
     }
@@ -48,9 +48,12 @@ int RunWindow(const Options& options) {
         SceneSetup setup;
         {
             platform::Scene scene;
-            setup.Build(scene, options);
+            if (!setup.Build(scene, options)) {
+                platform::Statics::ResetAll();
+                return 1;
+            }
             platform::Engine engine(scene);
-            engine.pollInput = [&] { frontend::UiClickRouter::Route(scene); };
+            engine.pollInput = [&] { setup.PollInput(scene); };
             engine.render = [&] {
                 if (width <= 0 || height <= 0) return;  // minimised
                 renderer.Render(scene, width, height);

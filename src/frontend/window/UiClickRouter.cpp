@@ -1,13 +1,55 @@
 #include "frontend/window/UiClickRouter.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiRaycaster.h"
 
 namespace frontend {
 
+namespace {
+platform::ScrollRect* ScrollViewAbove(const platform::Graphic* graphic) {
+    for (const platform::Node* n = graphic ? &graphic->node() : nullptr; n; n = n->parent())
+        if (auto* view = n->GetComponent<platform::ScrollRect>(); view && view->enabled()) return view;
+    return nullptr;
+}
+}  // namespace
+
+float UiClickRouter::DragThreshold() {
+    // About a hundredth of the screen: a finger's wobble on a phone, a hand's on a mouse.
+    return std::max(6.0f, 0.01f * static_cast<float>(platform::Screen::height()));
+}
+
 platform::Button* UiClickRouter::Route(const platform::Scene& scene) {
-    if (!platform::Input::PointerPressed()) return nullptr;
-    return platform::UiRaycaster::Click(scene, platform::Input::pointerPosition());
+    const glm::vec2 point = platform::Input::pointerPosition();
+    if (platform::Input::PointerPressed()) {
+        scroll.Reset();
+        isDragging = false;
+        const platform::UiHit hit = platform::UiRaycaster::Raycast(scene, point);
+        platform::ScrollRect* view = ScrollViewAbove(hit.graphic);
+        if (!view) return platform::UiRaycaster::Click(scene, point);
+        // Held on: wait for the release (a click) or a move (a drag).
+        scroll.Reset(view);
+        pressPoint = lastPoint = point;
+        if (platform::Input::PointerHeld()) return nullptr;
+    }
+    if (!scroll) return nullptr;
+    if (platform::Input::PointerHeld()) {
+        if (!isDragging && std::abs(point.y - pressPoint.y) > DragThreshold()) isDragging = true;
+        if (isDragging) scroll->ScrollBy(point.y - lastPoint.y);
+        lastPoint = point;
+        return nullptr;
+    }
+    // Released (or the press and release fell in one frame).
+    const bool click = !isDragging;
+    scroll.Reset();
+    isDragging = false;
+    return click ? platform::UiRaycaster::Click(scene, pressPoint) : nullptr;
 }
 
 }  // namespace frontend

@@ -1,20 +1,41 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
+#include "platform/core/Ref.h"
+
 namespace platform {
 class Button;
 class Scene;
+class ScrollRect;
 }  // namespace platform
 
 namespace frontend {
 
-/// Sends each new press of the primary pointer to the interface: the button under
-/// it is clicked through UiRaycaster::Click. Every run mode calls it from the
+/// Sends the primary pointer to the interface. Every run mode calls Route from the
 /// engine's `pollInput` hook (after Input has been refreshed), so window clicks and
 /// scripted taps take the same path.
+///
+/// A press on a button outside any scroll view clicks it at once (UiRaycaster::Click).
+/// A press inside a scroll view may start a drag: while the pointer is held, moving
+/// it further than a few pixels scrolls the view with the pointer and cancels the
+/// click; a press released without such a move clicks what was under the press
+/// (a tap within one frame clicks in that frame).
 class UiClickRouter {
 public:
     /// The button clicked in this frame, or null.
-    static platform::Button* Route(const platform::Scene& scene);
+    platform::Button* Route(const platform::Scene& scene);
+    /// Whether a drag is scrolling a view now.
+    bool dragging() const { return isDragging; }
+
+    /// Screen pixels the pointer must move before a press in a scroll view becomes a drag.
+    static float DragThreshold();
+
+private:
+    platform::Ref<platform::ScrollRect> scroll;
+    glm::vec2 pressPoint{0, 0};
+    glm::vec2 lastPoint{0, 0};
+    bool isDragging = false;
 };
 
 }  // namespace frontend

@@ -3,9 +3,11 @@
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/economy/ExitColorManager.h"
+#include "game/economy/UICurrencyAnimationController.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 void RegisterCatalogueTypes(platform::TypeRegistry& r) {
@@ -30,4 +32,7 @@ void RegisterCatalogueTypes(platform::TypeRegistry& r) {
         .Field("customizationManager", &CustomizationButton::customizationManager)
         .Method("OnSelectCustomization", &CustomizationButton::OnSelectCustomization);
     r.Component<ExitColorManager>("ExitColorManager").Field("colorList", &ExitColorManager::colorList);
+    r.Component<UICurrencyAnimationController>("UICurrencyAnimationController")
+        .Field("currencyParent", &UICurrencyAnimationController::currencyParent)
+        .Field("currencyImage", &UICurrencyAnimationController::currencyImage);
 }

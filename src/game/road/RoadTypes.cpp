@@ -3,6 +3,7 @@
 #include "game/road/CarSlot.h"
 #include "game/road/Intersection.h"
 #include "game/road/RoadSign.h"
+#include "game/road/RoadSurface.h"
 #include "game/road/SlotMapGenerator.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/TypeRegistry.h"
@@ -41,4 +42,15 @@ void RegisterRoadTypes(platform::TypeRegistry& r) {
         .Field("GeneralCurveRadius", &SlotMapGenerator::GeneralCurveRadius)
         .Field("Intersections", &SlotMapGenerator::Intersections)
         .Field("slotParent", &SlotMapGenerator::slotParent);
+    r.Component<RoadSurface>("RoadSurface")
+        .Field("slotParent", &RoadSurface::slotParent)
+        .Field("croswalkParent", &RoadSurface::croswalkParent)
+        .Field("laneWidth", &RoadSurface::laneWidth)
+        .Field("markWidth", &RoadSurface::markWidth)
+        .Field("dashLength", &RoadSurface::dashLength)
+        .Field("dashGap", &RoadSurface::dashGap)
+        .Field("croswalkLength", &RoadSurface::croswalkLength)
+        .Field("asphaltColor", &RoadSurface::asphaltColor)
+        .Field("junctionColor", &RoadSurface::junctionColor)
+        .Field("markColor", &RoadSurface::markColor);
 }

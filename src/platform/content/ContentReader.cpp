@@ -55,6 +55,7 @@ public:
         if (depth > kMaxNodeDepth) return Nothing(ctx.Fail(at, "nodes nested too deeply"));
         auto node = std::make_unique<Node>();
         SeenKeys seen;
+        const JsonValue* children = nullptr;
         for (const JsonValue& v : value) {
             const std::string_view key = v.key();
             const JsonPath keyAt(at, key);
@@ -88,13 +89,19 @@ public:
                     if (!BuildComponent(v[i], JsonPath(keyAt, i), *node)) return nullptr;
             } else if (key == "children") {
                 if (!v.is_array()) return Nothing(content_detail::WrongKind(ctx, keyAt, "an array", v));
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    auto child = BuildNode(v[i], JsonPath(keyAt, i), depth + 1);
-                    if (!child) return nullptr;
-                    node->AddChild(std::move(child));
-                }
+                children = &v;
             } else {
                 return Nothing(ctx.Fail(keyAt, "unknown key '" + std::string(key) + "' of a node"));
+            }
+        }
+        // Children after the node's own components, whatever the key order: pass two
+        // reads the components' types back in that order.
+        if (children) {
+            const JsonPath listAt(at, "children");
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                auto child = BuildNode((*children)[i], JsonPath(listAt, i), depth + 1);
+                if (!child) return nullptr;
+                node->AddChild(std::move(child));
             }
         }
         return node;

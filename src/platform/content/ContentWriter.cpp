@@ -32,7 +32,8 @@ public:
 
     void Register(const Node& node) {
         ctx.AddObject(node, KnownId(node));
-        for (auto& c : node.components()) ctx.AddObject(*c, KnownId(*c));
+        for (auto& c : node.components())
+            if (!c->madeAtRunTime) ctx.AddObject(*c, KnownId(*c));
         for (auto& child : node.children()) Register(*child);
     }
 
@@ -40,6 +41,7 @@ public:
     bool WriteFields(const Node& node, const std::string& pointer) {
         for (std::size_t i = 0; i < node.components().size(); ++i) {
             const Component& c = *node.components()[i];
+            if (c.madeAtRunTime) continue;
             ctx.where = file + "#" + pointer + "/components/" + std::to_string(i);
             const TypeInfo* info = ctx.registry.Find(typeid(c));
             if (!info || info->kind != TypeKind::Component) {
@@ -68,6 +70,7 @@ public:
         if (!node.components().empty()) {
             Json list = Json::array();
             for (auto& c : node.components()) {
+                if (c->madeAtRunTime) continue;
                 Json entry = Json::object();
                 entry["type"] = infos[next]->name;
                 if (const std::string& id = ctx.IdOf(*c); !id.empty()) entry["id"] = id;
@@ -76,7 +79,7 @@ public:
                 ++next;
                 list.push_back(std::move(entry));
             }
-            out["components"] = std::move(list);
+            if (!list.empty()) out["components"] = std::move(list);
         }
         if (node.childCount() > 0) {
             Json list = Json::array();

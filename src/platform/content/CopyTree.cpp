@@ -29,6 +29,7 @@ public:
         copies.emplace(&source, copy.get());
         for (auto& component : source.components()) {
             const Component& original = *component;
+            if (original.madeAtRunTime) continue;  // the copy's own builder makes it again
             const TypeInfo* info = registry.Find(typeid(original));
             if (!info || !info->makeComponent) {
                 Skip(*component);

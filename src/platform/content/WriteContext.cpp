@@ -25,6 +25,7 @@ Json WriteContext::Reference(const Object* object) {
 
 Json WriteContext::AssetPath(const Asset* asset) {
     if (!asset) return nullptr;
+    if (asset->path.empty() && asset->remadeOnLoad) return nullptr;
     if (asset->path.empty()) {
         Fail("a reference to an asset made in code, which has no path");
         return nullptr;

@@ -18,6 +18,9 @@ public:
     std::string name;
     /// Assets its file names through Ref fields (which do not own), kept alive with it.
     std::vector<std::shared_ptr<Asset>> heldAssets;
+    /// Made in code by a component that makes it again whenever its node is created
+    /// (a procedural mesh): a reference to it is saved as null instead of refusing the file.
+    bool remadeOnLoad = false;
 };
 
 }  // namespace platform

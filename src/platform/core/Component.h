@@ -38,6 +38,10 @@ public:
 
     bool enabled() const { return enabledFlag; }
     void setEnabled(bool value);
+
+    /// Made at run time by another component that makes it again whenever its node is
+    /// created (a renderer for a mesh built in code): content files and copies leave it out.
+    bool madeAtRunTime = false;
     /// Enabled, and its node active in the hierarchy of a scene.
     bool isActiveAndEnabled() const { return isOn; }
 

@@ -56,6 +56,7 @@ std::shared_ptr<Mesh> ProceduralModel::MeshFor(const std::vector<ModelPart>& par
         }
     }
     std::shared_ptr<Mesh> mesh = builder.Build("Model");
+    mesh->remadeOnLoad = true;
     meshCache[key] = mesh;
     return mesh;
 }
@@ -63,10 +64,16 @@ std::shared_ptr<Mesh> ProceduralModel::MeshFor(const std::vector<ModelPart>& par
 void ProceduralModel::Awake() {
     built = MeshFor(parts);
     auto* renderer = node().GetComponent<MeshRenderer>();
-    if (!renderer) renderer = &node().AddComponent<MeshRenderer>();
+    if (!renderer) {
+        renderer = &node().AddComponent<MeshRenderer>();
+        renderer->madeAtRunTime = true;
+    }
     renderer->mesh.Reset(built.get());
     if (!renderer->sharedMaterial()) {
-        if (!plainMaterial) plainMaterial = std::make_shared<Material>("CustomMobile/Universal");
+        if (!plainMaterial) {
+            plainMaterial = std::make_shared<Material>("CustomMobile/Universal");
+            plainMaterial->remadeOnLoad = true;
+        }
         renderer->setSharedMaterial(plainMaterial.get());
     }
 }

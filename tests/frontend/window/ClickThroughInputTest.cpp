@@ -25,7 +25,7 @@ class ClickThroughInput : public testing_support::RenderFixture {
 protected:
     ClickThroughInput() {
         platform::Input::SetSource(script);
-        engine->pollInput = [this] { frontend::UiClickRouter::Route(*scene); };
+        engine->pollInput = [this] { router.Route(*scene); };
         platform::Node& canvasNode = CreateNode("Canvas");
         canvasNode.AddComponent<platform::Canvas>();  // 1080 × 1920 design scaled to the 200 × 200 frame
         platform::Node& n = canvasNode.AddChild("Play");
@@ -41,6 +41,7 @@ protected:
     glm::vec2 ButtonPoint() const { return button->node().GetComponent<platform::RectTransform>()->screenRect().center(); }
 
     std::shared_ptr<platform::ScriptedInput> script = std::make_shared<platform::ScriptedInput>();
+    frontend::UiClickRouter router;
     platform::Button* button = nullptr;
     int clicks = 0;
 };

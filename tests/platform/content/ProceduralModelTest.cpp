@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentWriter.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralModel.h"
@@ -51,4 +53,19 @@ TEST_F(ProceduralModelTest, BuildsItsPartsOnceForEveryModelOfTheSameShape) {
 
     scene->DestroyImmediate(root->Find("Lamp A"));
     EXPECT_TRUE(b->mesh);  // the other lamp still holds the shared mesh
+}
+
+TEST_F(ProceduralModelTest, SavesAndCopiesAsItsPartsAloneAndIsBuiltAgainInTheCopy) {
+    WriteFile("props/Props.json", kProps);
+    Node* root = assets->Instantiate("props/Props.json", *scene);
+    ASSERT_TRUE(root);
+    std::string error;
+    const std::string saved = ContentWriter::WriteTree(*root, nullptr, TypeRegistry::Global(), error, "props/Saved.json");
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(saved.find("MeshRenderer"), std::string::npos);  // made on creation, not content
+    EXPECT_NE(saved.find("ProceduralModel"), std::string::npos);
+
+    Node& copy = scene->Instantiate(*root->Find("Lamp A"));
+    ASSERT_EQ(copy.GetComponents<MeshRenderer>().size(), 1u);  // its own, not a copy of the old one
+    EXPECT_EQ(copy.GetComponent<MeshRenderer>()->mesh.get(), root->Find("Lamp A")->GetComponent<MeshRenderer>()->mesh.get());
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "CityLayout.h"
+
+namespace platform {
+class AssetDatabase;
+class Node;
+class SplinePath;
+}  // namespace platform
+
+class CarSlot;
+
+/// Builds an environment's general level from its layout: the slots of every junction
+/// (one approach per incoming road, one exit per outgoing road, entries and dead ends at
+/// the map's edge) with their roads, the intersection table and its sources, the placed
+/// cars, traffic lights, crossings with their walkers, pavement walkers, the train line
+/// and the road surface. The tree is detached: nothing of it has run.
+class LevelBuilder {
+public:
+    /// Sizes of what was built, for the tool's report.
+    struct Counts {
+        int junctions = 0, slots = 0, cars = 0, lights = 0, croswalks = 0, pedestrians = 0, trains = 0;
+    };
+
+    LevelBuilder(const CityLayout& layout, platform::AssetDatabase& assets, const platform::Node* carTemplate);
+
+    std::unique_ptr<platform::Node> Build();
+    const Counts& counts() const { return made; }
+
+private:
+    const CityLayout& layout;
+    platform::AssetDatabase& assets;
+    const platform::Node* carTemplate;
+    Counts made;
+
+    platform::Node* root = nullptr;
+    platform::Node* slots = nullptr;
+    platform::Node* cars = nullptr;
+    std::vector<std::array<CarSlot*, 4>> approach, exit, entry, deadEnd;
+    std::vector<std::array<platform::Node*, 4>> lightAt;
+    std::vector<platform::Node*> carNodes;
+
+    CarSlot& MakeSlot(const std::string& name, const glm::vec3& at, const glm::vec3& heading);
+    void MakeSlots();
+    void Connect();
+    void PlaceCar(platform::SplinePath& road, double percent);
+    void PlaceCars();
+    void PlaceLights();
+    void PlaceCroswalks();
+    void PlaceWalkers();
+    void PlaceTrain();
+    std::unique_ptr<platform::Node> MakeCar(const std::string& name);
+    std::unique_ptr<platform::Node> Copy(const char* templatePath);
+};

@@ -1,0 +1,167 @@
+// crashroads-citybuilder: writes every environment's general level and scenery, the
+// hazard prop templates the levels are furnished with, the decoration and the camera
+// set-up of the level generator. Paths are relative to the content folder.
+//
+//   crashroads-citybuilder [--content DIR] [--car FILE]
+//
+// --car names the car template copied for every placed car (default
+// templates/Car.json); "none", or a file that is not there, makes plain cars like
+// the road fixtures'. The output is the same, byte for byte, on every run.
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CityLayout.h"
+#include "LevelBuilder.h"
+#include "PropMaker.h"
+#include "SceneryBuilder.h"
+#include "game/GameTypes.h"
+#include "game/levels/LevelGenerator.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentWriter.h"
+#include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Node.h"
+#include "platform/core/Statics.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+struct Options {
+    std::string content = "content";
+    std::string car = "templates/Car.json";
+};
+
+const char* const kUsage =
+    "usage: crashroads-citybuilder [--content DIR] [--car FILE]\n"
+    "  Writes general/*.json, environments/*.json, decoration/*.json, cameras/Portrait.json,\n"
+    "  the hazard templates and the signal materials under the content folder.\n";
+
+bool WriteText(const Options& o, const std::string& path, const std::string& text) {
+    const std::string full = o.content + "/" + path;
+    std::ofstream file(full, std::ios::binary);
+    file << text;
+    if (!file.flush()) {
+        std::fprintf(stderr, "%s: cannot write the file (does the folder exist?)\n", full.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteTree(const Options& o, const std::string& path, const platform::Node& root) {
+    std::string error;
+    const std::string text = platform::ContentWriter::WriteTree(root, nullptr, platform::TypeRegistry::Global(), error, path);
+    if (text.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return WriteText(o, path, text);
+}
+
+/// The camera the level generator sees through: portrait, tilted down over the target.
+std::unique_ptr<platform::Node> CameraSetup() {
+    auto root = std::make_unique<platform::Node>("Camera Set-up");
+    root->setPosition({0, 70, -40});
+    root->setEulerAngles({60, 0, 0});
+    auto& camera = root->AddComponent<platform::Camera>();
+    camera.isMain = true;
+    camera.fieldOfView = 85.6f;  // 55 degrees across at 9:16
+    auto& generator = root->AddChild("LevelGenerator").AddComponent<LevelGenerator>();
+    generator.screenSize = {1080, 1920};
+    generator.widthRatio = {0.06f, 0.94f};
+    generator.heightRatio = {0.1f, 0.86f};
+    return root;
+}
+
+int Run(const Options& o) {
+    platform::Statics::ResetAll();
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    RegisterGameTypes(registry);
+    platform::AssetDatabase assets(o.content);
+
+    if (!WriteText(o, "materials/SignalRed.json", PropMaker::SignalMaterialFile({1, 0.12f, 0.1f, 1})) ||
+        !WriteText(o, "materials/SignalGreen.json", PropMaker::SignalMaterialFile({0.15f, 0.95f, 0.3f, 1})))
+        return 1;
+
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<platform::Node>()>>> props = {
+        {"templates/TrafficLight.json", [&] { return PropMaker::TrafficLight(assets, CityLayout::kLaneWidth * 0.5f + 1.2f); }},
+        {"templates/Pedestrian.json", [] { return PropMaker::Pedestrian({0.85f, 0.3f, 0.25f, 1}); }},
+        {"templates/Train.json", [] { return PropMaker::Train(3, {0.15f, 0.35f, 0.75f, 1}); }},
+        {"templates/FreightTrain.json", [] { return PropMaker::Train(5, {0.85f, 0.45f, 0.1f, 1}); }},
+        {"templates/CrossingSign.json", [] { return PropMaker::CrossingSign(); }},
+        {"decoration/RoadWorks.json", [] { return PropMaker::RoadWorks(); }},
+        {"decoration/ParkedBus.json", [] { return PropMaker::ParkedBus(); }},
+        {"decoration/Crane.json", [] { return PropMaker::Crane(); }},
+        {"cameras/Portrait.json", [] { return CameraSetup(); }},
+    };
+    for (const auto& [path, make] : props) {
+        auto node = make();
+        // Decoration stands where the catalogue's environments leave room for it.
+        if (std::string_view(path) == "decoration/RoadWorks.json") node->setPosition({0, 0, -50});
+        if (std::string_view(path) == "decoration/ParkedBus.json") {
+            node->setPosition({0, 0.3f, 28 + CityLayout::kLaneWidth + 1.6f});
+            node->setEulerAngles({0, 90, 0});
+        }
+        if (std::string_view(path) == "decoration/Crane.json") node->setPosition({35, 0, 32});
+        if (!WriteTree(o, path, *node)) return 1;
+    }
+
+    const platform::Node* carTemplate = nullptr;
+    std::shared_ptr<platform::Template> car;
+    if (o.car != "none") {
+        std::ifstream probe(o.content + "/" + o.car);
+        if (probe) {
+            car = assets.LoadTemplate(o.car);
+            if (!car) return 1;  // the loader has said what is wrong
+            carTemplate = car->root();
+        } else {
+            std::fprintf(stderr, "%s is not there: placed cars are plain cars\n", o.car.c_str());
+        }
+    }
+
+    struct Environment {
+        CityLayout layout;
+        std::vector<SceneryBuilder::Reserved> reserved;
+    };
+    const std::vector<Environment> environments = {
+        {CityLayout::City(), {{{0, 0, -50}, 12}}},
+        {CityLayout::Suburb(), {}},
+        {CityLayout::Industrial(), {{{35, 0, 32}, 16}}},
+    };
+    for (const Environment& env : environments) {
+        LevelBuilder level(env.layout, assets, carTemplate);
+        const auto tree = level.Build();
+        if (!WriteTree(o, "general/" + env.layout.name + ".json", *tree)) return 1;
+        SceneryBuilder scenery(env.layout, env.reserved);
+        const auto sceneryTree = scenery.Build();
+        if (!WriteTree(o, "environments/" + env.layout.name + ".json", *sceneryTree)) return 1;
+        const LevelBuilder::Counts& c = level.counts();
+        std::printf("%s: %d junctions, %d slots, %d cars, %d lights, %d crossings, %d pedestrians, %d trains, %d lots\n",
+                    env.layout.name.c_str(), c.junctions, c.slots, c.cars, c.lights, c.croswalks, c.pedestrians, c.trains,
+                    scenery.buildings());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc || (arg != "--content" && arg != "--car")) {
+            std::fprintf(stderr, "%s%s", i + 1 >= argc ? "missing value\n" : "unknown option\n", kUsage);
+            return 2;
+        }
+        (arg == "--content" ? o.content : o.car) = argv[++i];
+    }
+    return Run(o);
+}

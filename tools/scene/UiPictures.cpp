@@ -1,0 +1,117 @@
+#include "UiPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/ContentWriter.h"
+#include "platform/services/PngWriter.h"
+#include "platform/ui/Sprite.h"
+
+namespace {
+
+using platform::Color;
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+/// Fills a picture from a coverage function of the pixel centre (0 outside, 1 inside).
+template <class Shade>
+UiPictures::Picture Draw(const std::string& name, int w, int h, Shade shade) {
+    UiPictures::Picture p{name, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color c = shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            p.rgba[i] = Byte(c.r);
+            p.rgba[i + 1] = Byte(c.g);
+            p.rgba[i + 2] = Byte(c.b);
+            p.rgba[i + 3] = Byte(c.a);
+        }
+    return p;
+}
+
+/// Signed distance from a rounded rectangle spanning [0, size]², negative inside.
+float RoundedDistance(float x, float y, float size, float radius) {
+    const float half = size * 0.5f;
+    const float qx = std::abs(x - half) - (half - radius);
+    const float qy = std::abs(y - half) - (half - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+/// Coverage of a pixel whose centre lies `distance` from an edge (negative inside).
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+
+}  // namespace
+
+UiPictures::Picture UiPictures::Rounded(const std::string& name, int size, float radius, Color color) {
+    const float s = static_cast<float>(size);
+    return Draw(name, size, size,
+                [&](float x, float y) { return WithAlpha(color, Coverage(RoundedDistance(x, y, s, radius))); });
+}
+
+UiPictures::Picture UiPictures::Frame(const std::string& name, int size, float radius, float thickness, Color color) {
+    const float s = static_cast<float>(size);
+    return Draw(name, size, size, [&](float x, float y) {
+        const float d = RoundedDistance(x, y, s, radius);
+        return WithAlpha(color, Coverage(d) * (1.0f - Coverage(d + thickness)));
+    });
+}
+
+UiPictures::Picture UiPictures::Disc(const std::string& name, int size, Color color) {
+    const float r = static_cast<float>(size) * 0.5f;
+    return Draw(name, size, size,
+                [&](float x, float y) { return WithAlpha(color, Coverage(std::hypot(x - r, y - r) - r + 0.5f)); });
+}
+
+UiPictures::Picture UiPictures::Coin(const std::string& name, int size) {
+    const float r = static_cast<float>(size) * 0.5f;
+    const Color rim{0.80f, 0.52f, 0.05f, 1}, face{1.0f, 0.80f, 0.15f, 1}, shine{1.0f, 0.93f, 0.55f, 1};
+    return Draw(name, size, size, [&](float x, float y) {
+        const float d = std::hypot(x - r, y - r);
+        Color c = d < r * 0.72f ? face : rim;
+        // A light crescent towards the upper left (rows run from the top).
+        if (d < r * 0.72f && std::hypot(x - r * 0.8f, y - r * 0.8f) < r * 0.35f) c = shine;
+        return WithAlpha(c, Coverage(d - r + 0.5f));
+    });
+}
+
+UiPictures::Picture UiPictures::Arrow(const std::string& name, int size, Color color) {
+    const float s = static_cast<float>(size);
+    return Draw(name, size, size, [&](float x, float y) {
+        // Tip at the top centre, base along the bottom; rows run from the top.
+        const float across = std::abs(x - s * 0.5f) / (s * 0.5f);
+        const float down = y / s;
+        return WithAlpha(color, across <= down ? 1.0f : 0.0f);
+    });
+}
+
+bool UiPictures::Write(const std::string& contentFolder, const std::vector<Picture>& pictures,
+                       const platform::TypeRegistry& registry, std::string& error) {
+    const std::filesystem::path folder = std::filesystem::path(contentFolder) / "ui";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const Picture& p : pictures) {
+        if (!platform::PngWriter::Write(folder / (p.name + ".png"), p.width, p.height, p.rgba)) {
+            error = "ui/" + p.name + ".png: cannot write the file";
+            return false;
+        }
+        platform::Sprite sprite;
+        sprite.width = p.width;
+        sprite.height = p.height;
+        sprite.file = "ui/" + p.name + ".png";
+        sprite.pivot = {static_cast<float>(p.width) * 0.5f, static_cast<float>(p.height) * 0.5f};
+        const std::string text = platform::ContentWriter::Write(sprite, registry, error);
+        if (text.empty()) return false;
+        std::ofstream file(folder / (p.name + ".json"), std::ios::binary);
+        file << text;
+        if (!file.flush()) {
+            error = SpritePath(p.name) + ": cannot write the file";
+            return false;
+        }
+    }
+    return true;
+}
