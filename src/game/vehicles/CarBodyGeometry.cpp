@@ -326,6 +326,7 @@ template <class Make>
 std::shared_ptr<platform::Mesh> Cached(const std::string& key, Make make) {
     if (auto found = cache[key].lock()) return found;
     std::shared_ptr<platform::Mesh> mesh = make();
+    mesh->remadeOnLoad = true;  // every CarBodyMesh builds its own on creation
     cache[key] = mesh;
     return mesh;
 }

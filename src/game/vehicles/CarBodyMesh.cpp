@@ -28,6 +28,7 @@ std::shared_ptr<platform::Material> Shared(std::weak_ptr<platform::Material>& sl
     if (auto found = slot.lock()) return found;
     auto material = std::make_shared<platform::Material>(kShader);
     material->name = name;
+    material->remadeOnLoad = true;
     setup(*material);
     slot = material;
     return material;
@@ -56,17 +57,26 @@ void CarBodyMesh::Awake() {
     platform::Renderer* renderer = nullptr;
     if (part == Part::BODY) {
         auto* skinned = node().GetComponent<platform::SkinnedMeshRenderer>();
-        if (!skinned) skinned = &node().AddComponent<platform::SkinnedMeshRenderer>();
+        if (!skinned) {
+            skinned = &node().AddComponent<platform::SkinnedMeshRenderer>();
+            skinned->madeAtRunTime = true;
+        }
         skinned->sharedMesh.Reset(built.get());
         renderer = skinned;
     } else {
         auto* plain = node().GetComponent<platform::MeshRenderer>();
-        if (!plain) plain = &node().AddComponent<platform::MeshRenderer>();
+        if (!plain) {
+            plain = &node().AddComponent<platform::MeshRenderer>();
+            plain->madeAtRunTime = true;
+        }
         plain->mesh.Reset(built.get());
         renderer = plain;
     }
-    // A body that brings its own materials keeps them.
-    if (!renderer->sharedMaterials.empty()) return;
+    // A body that brings its own materials keeps them. Slots that are all empty are
+    // ours from a saved live body (code-made materials are saved as null).
+    for (const auto& slot : renderer->sharedMaterials)
+        if (slot) return;
+    renderer->sharedMaterials.clear();
     switch (part) {
         case Part::BODY:
         case Part::DOOR: materials = {Paint(paint), Trim()}; break;

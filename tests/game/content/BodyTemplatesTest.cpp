@@ -19,6 +19,8 @@
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentReader.h"
+#include "platform/content/ContentWriter.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
@@ -255,6 +257,23 @@ TEST_F(BodyTemplates, BodiesOfOneStyleShareTheirMeshesAndKeepTheirOwnPaint) {
     EXPECT_NE(paintOf(*blue->skinnedMeshRenderer), paintOf(*silver->skinnedMeshRenderer));
     EXPECT_EQ(blue->doors[0]->GetComponent<platform::MeshRenderer>()->mesh.get(),
               silver->doors[0]->GetComponent<platform::MeshRenderer>()->mesh.get());
+}
+
+TEST_F(BodyTemplates, ALiveBodySavedAndLoadedAgainRebuildsItsMeshAndPaint) {
+    CarSkin* live = Body("bodies/Pickup.json");
+    ASSERT_NE(live, nullptr);
+    std::string error;
+    const std::string text =
+        platform::ContentWriter::WriteTree(live->node(), nullptr, platform::TypeRegistry::Global(), error, "saved.json");
+    ASSERT_FALSE(text.empty()) << error;
+    auto saved = platform::ContentReader::ReadTemplate(text, "saved.json", &assets);
+    ASSERT_TRUE(saved);
+    CarSkin* again = platform::TemplateRef<CarSkin>(saved).Instantiate(*scene);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->skinnedMeshRenderer->sharedMesh.get(), live->skinnedMeshRenderer->sharedMesh.get());
+    ASSERT_EQ(again->skinnedMeshRenderer->sharedMaterials.size(), 2u);
+    ASSERT_TRUE(again->skinnedMeshRenderer->sharedMaterials[0]);
+    EXPECT_EQ(again->skinnedMeshRenderer->sharedMaterials[0]->color(), live->skinnedMeshRenderer->sharedMaterials[0]->color());
 }
 
 // The car template -------------------------------------------------------------------------
