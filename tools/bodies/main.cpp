@@ -53,14 +53,14 @@ constexpr float kTruckVolumeFront = -1.35f + 10.24f * 0.5f;
 constexpr float kRayClearance = 0.05f;
 constexpr float kRayHeight = 0.6f;
 
-struct BodySpec {
+struct BodyKind {
     const char* file;
     Style style;
     platform::Color paint;
 };
 
 // No greens: the tutorial outlines its car in green.
-const BodySpec kBodies[] = {
+const BodyKind kBodies[] = {
     {"Hatchback", Style::HATCHBACK, {0.86f, 0.24f, 0.2f}},
     {"HatchbackTeal", Style::HATCHBACK, {0.12f, 0.6f, 0.7f}},
     {"Sedan", Style::SEDAN, {0.2f, 0.42f, 0.86f}},
@@ -91,9 +91,9 @@ void Detachable(platform::Node& node, const glm::vec3& size) {
     node.AddComponent<platform::Rigidbody>().isKinematic = true;
 }
 
-std::unique_ptr<platform::Node> MakeBody(const BodySpec& spec) {
-    const CarBodyGeometry::Layout& l = CarBodyGeometry::LayoutOf(spec.style);
-    auto root = std::make_unique<platform::Node>(spec.file);
+std::unique_ptr<platform::Node> MakeBody(const BodyKind& kind) {
+    const CarBodyGeometry::Layout& l = CarBodyGeometry::LayoutOf(kind.style);
+    auto root = std::make_unique<platform::Node>(kind.file);
     auto& skin = root->AddComponent<CarSkin>();
 
     // Everything the outline goes round: the shell with its doors, and the wheels.
@@ -107,7 +107,7 @@ std::unique_ptr<platform::Node> MakeBody(const BodySpec& spec) {
     // The tilt node: the shell and doors pitch with it, the wheels stay on the road.
     platform::Node& shell = model.AddChild("Mesh");
     auto& renderer = shell.AddComponent<platform::SkinnedMeshRenderer>();
-    Piece(shell, spec.style, Part::BODY, 0, spec.paint);
+    Piece(shell, kind.style, Part::BODY, 0, kind.paint);
     skin.meshRotateParent.Reset(&shell);
     skin.skinnedMeshRenderer.Reset(&renderer);
 
@@ -116,7 +116,7 @@ std::unique_ptr<platform::Node> MakeBody(const BodySpec& spec) {
         platform::Node& door = shell.AddChild(std::string("Door") + kCorner[i]);
         door.setLocalPosition(l.doors[at]);
         door.AddComponent<platform::MeshRenderer>();
-        Piece(door, spec.style, Part::DOOR, i, spec.paint);
+        Piece(door, kind.style, Part::DOOR, i, kind.paint);
         Detachable(door, l.doorSizes[at]);
         skin.doors.emplace_back(&door);
     }
@@ -125,14 +125,14 @@ std::unique_ptr<platform::Node> MakeBody(const BodySpec& spec) {
         platform::Node& wheel = model.AddChild(std::string("Wheel") + kCorner[i]);
         wheel.setLocalPosition(l.wheels[at]);
         wheel.AddComponent<platform::MeshRenderer>();
-        Piece(wheel, spec.style, Part::WHEEL, i, spec.paint);
+        Piece(wheel, kind.style, Part::WHEEL, i, kind.paint);
         Detachable(wheel, {l.wheelWidth, l.wheelRadius * 2, l.wheelRadius * 2});
         skin.wheels.emplace_back(&wheel);
     }
 
     platform::Node& shadow = root->AddChild("Shadow");
     shadow.AddComponent<platform::MeshRenderer>();
-    Piece(shadow, spec.style, Part::SHADOW, 0, spec.paint);
+    Piece(shadow, kind.style, Part::SHADOW, 0, kind.paint);
     skin.shadowPlane.Reset(&shadow);
 
     // The arrows float over the roof; the car shows the one of its next turn.
@@ -142,15 +142,15 @@ std::unique_ptr<platform::Node> MakeBody(const BodySpec& spec) {
     const char* arrowNames[3] = {"ArrowForward", "ArrowRight", "ArrowLeft"};
     for (int d = 0; d < 3; ++d) {
         platform::Node& arrow = selector.AddChild(arrowNames[d]);
-        if (spec.style == Style::TRUCK) arrow.setLocalScale({1.4f, 1.4f, 1.4f});
+        if (kind.style == Style::TRUCK) arrow.setLocalScale({1.4f, 1.4f, 1.4f});
         arrow.AddComponent<platform::MeshRenderer>();
-        Piece(arrow, spec.style, Part::ARROW, d, spec.paint);
+        Piece(arrow, kind.style, Part::ARROW, d, kind.paint);
         if (d != static_cast<int>(Direction::FORWARD)) arrow.SetActive(false);
         skin.directions.emplace_back(&arrow);
     }
 
     // Look-ahead rays from the front corners and the middle, just outside the volume.
-    const float volumeFront = spec.style == Style::TRUCK ? kTruckVolumeFront : kCarVolumeCentre.z + kCarVolumeSize.z * 0.5f;
+    const float volumeFront = kind.style == Style::TRUCK ? kTruckVolumeFront : kCarVolumeCentre.z + kCarVolumeSize.z * 0.5f;
     const float rayX = l.max.x - 0.3f;
     const char* rayNames[3] = {"RayCentre", "RayRight", "RayLeft"};
     const float rayXs[3] = {0, rayX, -rayX};
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
     RegisterGameTypes(registry);
 
     bool ok = true;
-    for (const BodySpec& spec : kBodies)
-        ok = Write(content, std::string("bodies/") + spec.file + ".json", *MakeBody(spec), registry) && ok;
+    for (const BodyKind& kind : kBodies)
+        ok = Write(content, std::string("bodies/") + kind.file + ".json", *MakeBody(kind), registry) && ok;
 
     platform::AssetDatabase assets(content);
     std::string error;
