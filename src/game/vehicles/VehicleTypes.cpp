@@ -2,6 +2,7 @@
 
 #include "game/road/CarSlot.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/CarBodyMesh.h"
 #include "game/vehicles/CarMoveLocker.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarSpawner.h"
@@ -13,6 +14,24 @@
 #include "platform/content/TypeRegistry.h"
 
 void RegisterVehicleTypes(platform::TypeRegistry& r) {
+    using Style = CarBodyGeometry::Style;
+    using Part = CarBodyMesh::Part;
+    r.Enum<Style>("CarBodyStyle", {{"HATCHBACK", Style::HATCHBACK},
+                                   {"SEDAN", Style::SEDAN},
+                                   {"PICKUP", Style::PICKUP},
+                                   {"VAN", Style::VAN},
+                                   {"SPORTS", Style::SPORTS},
+                                   {"TRUCK", Style::TRUCK}});
+    r.Enum<Part>("CarBodyPart", {{"BODY", Part::BODY},
+                                 {"DOOR", Part::DOOR},
+                                 {"WHEEL", Part::WHEEL},
+                                 {"SHADOW", Part::SHADOW},
+                                 {"ARROW", Part::ARROW}});
+    r.Component<CarBodyMesh>("CarBodyMesh")
+        .Field("style", &CarBodyMesh::style)
+        .Field("part", &CarBodyMesh::part)
+        .Field("index", &CarBodyMesh::index)
+        .Field("paint", &CarBodyMesh::paint);
     r.Component<CarSkin>("CarSkin")
         .Field("meshRotateParent", &CarSkin::meshRotateParent)
         .Field("skinnedMeshRenderer", &CarSkin::skinnedMeshRenderer)

@@ -1,0 +1,277 @@
+// crashroads-bodies: writes the car body templates and the car template.
+//
+//   crashroads-bodies [--content DIR]     (default content)
+//
+// Writes DIR/bodies/<Name>.json for every body below and DIR/templates/Car.json. The car
+// template names the sounds and event channels by path, so DIR/sounds/{Brake,Engine}.wav
+// and DIR/events/{OnTap,OnMove,OnStop}.json must exist. Nothing random and no time
+// stamps: every run writes the same bytes.
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "game/road/Direction.h"
+#include "game/services/GameEvent.h"
+#include "game/vehicles/CarBodyGeometry.h"
+#include "game/vehicles/CarBodyMesh.h"
+#include "game/vehicles/CarSkin.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentWriter.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Statics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TrailEmitter.h"
+#include "platform/spline/SplineFollower.h"
+
+namespace {
+
+using Style = CarBodyGeometry::Style;
+using Part = CarBodyMesh::Part;
+
+constexpr int kVehicleLayer = 8;
+// The car's trigger volume: it holds every car body (the truck gets its own in code).
+const glm::vec3 kCarVolumeCentre{0, 1.0f, 0};
+const glm::vec3 kCarVolumeSize{2.0f, 2.0f, 4.8f};
+// Front of the truck's volume (centre z -1.35, 10.24 long), which the car sets when
+// it turns into a truck.
+constexpr float kTruckVolumeFront = -1.35f + 10.24f * 0.5f;
+// Rays start this far in front of the volume, so a car's rays never meet the car itself.
+constexpr float kRayClearance = 0.05f;
+constexpr float kRayHeight = 0.6f;
+
+struct BodyKind {
+    const char* file;
+    Style style;
+    platform::Color paint;
+};
+
+// No greens: the tutorial outlines its car in green.
+const BodyKind kBodies[] = {
+    {"Hatchback", Style::HATCHBACK, {0.86f, 0.24f, 0.2f}},
+    {"HatchbackTeal", Style::HATCHBACK, {0.12f, 0.6f, 0.7f}},
+    {"Sedan", Style::SEDAN, {0.2f, 0.42f, 0.86f}},
+    {"SedanSilver", Style::SEDAN, {0.72f, 0.74f, 0.78f}},
+    {"Pickup", Style::PICKUP, {0.95f, 0.55f, 0.15f}},
+    {"Van", Style::VAN, {0.93f, 0.93f, 0.9f}},
+    {"Sports", Style::SPORTS, {0.98f, 0.8f, 0.12f}},
+    {"SportsPurple", Style::SPORTS, {0.56f, 0.3f, 0.82f}},
+    {"Truck", Style::TRUCK, {0.78f, 0.16f, 0.16f}},
+};
+
+const char* const kCorner[4] = {"FrontRight", "FrontLeft", "BackRight", "BackLeft"};
+
+CarBodyMesh& Piece(platform::Node& node, Style style, Part part, int index, platform::Color paint) {
+    auto& piece = node.AddComponent<CarBodyMesh>();
+    piece.style = style;
+    piece.part = part;
+    piece.index = index;
+    piece.paint = paint;
+    return piece;
+}
+
+/// A wheel or door: its collider stays off and its body kinematic until a crash throws it.
+void Detachable(platform::Node& node, const glm::vec3& size) {
+    auto& box = node.AddComponent<platform::BoxCollider>();
+    box.size = size;
+    box.setEnabled(false);
+    node.AddComponent<platform::Rigidbody>().isKinematic = true;
+}
+
+std::unique_ptr<platform::Node> MakeBody(const BodyKind& kind) {
+    const CarBodyGeometry::Layout& l = CarBodyGeometry::LayoutOf(kind.style);
+    auto root = std::make_unique<platform::Node>(kind.file);
+    auto& skin = root->AddComponent<CarSkin>();
+
+    // Everything the outline goes round: the shell with its doors, and the wheels.
+    platform::Node& model = root->AddChild("Model");
+    auto& outline = model.AddComponent<platform::Outline>();
+    outline.color = platform::Color::red();
+    outline.width = 6;
+    outline.setEnabled(false);
+    skin.Outline.Reset(&outline);
+
+    // The tilt node: the shell and doors pitch with it, the wheels stay on the road.
+    platform::Node& shell = model.AddChild("Mesh");
+    auto& renderer = shell.AddComponent<platform::SkinnedMeshRenderer>();
+    Piece(shell, kind.style, Part::BODY, 0, kind.paint);
+    skin.meshRotateParent.Reset(&shell);
+    skin.skinnedMeshRenderer.Reset(&renderer);
+
+    for (int i = 0; i < 4; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        platform::Node& door = shell.AddChild(std::string("Door") + kCorner[i]);
+        door.setLocalPosition(l.doors[at]);
+        door.AddComponent<platform::MeshRenderer>();
+        Piece(door, kind.style, Part::DOOR, i, kind.paint);
+        Detachable(door, l.doorSizes[at]);
+        skin.doors.emplace_back(&door);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        platform::Node& wheel = model.AddChild(std::string("Wheel") + kCorner[i]);
+        wheel.setLocalPosition(l.wheels[at]);
+        wheel.AddComponent<platform::MeshRenderer>();
+        Piece(wheel, kind.style, Part::WHEEL, i, kind.paint);
+        Detachable(wheel, {l.wheelWidth, l.wheelRadius * 2, l.wheelRadius * 2});
+        skin.wheels.emplace_back(&wheel);
+    }
+
+    platform::Node& shadow = root->AddChild("Shadow");
+    shadow.AddComponent<platform::MeshRenderer>();
+    Piece(shadow, kind.style, Part::SHADOW, 0, kind.paint);
+    skin.shadowPlane.Reset(&shadow);
+
+    // The arrows float over the roof; the car shows the one of its next turn.
+    platform::Node& selector = root->AddChild("Selector");
+    selector.setLocalPosition({0, l.max.y + 0.6f, (l.min.z + l.max.z) * 0.5f});
+    skin.SelectorParent.Reset(&selector);
+    const char* arrowNames[3] = {"ArrowForward", "ArrowRight", "ArrowLeft"};
+    for (int d = 0; d < 3; ++d) {
+        platform::Node& arrow = selector.AddChild(arrowNames[d]);
+        if (kind.style == Style::TRUCK) arrow.setLocalScale({1.4f, 1.4f, 1.4f});
+        arrow.AddComponent<platform::MeshRenderer>();
+        Piece(arrow, kind.style, Part::ARROW, d, kind.paint);
+        if (d != static_cast<int>(Direction::FORWARD)) arrow.SetActive(false);
+        skin.directions.emplace_back(&arrow);
+    }
+
+    // Look-ahead rays from the front corners and the middle, just outside the volume.
+    const float volumeFront = kind.style == Style::TRUCK ? kTruckVolumeFront : kCarVolumeCentre.z + kCarVolumeSize.z * 0.5f;
+    const float rayX = l.max.x - 0.3f;
+    const char* rayNames[3] = {"RayCentre", "RayRight", "RayLeft"};
+    const float rayXs[3] = {0, rayX, -rayX};
+    for (int i = 0; i < 3; ++i) {
+        platform::Node& ray = root->AddChild(rayNames[i]);
+        ray.setLocalPosition({rayXs[i], kRayHeight, volumeFront + kRayClearance});
+        skin.rayTransforms.emplace_back(&ray);
+    }
+
+    // Skid marks behind the rear wheels.
+    for (int i = 2; i < 4; ++i) {
+        platform::Node& skid = root->AddChild(std::string("Skid") + kCorner[i]);
+        const glm::vec3 wheel = l.wheels[static_cast<std::size_t>(i)];
+        skid.setLocalPosition({wheel.x, 0.03f, wheel.z});
+        auto& trail = skid.AddComponent<platform::TrailEmitter>();
+        trail.emitting = false;
+        trail.time = 2.5f;
+        trail.startWidth = l.wheelWidth;
+        trail.endWidth = l.wheelWidth;
+        trail.minVertexDistance = 0.2f;
+        trail.startColor = {0.08f, 0.08f, 0.08f, 0.7f};
+        trail.endColor = {0.08f, 0.08f, 0.08f, 0};
+        skin.trails.emplace_back(&trail);
+    }
+    return root;
+}
+
+/// The car template: the driving car with a bare placeholder body (three empty
+/// arrows), which it swaps for a catalogue body before its first frame.
+std::unique_ptr<platform::Node> MakeCar(platform::AssetDatabase& assets, std::string& error) {
+    auto brake = assets.Load<platform::AudioClip>("sounds/Brake.wav");
+    auto engine = assets.Load<platform::AudioClip>("sounds/Engine.wav");
+    auto onTap = assets.Load<GameEvent>("events/OnTap.json");
+    auto onMove = assets.Load<GameEvent>("events/OnMove.json");
+    auto onStop = assets.Load<GameEvent>("events/OnStop.json");
+    if (!brake || !engine || !onTap || !onMove || !onStop) {
+        error = "the car's sounds or event channels are missing";
+        return nullptr;
+    }
+    auto root = std::make_unique<platform::Node>("Car");
+    root->layer = kVehicleLayer;
+    auto& car = root->AddComponent<CarWithAI>();
+    auto& volume = root->AddComponent<platform::BoxCollider>();
+    volume.isTrigger = true;
+    volume.center = kCarVolumeCentre;
+    volume.size = kCarVolumeSize;
+    root->AddComponent<platform::Rigidbody>().isKinematic = true;
+    auto& source = root->AddComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    auto& follower = root->AddComponent<platform::SplineFollower>();
+
+    platform::Node& rotate = root->AddChild("Rotate");
+    platform::Node& placeholder = rotate.AddChild("Placeholder");
+    auto& skin = placeholder.AddComponent<CarSkin>();
+    platform::Node& selector = placeholder.AddChild("Selector");
+    skin.SelectorParent.Reset(&selector);
+    for (const char* arrow : {"Forward", "Right", "Left"}) skin.directions.emplace_back(&selector.AddChild(arrow));
+
+    car.rotateParent.Reset(&rotate);
+    car.currentCarSkin.Reset(&skin);
+    car.splineFollower.Reset(&follower);
+    car.audioSource.Reset(&source);
+    car.brakeSounds = {brake};
+    car.accelerationSounds = {engine};
+    car.vehicleMask = 1 << kVehicleLayer;
+    car.onTap = onTap;
+    car.onMove = onMove;
+    car.onStop = onStop;
+    return root;
+}
+
+bool Write(const std::string& content, const std::string& file, const platform::Node& root,
+           const platform::TypeRegistry& registry) {
+    std::string error;
+    const std::string text = platform::ContentWriter::WriteTree(root, nullptr, registry, error, file);
+    if (text.empty()) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    const std::string path = content + "/" + file;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.flush()) {
+        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", file.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string content = "content";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--content" && i + 1 < argc) {
+            content = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: crashroads-bodies [--content DIR]\n");
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    platform::Log::SetSink([](const platform::LogEntry& entry) {
+        if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());
+    });
+    platform::Statics::ResetAll();
+    platform::TypeRegistry& registry = platform::TypeRegistry::Global();
+    RegisterGameTypes(registry);
+
+    bool ok = true;
+    for (const BodyKind& kind : kBodies)
+        ok = Write(content, std::string("bodies/") + kind.file + ".json", *MakeBody(kind), registry) && ok;
+
+    platform::AssetDatabase assets(content);
+    std::string error;
+    std::unique_ptr<platform::Node> car = MakeCar(assets, error);
+    if (!car) {
+        std::fprintf(stderr, "templates/Car.json: %s\n", error.c_str());
+        return 1;
+    }
+    ok = Write(content, "templates/Car.json", *car, registry) && ok;
+    return ok ? 0 : 1;
+}
