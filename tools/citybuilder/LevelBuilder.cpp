@@ -334,6 +334,10 @@ std::unique_ptr<Node> LevelBuilder::Build() {
     root = level.get();
     slots = &root->AddChild("Slots");
     cars = &root->AddChild("Cars");
+    // Wrecks and thrown parts fall under gravity: the ground catches them.
+    Node& ground = root->AddChild("Ground");
+    ground.setLocalPosition({0, -0.5f, 0});
+    ground.AddComponent<platform::BoxCollider>().size = {1000, 1, 1000};
 
     MakeSlots();
     Connect();
