@@ -6,6 +6,15 @@ namespace platform {
 
 Component::~Component() { ClearHandle(); }
 
+void Component::Update() { LeavePhase(UpdatePhase); }
+void Component::FixedUpdate() { LeavePhase(FixedPhase); }
+void Component::LateUpdate() { LeavePhase(LatePhase); }
+
+void Component::LeavePhase(Phase phase) {
+    emptyPhases = static_cast<std::uint8_t>(emptyPhases | (1u << phase));
+    if (Scene* s = scene()) s->LeavePhase(*this, phase);
+}
+
 Scene* Component::scene() const { return owner ? owner->scene() : nullptr; }
 
 const std::string& Component::name() const { return owner->name; }

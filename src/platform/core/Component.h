@@ -28,9 +28,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A type that keeps one of these three defaults drops out of that phase after the
+    // first call, so the frame loop never visits it there again: an override must
+    // not call them.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// A trigger contact began between this node's collider and `other`.
@@ -67,6 +70,11 @@ private:
     friend class Node;
     friend class Scene;
 
+    /// The frame phases that walk their own lists of components.
+    enum Phase { FixedPhase, UpdatePhase, LatePhase, PhaseCount };
+    /// Called by a default hook: this type has nothing to do in `phase`.
+    void LeavePhase(Phase phase);
+
     Node* owner = nullptr;
     bool enabledFlag = true;
     bool awoken = false;
@@ -77,6 +85,8 @@ private:
     std::uint32_t interruptCount = 0;
     int sceneIndex = -1;  // position in the scene's creation-ordered list
     int startIndex = -1;  // position in the scene's list awaiting Start, or -1
+    int phaseIndex[PhaseCount] = {-1, -1, -1};  // position in each phase's list, or -1
+    std::uint8_t emptyPhases = 0;                // bit per phase whose hook is the default
 };
 
 }  // namespace platform

@@ -160,26 +160,38 @@ void Node::SetActive(bool value) {
 
 // Transform -----------------------------------------------------------------
 
+namespace {
+// Versions are unique across all nodes, so a node moved under a new parent can never
+// mistake that parent's transform for the one it saw before.
+std::uint64_t lastWorldVersion = 0;
+}  // namespace
+
 void Node::MarkWorldDirty() {
-    // A dirty node's descendants are all dirty already: a world transform is only
-    // ever cleaned after its parent's.
-    if (worldDirty) return;
-    worldDirty = true;
-    for (auto& c : childNodes) c->MarkWorldDirty();
+    localChanged = true;
+    ++transformChanges;
 }
 
-void Node::UpdateWorld() const {
-    if (!worldDirty) return;
+void Node::UpdateWorldChain() const {
+    checkedAt = transformChanges;
+    const Node* p = parentNode;
+    if (p) {
+        p->UpdateWorld();
+        if (!localChanged && parentVersionSeen == p->worldVersion) return;
+    } else if (!localChanged) {
+        return;
+    }
     glm::mat4 local = glm::translate(glm::mat4(1), localPos) * glm::mat4_cast(localRot);
     local = glm::scale(local, localScl);
-    if (parentNode) {
-        worldMatrix = parentNode->localToWorldMatrix() * local;
-        worldRot = glm::normalize(parentNode->worldRot * localRot);
+    if (p) {
+        worldMatrix = p->worldMatrix * local;
+        worldRot = glm::normalize(p->worldRot * localRot);
+        parentVersionSeen = p->worldVersion;
     } else {
         worldMatrix = local;
         worldRot = localRot;
     }
-    worldDirty = false;
+    localChanged = false;
+    worldVersion = ++lastWorldVersion;
 }
 
 void Node::setLocalPosition(const glm::vec3& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,29 @@ class Scene;
 /// A node built outside a scene (a template being assembled, a copy being made)
 /// runs no lifecycle hooks until Scene::Attach puts it into one.
 class Node : public Object {
+    // The transform comes first, so that a query reads the node's first cache lines
+    // only: parent and checks in the first, the world matrix alone in the second.
+    //
+    // The world transform is derived on demand. Instead of marking a moved node's
+    // whole subtree, each node remembers which of its parent's world transforms its
+    // own was derived from: a query walks up to the root and re-derives only where a
+    // local transform changed or a parent's world moved on. A query made while no
+    // local transform anywhere has changed since the node was last checked needs no
+    // walk at all.
+    // Counts changes of any local transform or parent (starts above every checkedAt).
+    static inline std::uint64_t transformChanges = 1;
+
+    Node* parentNode = nullptr;
+    mutable std::uint64_t checkedAt = 0;          // the change count when last checked
+    mutable std::uint64_t worldVersion = 0;       // names the cached world transform
+    mutable std::uint64_t parentVersionSeen = 0;  // the parent's, when this one was derived
+    mutable bool localChanged = true;
+    alignas(64) mutable glm::mat4 worldMatrix{1};
+    mutable glm::quat worldRot{1, 0, 0, 0};
+    glm::vec3 localPos{0, 0, 0};
+    glm::quat localRot{1, 0, 0, 0};
+    glm::vec3 localScl{1, 1, 1};
+
 public:
     explicit Node(std::string name = "Node");
     ~Node() override;
@@ -128,13 +152,16 @@ private:
     friend class Scene;
     friend class Component;
 
+    /// The local transform (or the parent) changed: the world is derived again when asked.
     void MarkWorldDirty();
-    void UpdateWorld() const;
+    void UpdateWorld() const {
+        if (checkedAt != transformChanges) UpdateWorldChain();
+    }
+    void UpdateWorldChain() const;
     void RefreshActiveInTree(bool parentActive);
     template <class T, class Visit>
     bool VisitDepthFirst(bool includeInactive, Visit&& visit) const;
 
-    Node* parentNode = nullptr;
     Scene* owningScene = nullptr;
     std::vector<std::unique_ptr<Node>> childNodes;
     std::vector<std::unique_ptr<Component>> componentList;
@@ -143,14 +170,6 @@ private:
     bool activeInTree = true;
     bool destroyRequested = false;
     bool beingDestroyed = false;
-
-    glm::vec3 localPos{0, 0, 0};
-    glm::quat localRot{1, 0, 0, 0};
-    glm::vec3 localScl{1, 1, 1};
-
-    mutable bool worldDirty = true;
-    mutable glm::mat4 worldMatrix{1};
-    mutable glm::quat worldRot{1, 0, 0, 0};
 };
 
 }  // namespace platform

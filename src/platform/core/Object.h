@@ -1,15 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace platform {
 
 class Object;
 
-/// Shared between an object and every Ref to it; cleared when the object is destroyed.
+/// Names one object's life: a slot in a process-wide table and the generation the
+/// slot had while the object lived. The slot's generation moves on when the object
+/// is destroyed, so a handle can tell a live target from a gone one without owning
+/// anything and without touching the target's memory.
 struct ObjectHandle {
-    Object* object = nullptr;
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+
+    /// The table of generations, indexed by slot; moves when it grows.
+    static inline const std::uint32_t* generations = nullptr;
+
+    bool alive() const { return generations[slot] == generation; }
 };
 
 /// Base of everything a Ref can point to: nodes, components and assets.
@@ -23,14 +32,14 @@ public:
     /// Unique per process and never reused.
     int GetInstanceID() const { return instanceId; }
 
-    const std::shared_ptr<ObjectHandle>& Handle() const { return handle; }
+    ObjectHandle Handle() const { return handle; }
 
 protected:
     /// Makes every Ref to this object read empty, before the object's memory goes.
-    void ClearHandle() { handle->object = nullptr; }
+    void ClearHandle();
 
 private:
-    std::shared_ptr<ObjectHandle> handle;
+    ObjectHandle handle;
     int instanceId;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <type_traits>
 
 #include "platform/core/Object.h"
@@ -11,6 +10,7 @@ namespace platform {
 /// A non-owning reference to a node, component or asset. It reads as empty once
 /// its target has been destroyed, so a stale reference can never dangle.
 /// T may also be an interface implemented by an Object subclass.
+/// Copying one is as cheap as copying a pointer: it owns nothing.
 template <class T>
 class Ref {
 public:
@@ -23,26 +23,27 @@ public:
         Reset(other.get());
     }
 
-    T* get() const { return handle && handle->object ? pointer : nullptr; }
+    T* get() const { return pointer && handle.alive() ? pointer : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
     /// True when the reference was set to an object that has since been destroyed.
-    bool IsDestroyed() const { return handle && !handle->object; }
+    bool IsDestroyed() const { return pointer && !handle.alive(); }
 
     void Reset(T* target = nullptr) {
         pointer = target;
-        if (!target) {
-            handle.reset();
-            return;
-        }
+        handle = {};
+        if (!target) return;
         if constexpr (std::is_base_of_v<Object, T>) {
             handle = static_cast<const Object*>(target)->Handle();
         } else {
             auto* object = dynamic_cast<Object*>(target);
-            handle = object ? object->Handle() : nullptr;
-            if (!object) pointer = nullptr;
+            if (object) {
+                handle = object->Handle();
+            } else {
+                pointer = nullptr;
+            }
         }
     }
 
@@ -54,8 +55,8 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
-    std::shared_ptr<ObjectHandle> handle;
     T* pointer = nullptr;
+    ObjectHandle handle;
 };
 
 }  // namespace platform

@@ -68,6 +68,19 @@ void Scene::Register(Component& c) {
     c.sceneIndex = static_cast<int>(components.size());
     components.push_back(&c);
     ++componentCount;
+    for (int phase = 0; phase < Component::PhaseCount; ++phase) {
+        if (c.emptyPhases & (1u << phase)) continue;
+        c.phaseIndex[phase] = static_cast<int>(phaseLists[phase].size());
+        phaseLists[phase].push_back(&c);
+    }
+}
+
+void Scene::LeavePhase(Component& c, Component::Phase phase) {
+    int& index = c.phaseIndex[phase];
+    if (index < 0) return;
+    phaseLists[phase][static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    ++phaseGaps[phase];
 }
 
 void Scene::Unregister(Component& c) {
@@ -75,6 +88,7 @@ void Scene::Unregister(Component& c) {
     components[c.sceneIndex] = nullptr;
     c.sceneIndex = -1;
     --componentCount;
+    for (int phase = 0; phase < Component::PhaseCount; ++phase) LeavePhase(c, static_cast<Component::Phase>(phase));
     if (c.startIndex >= 0) {
         pendingStart[static_cast<std::size_t>(c.startIndex)] = nullptr;
         c.startIndex = -1;
@@ -222,11 +236,25 @@ void Scene::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void Scene::RunFixedStep(float dt) {
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c && c->isOn && c->started) c->FixedUpdate();
+template <Component::Phase P>
+void Scene::RunPhase() {
+    // By index: hooks may add components (appended, run this frame) or remove them.
+    std::vector<Component*>& list = phaseLists[P];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->isOn || !c->started) continue;
+        if constexpr (P == Component::FixedPhase) {
+            c->FixedUpdate();
+        } else if constexpr (P == Component::UpdatePhase) {
+            c->Update();
+        } else {
+            c->LateUpdate();
+        }
     }
+}
+
+void Scene::RunFixedStep(float dt) {
+    RunPhase<Component::FixedPhase>();
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i].second->FixedStep(dt);
 }
 
@@ -248,19 +276,9 @@ void Scene::RunStart() {
     for (std::size_t i = 0; i < pendingStart.size(); ++i) pendingStart[i]->startIndex = static_cast<int>(i);
 }
 
-void Scene::RunUpdate() {
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c && c->isOn && c->started) c->Update();
-    }
-}
+void Scene::RunUpdate() { RunPhase<Component::UpdatePhase>(); }
 
-void Scene::RunLateUpdate() {
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c && c->isOn && c->started) c->LateUpdate();
-    }
-}
+void Scene::RunLateUpdate() { RunPhase<Component::LatePhase>(); }
 
 void Scene::RunEndOfFrame() {
     // Hooks of destroyed objects may destroy more; those go in the same frame.
@@ -269,12 +287,21 @@ void Scene::RunEndOfFrame() {
         batch.swap(pendingDestroy);
         for (auto& ref : batch) DestroyImmediate(ref.get());
     }
-    if (components.size() > 64 && componentCount < components.size() / 2) Compact();
+    Compact();
 }
 
 void Scene::Compact() {
-    std::erase(components, nullptr);
-    for (std::size_t i = 0; i < components.size(); ++i) components[i]->sceneIndex = static_cast<int>(i);
+    if (components.size() > 64 && componentCount < components.size() / 2) {
+        std::erase(components, nullptr);
+        for (std::size_t i = 0; i < components.size(); ++i) components[i]->sceneIndex = static_cast<int>(i);
+    }
+    for (int phase = 0; phase < Component::PhaseCount; ++phase) {
+        std::vector<Component*>& list = phaseLists[phase];
+        if (list.size() <= 64 || phaseGaps[phase] < list.size() / 2) continue;
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex[phase] = static_cast<int>(i);
+        phaseGaps[phase] = 0;
+    }
 }
 
 void Scene::DestroyOutsideScene(Object* object) {

@@ -93,10 +93,18 @@ private:
     void DestroyComponentNow(Component& c);
     std::unique_ptr<Node> Extract(Node& node);
     void Compact();
+    /// Takes `c` out of a phase's list for good (its hook there is the default).
+    void LeavePhase(Component& c, Component::Phase phase);
+    template <Component::Phase P>
+    void RunPhase();
 
     std::vector<std::unique_ptr<Node>> rootNodes;
     std::vector<Component*> components;  // creation order; null where one was removed
     std::size_t componentCount = 0;
+    // Per phase, the components (in creation order) that may do something in it: the
+    // phases walk only these, not every component in the scene.
+    std::vector<Component*> phaseLists[Component::PhaseCount];
+    std::size_t phaseGaps[Component::PhaseCount] = {};  // null entries in each list
     std::vector<Component*> pendingStart;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;

@@ -79,9 +79,10 @@ void SplinePath::Build() const {
     ++buildVersion;
     builtLinear = glm::mat3(node().localToWorldMatrix());
     segments.clear();
-    tableU.clear();
-    tableDistance.clear();
+    table.clear();
     tablePosition.clear();
+    tableBucket.clear();
+    bucketScale = 0;
     totalLength = 0;
 
     const std::size_t n = points.size();
@@ -123,8 +124,7 @@ void SplinePath::Build() const {
     if (segments.empty()) return;
 
     const glm::mat3& linear = builtLinear;
-    tableU.push_back(0);
-    tableDistance.push_back(0);
+    table.push_back({0, 0});
     tablePosition.push_back(segments[0].p0);
     double distance = 0;
     for (std::size_t si = 0; si < segments.size(); ++si) {
@@ -151,24 +151,43 @@ void SplinePath::Build() const {
                 }
                 distance += piece * half;
             }
-            tableU.push_back(static_cast<double>(si) + t1);
-            tableDistance.push_back(distance);
+            table.push_back({distance, static_cast<double>(si) + t1});
             tablePosition.push_back(k + 1 == steps ? s.p1
                                                    : BezierPoint(s.p0, s.c0, s.c1, s.p1, static_cast<float>(t1)));
         }
     }
     totalLength = distance;
+
+    // Four buckets per piece on average, so that the pieces of a bend (shorter than a
+    // straight's) are still found in a step or two.
+    if (totalLength <= 0) return;
+    const std::size_t buckets = 4 * (table.size() - 1);
+    bucketScale = static_cast<double>(buckets) / totalLength;
+    tableBucket.resize(buckets);
+    std::size_t entry = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const double start = static_cast<double>(b) / bucketScale;
+        while (entry + 1 < table.size() && table[entry + 1].distance <= start) ++entry;
+        tableBucket[b] = static_cast<std::uint32_t>(entry);
+    }
 }
 
 double SplinePath::ParameterAt(double distance) const {
-    const std::size_t n = tableDistance.size();
+    const std::size_t n = table.size();
     if (n < 2) return 0;
-    const auto it = std::upper_bound(tableDistance.begin(), tableDistance.end(), distance);
-    std::size_t i = it == tableDistance.begin() ? 0 : static_cast<std::size_t>(it - tableDistance.begin()) - 1;
+    // The last entry at or before the distance (the first when it lies before them all).
+    std::size_t i = 0;
+    if (bucketScale > 0) {
+        const double b = distance * bucketScale;
+        const std::size_t last = tableBucket.size() - 1;
+        i = tableBucket[!(b > 0) ? 0 : b >= static_cast<double>(last) ? last : static_cast<std::size_t>(b)];
+    }
+    while (i > 0 && table[i].distance > distance) --i;
+    while (i + 1 < n && table[i + 1].distance <= distance) ++i;
     i = std::min(i, n - 2);
-    const double span = tableDistance[i + 1] - tableDistance[i];
-    const double f = span > 0 ? std::clamp((distance - tableDistance[i]) / span, 0.0, 1.0) : 0.0;
-    return tableU[i] + f * (tableU[i + 1] - tableU[i]);
+    const double span = table[i + 1].distance - table[i].distance;
+    const double f = span > 0 ? std::clamp((distance - table[i].distance) / span, 0.0, 1.0) : 0.0;
+    return table[i].u + f * (table[i + 1].u - table[i].u);
 }
 
 glm::vec3 SplinePath::LocalPosition(double u) const {
@@ -267,13 +286,13 @@ SplineSample SplinePath::Project(const glm::vec3& point, double fromPercent, dou
     double best = from;
     float bestSquared = std::numeric_limits<float>::max();
     std::size_t bestPiece = 0;
-    for (std::size_t i = 0; i + 1 < tableDistance.size(); ++i) {
-        if (tableDistance[i + 1] < from || tableDistance[i] > to) continue;
-        const double s0 = std::max(tableDistance[i], from);
-        const double s1 = std::min(tableDistance[i + 1], to);
-        const glm::vec3 a = s0 == tableDistance[i] ? glm::vec3(world * glm::vec4(tablePosition[i], 1)) : positionAt(s0);
+    for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+        if (table[i + 1].distance < from || table[i].distance > to) continue;
+        const double s0 = std::max(table[i].distance, from);
+        const double s1 = std::min(table[i + 1].distance, to);
+        const glm::vec3 a = s0 == table[i].distance ? glm::vec3(world * glm::vec4(tablePosition[i], 1)) : positionAt(s0);
         const glm::vec3 b =
-            s1 == tableDistance[i + 1] ? glm::vec3(world * glm::vec4(tablePosition[i + 1], 1)) : positionAt(s1);
+            s1 == table[i + 1].distance ? glm::vec3(world * glm::vec4(tablePosition[i + 1], 1)) : positionAt(s1);
         const glm::vec3 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float f = len2 > 0 ? Clamp01(glm::dot(point - a, ab) / len2) : 0.0f;
@@ -286,10 +305,10 @@ SplineSample SplinePath::Project(const glm::vec3& point, double fromPercent, dou
         }
     }
 
-    const bool straight = segments[std::min(static_cast<std::size_t>(tableU[bestPiece]), segments.size() - 1)].straight;
+    const bool straight = segments[std::min(static_cast<std::size_t>(table[bestPiece].u), segments.size() - 1)].straight;
     if (!straight) {
         // Golden-section search for the true curve point around the chord's answer.
-        const double span = tableDistance[bestPiece + 1] - tableDistance[bestPiece];
+        const double span = table[bestPiece + 1].distance - table[bestPiece].distance;
         double lo = std::max(from, best - span), hi = std::min(to, best + span);
         auto distanceTo = [&](double s) {
             const glm::vec3 d = positionAt(s) - point;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -84,9 +85,17 @@ private:
 
     // Built lazily from const queries, hence mutable.
     mutable std::vector<Segment> segments;
-    mutable std::vector<double> tableU;         // curve parameter of each table entry
-    mutable std::vector<double> tableDistance;  // world distance from the start
+    struct TableEntry {
+        double distance;  // world distance from the start
+        double u;         // curve parameter
+    };
+    // Distance and parameter side by side: a lookup reads one place, not two arrays.
+    mutable std::vector<TableEntry> table;
     mutable std::vector<glm::vec3> tablePosition;  // local position
+    // For each equal stretch of the length, the last table entry at or before its
+    // start: a distance lookup starts there and steps a piece or two, not a search.
+    mutable std::vector<std::uint32_t> tableBucket;
+    mutable double bucketScale = 0;  // buckets per world unit
     mutable double totalLength = 0;
     mutable glm::mat3 builtLinear{1};
     mutable bool built = false;

@@ -169,6 +169,65 @@ TEST_F(LifecycleTest, ReferencesToADestroyedTreeReadEmptyAtEveryLevel) {
     EXPECT_FALSE(Ref<Node>().IsDestroyed());
 }
 
+TEST_F(LifecycleTest, AStaleReferenceStaysEmptyWhenItsTargetsPlaceIsTakenAgain) {
+    Ref<Node> stale(CreateNode("first"));
+    Ref<Node> copy = stale;
+    DestroyImmediate(stale.get());
+    // New objects take the places the destroyed ones left.
+    std::vector<Ref<Node>> fresh;
+    for (int i = 0; i < 50; ++i) fresh.emplace_back(CreateNode("again"));
+    EXPECT_FALSE(stale);
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(stale.IsDestroyed());
+    for (auto& ref : fresh) ASSERT_TRUE(ref);
+    Ref<Node> later = stale;  // copied after the fact: still the old, gone target
+    EXPECT_FALSE(later);
+}
+
+// Hooks of the three per-frame phases, each written by its own kind of component.
+class UpdateOnly : public Component {
+public:
+    explicit UpdateOnly(Journal& j, int id) : journal(j), id(id) {}
+    void Update() override { journal.push_back("U" + std::to_string(id)); }
+    Journal& journal;
+    int id;
+};
+
+class LateOnly : public Component {
+public:
+    explicit LateOnly(Journal& j, int id) : journal(j), id(id) {}
+    void LateUpdate() override { journal.push_back("L" + std::to_string(id)); }
+    Journal& journal;
+    int id;
+};
+
+TEST_F(LifecycleTest, PhasesRunOnlyTheirHooksInCreationOrderThroughRemovalsAndAdditions) {
+    // Mixed kinds, many of them removed (enough to pack the lists), more added after.
+    std::vector<Component*> made;
+    for (int i = 0; i < 300; ++i) {
+        Node& n = CreateNode("n");
+        if (i % 3 == 0) made.push_back(&n.AddComponent<UpdateOnly>(journal, i));
+        if (i % 3 == 1) made.push_back(&n.AddComponent<LateOnly>(journal, i));
+        if (i % 3 == 2) made.push_back(&n.AddComponent<Component>());
+    }
+    Step();
+    for (int i = 0; i < 300; ++i)
+        if (i % 5 != 0) Destroy(made[static_cast<std::size_t>(i)]);
+    Step();
+    Node& extra = CreateNode("extra");
+    extra.AddComponent<LateOnly>(journal, 1000);
+    extra.AddComponent<UpdateOnly>(journal, 1001);
+    journal.clear();
+    Step();
+
+    Journal expected;
+    for (int i = 0; i < 300; i += 15) expected.push_back("U" + std::to_string(i));  // kept: i % 5 == 0
+    expected.push_back("U1001");
+    for (int i = 10; i < 300; i += 15) expected.push_back("L" + std::to_string(i));
+    expected.push_back("L1000");
+    EXPECT_EQ(journal, expected);
+}
+
 TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateEvenAfterReactivation) {
     Node& n = CreateNode("n");
     n.AddComponent<Recorder>(journal);

@@ -73,6 +73,39 @@ TEST_F(NodeTransformTest, MovingAnAncestorMovesEveryDescendant) {
     ExpectVec(leaf.forward(), {1, 0, 0});
 }
 
+TEST_F(NodeTransformTest, CachedWorldsNoticeChangesMadeAboveThemWhileOthersWereRead) {
+    Node& root = CreateNode("root");
+    Node& mid = root.AddChild("mid");
+    Node& a = mid.AddChild("a");
+    Node& b = mid.AddChild("b");
+    a.setLocalPosition({1, 0, 0});
+    b.setLocalPosition({0, 0, 1});
+    ExpectVec(a.position(), {1, 0, 0});
+    ExpectVec(b.position(), {0, 0, 1});
+    // The sibling's read brings the shared ancestors up to date first.
+    root.setLocalPosition({0, 5, 0});
+    ExpectVec(b.position(), {0, 5, 1});
+    ExpectVec(a.position(), {1, 5, 0});
+    // A change two levels up, read through a node never read before.
+    Node& c = b.AddChild("c");
+    mid.setLocalEulerAngles({0, 90, 0});
+    ExpectVec(c.position(), {1, 5, 0});
+    ExpectVec(a.position(), {0, 5, -1});
+
+    // Moved under a parent whose world was derived at the same time as the old one's.
+    Node& other = CreateNode("other");
+    other.setLocalPosition({100, 0, 0});
+    ExpectVec(other.position(), {100, 0, 0});
+    ExpectVec(a.position(), {0, 5, -1});
+    a.SetParent(&other, false);
+    ExpectVec(a.position(), {101, 0, 0});
+    a.SetParent(&mid, false);
+    ExpectVec(a.position(), {0, 5, -1});
+    // And out to the roots.
+    a.SetParent(nullptr, false);
+    ExpectVec(a.position(), {1, 0, 0});
+}
+
 TEST_F(NodeTransformTest, WorldSettersWorkUnderATurnedScaledParent) {
     auto [parent, child] = MakeParented(*this, CreateNode("parent"));
     child.setPosition({3, 4, 5});

@@ -104,6 +104,9 @@ TEST_F(SplinePathTest, PercentIsArcLengthOnEveryCurveType) {
         {"polyline with a corner", SplineType::Linear, {{0, 0, 0}, {0, 0, 10}, {40, 0, 10}}},
         {"smooth curve, uneven spacing", SplineType::CatmullRom, {{0, 0, 0}, {0, 0, 2}, {30, 0, 25}, {31, 5, 60}}},
         {"smooth curve, two points", SplineType::CatmullRom, {{0, 0, 0}, {10, 0, 10}}},
+        // Pieces of very unequal lengths and a repeated point (a piece of no length).
+        {"long straight into a tight bend", SplineType::CatmullRom,
+         {{0, 0, 0}, {0, 0, 80}, {0, 0, 80}, {1, 0, 81}, {2, 0, 81}, {2, 0, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
