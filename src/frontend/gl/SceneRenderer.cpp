@@ -1,6 +1,7 @@
 #include "frontend/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 
@@ -114,6 +115,26 @@ platform::Color TintOf(const platform::Material* m) {
     return m->HasColor("_Color") ? m->color() : platform::Color::white();
 }
 
+// Whether any of the box (grown by `margin`) may be on screen: false only when all eight
+// corners lie beyond one side of the view volume.
+bool InView(const platform::Bounds& box, float margin, const glm::mat4& modelViewProjection) {
+    const glm::vec3 lo = box.min - glm::vec3(margin), hi = box.max + glm::vec3(margin);
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 p = modelViewProjection *
+                            glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        outside[0] += p.x < -p.w;
+        outside[1] += p.x > p.w;
+        outside[2] += p.y < -p.w;
+        outside[3] += p.y > p.w;
+        outside[4] += p.z < -p.w;
+        outside[5] += p.z > p.w;
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
+}
+
 // The nearest enabled Outline on the node or above it.
 const platform::Outline* FindOutline(const platform::Node& node) {
     for (const platform::Node* n = &node; n; n = n->parent())
@@ -202,7 +223,7 @@ const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer
 }
 
 void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh,
-                                const glm::mat4& viewProjection, const platform::Outline* outline) {
+                                const glm::mat4& viewProjection, const platform::Outline* outline, float extent) {
     const glm::mat4& model = renderer.node().localToWorldMatrix();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::vec4 centre = viewProjection * model[3];
@@ -223,6 +244,7 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         item.lit = !material || IsLit(*material);
         item.outline = outline;
         item.depth = centre.w;
+        item.sizeClass = extent > 1.0f ? static_cast<int>(std::log2(extent)) : 0;
         std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
         std::memcpy(item.instance + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
         const float t[4] = {tint.r, tint.g, tint.b, tint.a};
@@ -265,17 +287,33 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     }
     for (const platform::Renderer* r : renderers) {
         const GpuMesh* mesh = nullptr;
+        const platform::Mesh* source = nullptr;
+        const glm::mat4& model = r->node().localToWorldMatrix();
         if (auto* mr = dynamic_cast<const platform::MeshRenderer*>(r)) {
-            if (mr->mesh) mesh = MeshFor(*mr->mesh);
+            if (mr->mesh && InView(mr->mesh->bounds(), 0, viewProjection * model)) {
+                source = mr->mesh.get();
+                mesh = MeshFor(*source);
+            }
         } else if (auto* sr = dynamic_cast<const platform::SkinnedMeshRenderer*>(r)) {
-            if (sr->sharedMesh) mesh = SkinnedMeshFor(*sr);
+            // Dents move vertices a little beyond the rest shape's box.
+            if (sr->sharedMesh && InView(sr->sharedMesh->bounds(), 0.5f, viewProjection * model)) {
+                source = sr->sharedMesh.get();
+                mesh = SkinnedMeshFor(*sr);
+            }
         }
-        if (mesh) AddRenderer(*r, *mesh, viewProjection, anyOutline ? FindOutline(r->node()) : nullptr);
+        if (!mesh) continue;
+        const glm::vec3 size = source->bounds().size();
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        AddRenderer(*r, *mesh, viewProjection, anyOutline ? FindOutline(r->node()) : nullptr,
+                    std::max({size.x, size.y, size.z}) * scale);
     }
 
     // Runs of equal state become one instanced draw each.
     // Near objects first inside a run, so the depth test spares the shading of what they hide.
-    auto key = [](const Item& i) { return std::make_tuple(i.mesh, i.range.first, i.texture, i.lit, i.depth); };
+    auto key = [](const Item& i) {
+        return std::make_tuple(i.sizeClass, i.mesh, i.range.first, i.texture, i.lit, i.depth);
+    };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     std::stable_sort(outlined.begin(), outlined.end(), [&](const Item& a, const Item& b) {
         return std::make_tuple(a.outline, a.mesh, a.range.first, a.texture, a.lit) <

@@ -58,6 +58,9 @@ private:
         bool lit;
         const platform::Outline* outline;
         float depth;
+        /// Size class of the object in the world: small things are drawn before the
+        /// wide surfaces under them, so the depth test spares those surfaces' pixels.
+        int sizeClass;
         float instance[29];
     };
     struct SkinnedEntry {
@@ -75,7 +78,7 @@ private:
     const GpuMesh* MeshFor(const platform::Mesh& mesh);
     const GpuMesh* SkinnedMeshFor(const platform::SkinnedMeshRenderer& renderer);
     void AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh, const glm::mat4& viewProjection,
-                     const platform::Outline* outline);
+                     const platform::Outline* outline, float extent);
     void DrawItems(const std::vector<const Item*>& items, bool instanced, RenderStats& stats);
     void DrawTrails(const std::vector<const platform::TrailEmitter*>& trails, const platform::Camera& camera,
                     const glm::mat4& viewProjection, RenderStats& stats);
