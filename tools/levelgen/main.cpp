@@ -153,18 +153,8 @@ int Run(const Options& o) {
 
     LevelGenerator* generator = cameraRoot->GetComponentInChildren<LevelGenerator>(true);
     if (!generator) generator = &scene.CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
-    generator->maxCarCount = o.cars;
-    generator->maxLightCount = o.lights;
-    generator->maxCroswalkCount = o.croswalks;
-    LevelGeneratorSetup setup;
-    setup.LevelContent.Reset(content);
-    setup.trafficLightParent.Reset(level->Find(o.lightsParent));
-    setup.croswalkParent.Reset(level->Find(o.croswalksParent));
-    platform::Node* slots = level->Find(o.slotsParent);
-    setup.slotParent.Reset(slots ? slots : level);
-    generator->environments = {setup};
-    generator->environmentIndex = 0;
-    generator->GenerateLevel();
+    LevelCatalogueBuilder::Trim(*generator, *content, *level, o.cars, o.lights, o.croswalks, o.lightsParent,
+                                o.croswalksParent, o.slotsParent);
 
     std::string error;
     const std::string text = platform::ContentWriter::WriteTree(*level, nullptr, registry, error, o.out);

@@ -134,18 +134,8 @@ bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& e
     target.setPosition(level.cameraTarget);
     FrameLevel(*cam, *orbit, target, level.camZoom, level.camFov, general->camStartPos.get());
 
-    generator->maxCarCount = level.cars;
-    generator->maxLightCount = level.lights;
-    generator->maxCroswalkCount = level.croswalks;
-    LevelGeneratorSetup setup;
-    setup.LevelContent.Reset(general);
-    setup.trafficLightParent.Reset(root->Find(env.lightsParent));
-    setup.croswalkParent.Reset(root->Find(env.croswalksParent));
-    platform::Node* slots = root->Find(env.slotsParent);
-    setup.slotParent.Reset(slots ? slots : root);
-    generator->environments = {setup};
-    generator->environmentIndex = 0;
-    generator->GenerateLevel();
+    Trim(*generator, *general, *root, level.cars, level.lights, level.croswalks, env.lightsParent,
+         env.croswalksParent, env.slotsParent);
 
     general->MoveCount = level.MoveCount;
     general->TargetCrash = level.TargetCrash;
@@ -195,4 +185,21 @@ bool LevelCatalogueBuilder::Run(int only, std::FILE* progress, std::string& erro
         }
     }
     return true;
+}
+
+void LevelCatalogueBuilder::Trim(LevelGenerator& generator, LevelContent& general, platform::Node& root, int cars,
+                                 int lights, int croswalks, const std::string& lightsParent,
+                                 const std::string& croswalksParent, const std::string& slotsParent) {
+    generator.maxCarCount = cars;
+    generator.maxLightCount = lights;
+    generator.maxCroswalkCount = croswalks;
+    LevelGeneratorSetup setup;
+    setup.LevelContent.Reset(&general);
+    setup.trafficLightParent.Reset(root.Find(lightsParent));
+    setup.croswalkParent.Reset(root.Find(croswalksParent));
+    platform::Node* slots = root.Find(slotsParent);
+    setup.slotParent.Reset(slots ? slots : &root);
+    generator.environments = {setup};
+    generator.environmentIndex = 0;
+    generator.GenerateLevel();
 }

@@ -11,6 +11,8 @@ class Camera;
 class Node;
 class TypeRegistry;
 }  // namespace platform
+class LevelContent;
+class LevelGenerator;
 class OrbitalCamera;
 
 /// Generates the playable levels of a catalogue description. Each level is built on
@@ -57,6 +59,13 @@ public:
     /// degrees across the camera's aspect.
     static void FrameLevel(platform::Camera& camera, OrbitalCamera& orbit, platform::Node& target, float zoom,
                            float fov, platform::Node* startPos);
+
+    /// Runs `generator`'s GenerateLevel on the general level `general` (on `root`) with
+    /// the given maxima; the parents are node paths under `root` (the slots default to
+    /// the whole level when that path is missing).
+    static void Trim(LevelGenerator& generator, LevelContent& general, platform::Node& root, int cars, int lights,
+                     int croswalks, const std::string& lightsParent, const std::string& croswalksParent,
+                     const std::string& slotsParent);
 
 private:
     std::string content;
