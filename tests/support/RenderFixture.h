@@ -35,10 +35,11 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& p) {
 /// read the frame's pixels back.
 class RenderFixture : public SceneFixture {
 protected:
-    static constexpr int width = 200;
-    static constexpr int height = 200;
+    /// The frame's size in pixels (200 x 200 unless a test asks for more).
+    const int width;
+    const int height;
 
-    RenderFixture() {
+    explicit RenderFixture(int frameWidth = 200, int frameHeight = 200) : width(frameWidth), height(frameHeight) {
         platform::Screen::SetSize(width, height);
         std::string error;
         context = frontend::EglContext::Create(error);

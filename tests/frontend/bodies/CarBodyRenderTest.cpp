@@ -9,22 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "frontend/gl/EglContext.h"
-#include "frontend/gl/FrameRenderer.h"
 #include "frontend/gl/PrimitiveMeshes.h"
 #include "game/GameTypes.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
-#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/services/PngWriter.h"
-#include "support/SceneFixture.h"
+#include "support/RenderFixture.h"
 
 namespace {
 
@@ -39,23 +36,9 @@ struct Placed {
     bool dented;   // front dents at full weight
 };
 
-class CarBodyRender : public testing_support::SceneFixture {
+class CarBodyRender : public testing_support::RenderFixture {
 protected:
-    CarBodyRender() {
-        RegisterGameTypes(platform::TypeRegistry::Global());
-        platform::Screen::SetSize(kWidth, kHeight);
-        std::string error;
-        context = frontend::EglContext::Create(error);
-        if (!context) {
-            ADD_FAILURE() << "no surfaceless EGL context: " << error;
-            return;
-        }
-        renderer = std::make_unique<frontend::FrameRenderer>();
-    }
-    ~CarBodyRender() override {
-        renderer.reset();
-        context.reset();
-    }
+    CarBodyRender() : RenderFixture(kWidth, kHeight) { RegisterGameTypes(platform::TypeRegistry::Global()); }
 
     /// The game's view: high above and behind, looking down at about 55 degrees.
     void GameCamera() {
@@ -91,12 +74,6 @@ protected:
         return skin;
     }
 
-    void Frame() {
-        engine->render = [this] { renderer->Render(*scene, kWidth, kHeight); };
-        Step();
-        pixels = renderer->ReadPixels();
-    }
-
     /// Pixels around the screen point of `world` (a square of `radius`) that pass `test`.
     template <class Test>
     int CountAround(glm::vec3 world, int radius, Test test) const {
@@ -112,9 +89,6 @@ protected:
     }
 
     platform::AssetDatabase assets{std::string(CRASHROADS_SOURCE_DIR) + "/content"};
-    std::unique_ptr<frontend::EglContext> context;
-    std::unique_ptr<frontend::FrameRenderer> renderer;
-    std::vector<std::uint8_t> pixels;
     platform::Material road;
     std::unique_ptr<platform::Mesh> ground;
 };
