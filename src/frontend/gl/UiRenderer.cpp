@@ -185,6 +185,28 @@ void UiRenderer::AddText(const platform::UiElement& e, const platform::Text& tex
     }
 }
 
+namespace {
+
+// Whether a screen-space element's rectangle (grown by its height for text, whose glyphs
+// may spill over) reaches into the rectangle its masks clip it to. Those that do not,
+// such as the rows of a long list scrolled out of its view, need no vertices and would
+// only split the batches of the rows that show.
+bool ReachesClip(const platform::UiElement& e, bool isText) {
+    const float grow = isText ? std::abs(e.rect.height) : 0.0f;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 p = e.world * glm::vec4(e.rect.x + (i & 1 ? e.rect.width + grow : -grow),
+                                                e.rect.y + (i & 2 ? e.rect.height + grow : -grow), 0, 1);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return x1 >= e.clip.x && x0 <= e.clip.x + e.clip.width && y1 >= e.clip.y && y0 <= e.clip.y + e.clip.height;
+}
+
+}  // namespace
+
 void UiRenderer::Build(const std::vector<platform::UiElement>& elements, bool screen) {
     vertices.clear();
     batches.clear();
@@ -193,9 +215,9 @@ void UiRenderer::Build(const std::vector<platform::UiElement>& elements, bool sc
         current = &e;
         if (e.clipped && screen && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
         if (auto* image = dynamic_cast<const platform::Image*>(e.graphic)) {
-            AddImage(e, *image);
+            if (!e.clipped || !screen || ReachesClip(e, false)) AddImage(e, *image);
         } else if (auto* text = dynamic_cast<const platform::Text*>(e.graphic)) {
-            AddText(e, *text);
+            if (!e.clipped || !screen || ReachesClip(e, true)) AddText(e, *text);
         }
     }
     current = nullptr;
