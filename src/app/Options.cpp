@@ -58,6 +58,8 @@ std::string UsageText() {
            "  --jobs N            check: child processes at once (default: one per core)\n"
            "  --budget N          check: schedules tried per level at most (default 300)\n"
            "  --only N[,M...]     check: only the levels of these indices (from 0)\n"
+           "  --naive N           check: naive runs per level, random taps every 0.8 to 2.5 s (default 200;\n"
+           "                      0: none)\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
@@ -149,6 +151,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             (arg == "--jobs" ? options.jobs : options.budget) = n;
+        } else if (arg == "--naive") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, options.naiveRuns) || options.naiveRuns < 0 || options.naiveRuns > 100000) {
+                error = "--naive needs a whole number of runs from 0, not '" + std::string(v) + "'";
+                return false;
+            }
         } else if (arg == "--only") {
             if (!value(v)) return false;
             for (std::string_view rest = v; !rest.empty();) {

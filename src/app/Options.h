@@ -54,6 +54,8 @@ struct Options {
     int jobs = 0;
     /// Checker: schedules tried per level at most.
     int budget = 300;
+    /// Checker: naive runs per level (random taps at a person's pace); 0: none.
+    int naiveRuns = 200;
     /// Checker: indices (from 0) of the levels to check; empty: all of them.
     std::vector<int> levels;
 };
