@@ -59,6 +59,7 @@ struct Outcome {
     bool clean = false;
     int naiveRuns = 0;
     int naiveWins = 0;
+    std::string naiveLines;  // "RUN WON MOVES CRASHES TAPS TIME" per naive run
     LevelRun::Result result;
     std::vector<TapScript::Tap> taps;  // the schedule as played (the bot's own taps)
     std::vector<Candidate> candidates;
@@ -148,7 +149,8 @@ void PlayNaive(const Options& options, const NaiveJob& job, int level, std::FILE
             const double limit = (budget + 1) * NaivePlayer::kLongestWait + kNaiveGrace;
             const LevelRun::Result r =
                 run.Play(player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
-            std::fprintf(runOut, "naive %d %d %d %d\n", r.won, r.movesUsed, r.crashes, static_cast<int>(player.taps().size()));
+            std::fprintf(runOut, "naive %d %d %d %d %d %.3f\n", i, r.won, r.movesUsed, r.crashes,
+                         static_cast<int>(player.taps().size()), r.time);
         });
         int id = 0;
         bool clean = false;
@@ -233,10 +235,11 @@ Outcome ParseOutcome(const std::string& text, bool clean) {
             std::getline(in >> std::ws, c.car);
             o.candidates.push_back(c);
         } else if (key == "naive") {
-            int won = 0;
-            if (in >> won) {
+            int run = 0, won = 0;
+            if (in >> run >> won) {
                 ++o.naiveRuns;
                 o.naiveWins += won != 0;
+                o.naiveLines += line.substr(6) + "\n";
             }
         } else if (key == "error") {
             std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
@@ -308,6 +311,7 @@ private:
     std::deque<NaiveJob> naiveQueue;  // started when no search job waits
     int tried = 0;
     int naivePlayed = 0;
+    std::ofstream naiveLog;
     int levelsDone = 0;
     Clock::time_point lastProgress{};
     Clock::time_point begun = Clock::now();
@@ -558,6 +562,14 @@ int Checker::Run() {
             std::fprintf(stderr, "crashroads: --only %d: the scene has %d levels (indices from 0)\n", level, count);
             return 2;
         }
+    if (!options.naiveLog.empty()) {
+        naiveLog.open(options.naiveLog, std::ios::trunc);
+        if (!naiveLog) {
+            std::fprintf(stderr, "crashroads: cannot write the naive log '%s'\n", options.naiveLog.c_str());
+            return 2;
+        }
+        naiveLog << "# level run won moves crashes taps time\n";
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.out, ec);
     if (ec) {
@@ -624,6 +636,10 @@ int Checker::Run() {
             search.naiveRuns += played.naiveRuns;
             search.naiveWins += played.naiveWins;
             naivePlayed += played.naiveRuns;
+            if (naiveLog.is_open()) {
+                std::istringstream lines(played.naiveLines);
+                for (std::string line; std::getline(lines, line);) naiveLog << search.level << ' ' << line << '\n';
+            }
             --search.naivePending;
             LevelDone(what.search);
         } else {
