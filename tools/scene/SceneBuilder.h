@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TemplateRef.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ public:
     /// Paths are relative to `content` unless said otherwise.
     struct Options {
         /// The content folder (a path of this machine).
-        std::string content = "content";
+        std::string content = platform::DefaultContentFolder();
         std::string catalogue = "levels/Catalogue.json";
         /// Folder of the car body templates; every file but the truck is a skin.
         std::string bodies = "bodies";
