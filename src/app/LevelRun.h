@@ -60,6 +60,8 @@ public:
     int LevelCount() const;
     /// The catalogue's difficulty label of a level index ("EASY", "HARD", ...).
     std::string DifficultyName(int level) const;
+    /// The name of the environment a level is played in ("City", ...); empty when unknown.
+    std::string EnvironmentName(int level) const;
 
     /// Opens the menu, starts the level and runs frames until it ends or `maxSeconds` of
     /// level time have passed. `onStart` gets the game time of the level's start before

@@ -56,6 +56,11 @@ struct Options {
     int jobs = 0;
     /// Checker: schedules tried per level at most.
     int budget = 300;
+    /// Checker: naive runs per level (random taps at a person's pace); 0: none.
+    int naiveRuns = 200;
+    /// Checker: a file for one line per naive run (level, run, won, moves, crashes, taps,
+    /// time), for tuning; empty: none.
+    std::string naiveLog;
     /// Checker: indices (from 0) of the levels to check; empty: all of them.
     std::vector<int> levels;
 };
