@@ -15,6 +15,7 @@ class Sprite;
 
 class CarSkin;
 class CurrencyData;
+class TutorialContent;
 class CustomizationManager;
 class TrafficController;
 class UIManager;
@@ -40,6 +41,7 @@ public:
         CustomizationManager& skinsManager;
         TrafficController& traffic;
         std::shared_ptr<CurrencyData> gold;
+        const TutorialContent& tutorials;
     };
 
     ScreenBuilder(SpriteLookup sprites, const std::vector<Skin>& skins, int unlockEvery, Targets targets);
@@ -79,4 +81,5 @@ private:
     CustomizationManager& skinsManager;
     TrafficController& traffic;
     std::shared_ptr<CurrencyData> gold;
+    const TutorialContent& tutorials;
 };
