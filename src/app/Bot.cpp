@@ -11,6 +11,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/UiRaycaster.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/spline/SplinePath.h"
@@ -151,6 +152,8 @@ std::vector<Bot::Candidate> Bot::Look(const platform::Scene& scene, const platfo
         Candidate c;
         if (car.IsEffectedFromTap() || !OnScreen(camera, car.node().TransformPoint({0, 0.75f, 0}), &c.point))
             continue;
+        // A tap there goes to the interface (the menu button, say), not to the car.
+        if (platform::UiRaycaster::Raycast(scene, c.point).graphic) continue;
         c.car = car.node().name;
         c.standing = car.CurrentSpeed() <= 0;
         // The tap as the car answers it: a standing car races off, a moving one brakes
