@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -190,6 +191,23 @@ TEST_F(UIManagerTest, AdvanceRulesForTenLevelsWithLastReachedLevelSeven) {
         EXPECT_EQ(UIManager::CurrentLevel, c.startsNext);
         EXPECT_EQ(UIManager::LastReachedLevel(), c.storedAfter);
         flow->lastEndScreenTween.Kill();
+    }
+}
+
+// Prices are content: the most negative one has no int negation.
+TEST_F(UIManagerTest, SkippingWithAPriceAtTheIntLimitsKeepsGoldInRange) {
+    const std::pair<int, int> cases[] = {{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+                                         {std::numeric_limits<int>::max(), 100 - std::numeric_limits<int>::max()}};
+    Step();
+    for (const auto& [price, after] : cases) {
+        SCOPED_TRACE(price);
+        flow->skipLevelCost = price;
+        gold->SetAmount(100);
+        flow->OnPlay(0);
+        flow->Lose();
+        StepSeconds(1.1);
+        flow->SkipLevel();
+        EXPECT_EQ(gold->Amount(), after);
     }
 }
 
