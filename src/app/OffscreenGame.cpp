@@ -13,6 +13,7 @@
 #include "platform/core/Statics.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
+#include "platform/services/Application.h"
 #include "platform/services/Services.h"
 
 namespace app {
@@ -36,6 +37,15 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
     platform::Screen::SetSize(options.width, options.height);
+    if (!options.data.empty()) {
+        // A real save shows what a player with it sees (progress, gold, the save notice).
+        platform::Application::SetDataFolder(options.data);
+        if (!platform::Application::CreateFolder(options.data)) {
+            error = "cannot create the data folder '" + options.data + "'";
+            return false;
+        }
+        platform::Services::UseFileBackends(options.data);
+    }
     context = frontend::EglContext::Create(error);
     if (!context) {
         error = "cannot render offscreen: " + error;

@@ -12,6 +12,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/MemoryAnalyticsSdk.h"
 #include "platform/services/Services.h"
+#include "support/BrokenStore.h"
 #include "support/FlowFixture.h"
 
 namespace {
@@ -192,6 +193,21 @@ TEST_F(UIManagerTest, AdvanceRulesForTenLevelsWithLastReachedLevelSeven) {
         EXPECT_EQ(UIManager::LastReachedLevel(), c.storedAfter);
         flow->lastEndScreenTween.Kill();
     }
+}
+
+// With a save that cannot be written the game goes on with what it meant to store.
+TEST_F(UIManagerTest, AWonLevelLeadsToTheNextOneWhileTheSaveCannotBeWritten) {
+    auto broken = std::make_shared<testing_support::BrokenStore>();
+    platform::Services::SetStore(broken);
+    Step();
+    for (int next : {1, 2}) {
+        flow->Win();
+        flow->Continue();
+        EXPECT_EQ(UIManager::CurrentLevel, next);
+        EXPECT_EQ(UIManager::LastReachedLevel(), next);
+        flow->lastEndScreenTween.Kill();
+    }
+    EXPECT_TRUE(broken->entries().empty());
 }
 
 // Prices are content: the most negative one has no int negation.
