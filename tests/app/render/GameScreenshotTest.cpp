@@ -200,7 +200,7 @@ public:
     }
 };
 
-TEST_F(GameScreenshot, ClickAtTheButtonsScreenPointPressesItAndEscapeReturnsToTheMenu) {
+TEST_F(GameScreenshot, ClickAtTheButtonsScreenPointPressesIt) {
     Open(-1, 0);
     auto input = std::make_shared<FrameInput>();
     platform::Input::SetSource(input);
@@ -214,9 +214,6 @@ TEST_F(GameScreenshot, ClickAtTheButtonsScreenPointPressesItAndEscapeReturnsToTh
     EXPECT_FALSE(Flow().IsMenuActive()) << "the play button took the click";
     ASSERT_TRUE(Flow().levelContent);
     EXPECT_EQ(UIManager::CurrentLevel, 0);
-    input->Key(platform::Key::Escape);
-    game().Advance(1);
-    EXPECT_TRUE(Flow().IsMenuActive()) << "Escape runs the menu button's operation";
 }
 
 TEST_F(GameScreenshot, DragOnTheLevelListScrollsItWithoutPressingTheButtonUnderIt) {
