@@ -9,8 +9,8 @@
 
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace app {
@@ -115,9 +115,9 @@ bool TapScript::ParseFile(const std::string& path, int width, int height, std::v
     return true;
 }
 
-bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string& file, std::string& error) {
+bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string& file, int width, int height,
+                       std::string& error) {
     std::vector<Tap> read;
-    const int width = platform::Screen::width(), height = platform::Screen::height();
     for (const std::string& text : texts) {
         Tap tap;
         bool good = Parse(text, tap, error);
@@ -155,7 +155,8 @@ void TapScript::Poll(platform::InputEvents& events) {
             return;
         }
         const glm::vec3 screen = camera->WorldToScreenPoint(found->node().TransformPoint({0, 0.75f, 0}));
-        point = {screen.x, screen.y};
+        // Sources speak in window pixels: the game may sit in a box of the window.
+        point = platform::Input::WindowPointOf({screen.x, screen.y});
         lastTapDescription = "on " + tap.car + " ";
     }
     char at[64];

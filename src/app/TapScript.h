@@ -39,10 +39,11 @@ public:
                           std::string& error);
 
     void Add(const Tap& tap) { taps.push_back(tap); }
-    /// Adds the taps of `texts` and of `file` (none when empty), whose points must lie on
-    /// the screen as it is now; on the first bad one adds nothing and returns false with
-    /// `error` set.
-    bool AddAll(const std::vector<std::string>& texts, const std::string& file, std::string& error);
+    /// Adds the taps of `texts` and of `file` (none when empty), whose points must lie in
+    /// the `width` x `height` window; on the first bad one adds nothing and returns false
+    /// with `error` set.
+    bool AddAll(const std::vector<std::string>& texts, const std::string& file, int width, int height,
+                std::string& error);
     bool empty() const { return taps.empty(); }
 
     void Poll(platform::InputEvents& events) override;
