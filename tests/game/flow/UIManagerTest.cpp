@@ -200,6 +200,7 @@ TEST_F(UIManagerTest, AWonLevelLeadsToTheNextOneWhileTheSaveCannotBeWritten) {
     auto broken = std::make_shared<testing_support::BrokenStore>();
     platform::Services::SetStore(broken);
     Step();
+    flow->OnPlay(0);
     for (int next : {1, 2}) {
         flow->Win();
         flow->Continue();
