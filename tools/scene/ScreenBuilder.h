@@ -9,6 +9,7 @@
 #include "platform/content/TemplateRef.h"
 
 namespace platform {
+class Button;
 class Node;
 class Sprite;
 }  // namespace platform
@@ -17,6 +18,8 @@ class CarSkin;
 class CurrencyData;
 class TutorialContent;
 class CustomizationManager;
+class PausePanel;
+class SettingsPanel;
 class TrafficController;
 class UIManager;
 
@@ -62,10 +65,18 @@ private:
     void BuildLoseScreen();
     /// The skins grid, and the features the win screen counts towards.
     void BuildCustomizationScreen();
+    /// Over a running level: resume, restart, or leave for the menu.
+    void BuildPausePanel();
+    /// From the menu: sound and haptics switches, and quit where the run allows it.
+    void BuildSettingsPanel();
+    /// Escape steps back from whatever is on top (after the panels it closes).
+    void BuildEscapeKey();
     /// The arrow that points at a car about to crash off screen.
     void BuildOffScreenIndicator();
     /// The gold counter and the coins that fly to it.
     void BuildGoldCounter();
+    /// The small line at the bottom that shows while progress is not being saved.
+    void BuildSaveNotice();
     /// Its own canvas above all else: hand widgets and the dimming overlay go here.
     void BuildTutorialCanvas();
 
@@ -82,4 +93,10 @@ private:
     TrafficController& traffic;
     std::shared_ptr<CurrencyData> gold;
     const TutorialContent& tutorials;
+
+    // Made by one screen, wired by a later one.
+    platform::Button* pauseButton = nullptr;
+    platform::Button* settingsButton = nullptr;
+    PausePanel* pausePanel = nullptr;
+    SettingsPanel* settingsPanel = nullptr;
 };
