@@ -10,6 +10,7 @@
 #include "game/levels/LevelListManager.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
@@ -86,6 +87,18 @@ std::string LevelRun::DifficultyName(int level) const {
     return "?";
 }
 
+std::string LevelRun::EnvironmentName(int level) const {
+    const UIManager* f = flow();
+    if (!f || !f->levelListManager || level < 0 || level >= LevelCount()) return "";
+    const LevelListManager& list = *f->levelListManager;
+    const LevelContent* content = list.LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+    if (!content || content->EnvironmentIndex < 0 ||
+        static_cast<std::size_t>(content->EnvironmentIndex) >= list.EnvList().size())
+        return "";
+    const platform::Node* environment = list.EnvList()[static_cast<std::size_t>(content->EnvironmentIndex)].get();
+    return environment ? environment->name : "";
+}
+
 std::string LevelRun::Describe(const Result& r) {
     char text[160];
     std::snprintf(text, sizeof text, "%s, moves %d/%d, crashes %d/%d, time %.2f s",
@@ -119,13 +132,13 @@ LevelRun::Result LevelRun::Play(platform::InputSource& input, double maxSeconds,
     platform::Input::Reset();
     engine.Frame(setup.frameTime);
     f->OnPlay(setup.level);
-    const double start = platform::Time::timeAsDouble();
+    const double start = platform::Time::unscaledTimeAsDouble();
     if (onStart) onStart(start);
     platform::Input::SetSource(std::shared_ptr<platform::InputSource>(&input, [](platform::InputSource*) {}));
     double levelTime = 0;
     while (levelTime < maxSeconds && !UIManager::IsLevelEnded) {
         engine.Frame(setup.frameTime);
-        levelTime = platform::Time::timeAsDouble() - start;
+        levelTime = platform::Time::unscaledTimeAsDouble() - start;
         if (afterFrame && !afterFrame(levelTime)) break;
     }
     platform::Input::Reset();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/DefaultContentFolder.h"
+
 namespace app {
 
 /// What the command line asked for.
@@ -16,7 +18,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;
     /// PNG file to render offscreen; empty: no screenshot.
     std::string screenshot;
-    /// Seconds of game time run before the screenshot is taken.
+    /// Seconds of real time run before the screenshot is taken.
     double time = 0;
     /// Size of the screenshot in pixels.
     int width = 540;
@@ -24,13 +26,13 @@ struct Options {
     /// A scene or template file relative to `content`; empty: the headless modes' own
     /// choice, and scenes/Game.json for the window and screenshots.
     std::string scene;
-    /// Folder that content paths are relative to.
-    std::string content = "content";
+    /// Folder that content paths are relative to: by default what the build made.
+    std::string content = platform::DefaultContentFolder();
     /// Headless: run the built-in road scene with cars (see RoadScene).
     bool roads = false;
     /// Headless: run the built-in crash level (see CrashScene).
     bool crashLevel = false;
-    /// Scripted taps (headless and screenshot), "T:X,Y" or "T:CARNAME" (seconds of game time).
+    /// Scripted taps (headless and screenshot), "T:X,Y" or "T:CARNAME" (seconds of real time).
     std::vector<std::string> taps;
     /// A file of taps, one per line (headless and screenshot).
     std::string tapsFile;
@@ -54,6 +56,11 @@ struct Options {
     int jobs = 0;
     /// Checker: schedules tried per level at most.
     int budget = 300;
+    /// Checker: naive runs per level (random taps at a person's pace); 0: none.
+    int naiveRuns = 200;
+    /// Checker: a file for one line per naive run (level, run, won, moves, crashes, taps,
+    /// time), for tuning; empty: none.
+    std::string naiveLog;
     /// Checker: indices (from 0) of the levels to check; empty: all of them.
     std::vector<int> levels;
 };

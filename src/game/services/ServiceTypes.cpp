@@ -2,6 +2,7 @@
 
 #include "game/services/GameEvent.h"
 #include "game/services/GameEventListener.h"
+#include "game/services/GameEventRaiser.h"
 #include "game/services/GameEventTuple.h"
 #include "game/services/SDKManager.h"
 #include "platform/content/TypeRegistry.h"
@@ -9,8 +10,13 @@
 void RegisterServiceTypes(platform::TypeRegistry& r) {
     r.DataAsset<GameEvent>("GameEvent").Field("logRaise", &GameEvent::logRaise);
     r.Name<IGameEventListener>("IGameEventListener");
-    // The response is a list of callbacks wired in code; files carry the channels.
-    r.Record<GameEventTuple>("GameEventTuple").Field("events", &GameEventTuple::events);
+    r.Record<GameEventTuple>("GameEventTuple")
+        .Field("events", &GameEventTuple::events)
+        .Field("response", &GameEventTuple::response);
     r.Component<GameEventListener>("GameEventListener").Field("gameEventTuple", &GameEventListener::gameEventTuple);
+    r.Component<GameEventRaiser>("GameEventRaiser")
+        .Field("gameEvent", &GameEventRaiser::gameEvent)
+        .Field("raiseOnStart", &GameEventRaiser::raiseOnStart)
+        .Method("Raise", &GameEventRaiser::Raise);
     r.Component<SDKManager>("SDKManager").Field("isDontDestroyOnLoad", &SDKManager::isDontDestroyOnLoad);
 }

@@ -1,6 +1,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/content/TypeRegistry.h"
+#include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -9,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ProceduralModel.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -41,6 +43,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("width", &Texture::width)
         .Field("height", &Texture::height)
         .Field("file", &Texture::file)
+        .Field("cube", &Texture::cube)
         .AfterRead([](Texture& texture) -> std::string {
             if (texture.width < 0 || texture.height < 0) return "a texture's size cannot be negative";
             return {};
@@ -68,6 +71,12 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("castShadows", &Light::castShadows);
+    r.Component<RenderSettings>("RenderSettings")
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogStartDistance", &RenderSettings::fogStartDistance)
+        .Field("fogEndDistance", &RenderSettings::fogEndDistance)
+        .Field("skybox", &RenderSettings::skybox);
     r.Component<Renderer>("Renderer")
         .Field("sharedMaterials", &Renderer::sharedMaterials)
         .Field("castShadows", &Renderer::castShadows)
@@ -99,10 +108,26 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("points", &ModelPart::points);
     r.Component<ProceduralModel>("ProceduralModel").Field("parts", &ProceduralModel::parts);
     r.Component<Outline>("Outline").Field("color", &Outline::color).Field("width", &Outline::width);
+    r.Enum<AnimationClip::Property>("AnimatedProperty", {{"Position", AnimationClip::Property::Position},
+                                                         {"Rotation", AnimationClip::Property::Rotation},
+                                                         {"Scale", AnimationClip::Property::Scale},
+                                                         {"Alpha", AnimationClip::Property::Alpha}});
+    r.Record<AnimationClip::Key>("AnimationKey")
+        .Field("time", &AnimationClip::Key::time)
+        .Field("value", &AnimationClip::Key::value);
+    r.Record<AnimationClip::Curve>("AnimationCurve")
+        .Field("path", &AnimationClip::Curve::path)
+        .Field("property", &AnimationClip::Curve::property)
+        .Field("keys", &AnimationClip::Curve::keys);
+    r.DataAsset<AnimationClip>("AnimationClip")
+        .Field("length", &AnimationClip::length)
+        .Field("curves", &AnimationClip::curves)
+        .AfterRead([](AnimationClip& clip) { return clip.Validate(); });
     r.Record<Animator::State>("AnimatorState")
         .Field("name", &Animator::State::name)
         .Field("length", &Animator::State::length)
-        .Field("loop", &Animator::State::loop);
+        .Field("loop", &Animator::State::loop)
+        .Field("clip", &Animator::State::clip);
     r.Component<Animator>("Animator")
         .Field("states", &Animator::states)
         .Field("defaultState", &Animator::defaultState)

@@ -1,6 +1,8 @@
 // The bot, the level checker and replays on the fixture game: LEVEL 1 is won with a
 // move to spare, LEVEL 2 (three crashes from one move) cannot be won, LEVEL 3 (timed,
 // two crashes from two moves) only with a tap well timed.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +31,18 @@ std::string Line(const std::string& text, const std::string& start) {
         if (at == 0 || text[at - 1] == '\n') return text.substr(at, text.find('\n', at) - at);
     return "";
 }
+
+/// Cell `column` (from 0) of a table row "| a | b | ...".
+std::string Cell(const std::string& row, int column) {
+    std::size_t at = 0;
+    for (int i = 0; i <= column; ++i)
+        if ((at = row.find('|', at)) == std::string::npos) return "";
+        else ++at;
+    const std::size_t end = row.find('|', at);
+    if (end == std::string::npos) return "";
+    return row.substr(at + 1, end - at - 2);
+}
+constexpr int kNaiveShareColumn = 10;
 
 TEST(Bot, PlaysTheCatalogueFromAnEmptyDataFolderToTheLastLevel) {
     testing_support::TempDataFolder data;
@@ -66,16 +80,24 @@ TEST_F(Checker, ProvesWinnableLevelsAndRefusesTheOneThatCannotBeWon) {
     int code = 0;
     const std::string text = Check("--jobs 4 --table '" + table.string() + "'", code);
     EXPECT_EQ(code, 1) << text;  // a level that cannot be won is not shipped
-    EXPECT_EQ(Line(text, "| 0 |").rfind("| 0 | LEVEL 1 | EASY | yes | 1 / 2 | 1 / 1 |", 0), 0u) << text;
-    EXPECT_EQ(Line(text, "| 1 |").rfind("| 1 | LEVEL 2 | MEDIUM | no |", 0), 0u) << text;
+    EXPECT_EQ(Line(text, "| 0 |").rfind("| 0 | LEVEL 1 | EASY | Environment | yes | 1 / 2 | 1 / 1 |", 0), 0u) << text;
+    EXPECT_EQ(Line(text, "| 1 |").rfind("| 1 | LEVEL 2 | MEDIUM | Environment | no |", 0), 0u) << text;
     EXPECT_NE(Line(text, "| 1 |").find("cannot be won"), std::string::npos) << text;
-    EXPECT_EQ(Line(text, "| 2 |").rfind("| 2 | LEVEL 3 | HARD | yes |", 0), 0u) << text;
+    EXPECT_EQ(Line(text, "| 2 |").rfind("| 2 | LEVEL 3 | HARD | Environment | yes |", 0), 0u) << text;
     EXPECT_NE(text.find("check: 2 of 3 levels won"), std::string::npos) << text;
     EXPECT_NE(text.find("check: levels done 3/3, schedules tried"), std::string::npos) << text;
+    // The naive player's share, per level as it finishes and in the table: unplanned taps
+    // win LEVEL 1 (one crash, a move to spare) often and the level that cannot be won never.
+    EXPECT_NE(text.find("check: LEVEL 1 won, naive share "), std::string::npos) << text;
+    EXPECT_NE(text.find("check: LEVEL 2 cannot be won, naive share 0% of 200 runs"), std::string::npos) << text;
+    EXPECT_EQ(Cell(Line(text, "| 1 |"), kNaiveShareColumn), "0%") << text;
+    const int levelOneShare = std::atoi(Cell(Line(text, "| 0 |"), kNaiveShareColumn).c_str());
+    EXPECT_GT(levelOneShare, 20) << text;
+    EXPECT_LT(levelOneShare, 100) << text;
     EXPECT_TRUE(std::filesystem::exists(out.path() / "Level00.txt"));
     EXPECT_FALSE(std::filesystem::exists(out.path() / "Level01.txt"));
     EXPECT_TRUE(std::filesystem::exists(out.path() / "Level02.txt"));
-    EXPECT_NE(ReadFile(table).find("| 1 | LEVEL 2 | MEDIUM | no |"), std::string::npos);
+    EXPECT_NE(ReadFile(table).find("| 1 | LEVEL 2 | MEDIUM | Environment | no |"), std::string::npos);
 
     for (const char* name : {"Level00.txt", "Level02.txt"}) {
         SCOPED_TRACE(name);
@@ -88,13 +110,19 @@ TEST_F(Checker, ProvesWinnableLevelsAndRefusesTheOneThatCannotBeWon) {
 
 TEST_F(Checker, FindsTheSameSchedulesWhateverTheNumberOfProcesses) {
     int code = 0;
-    Check("--jobs 1 --only 0,2", code);
+    const std::string oneText = Check("--jobs 1 --only 0,2 --naive 60", code);
     const std::string one = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
-    Check("--jobs 7 --only 0,2", code);
+    const std::string sevenText = Check("--jobs 7 --only 0,2 --naive 60", code);
     const std::string seven = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(one.empty());
     EXPECT_EQ(one, seven);
+    // The naive runs have fixed seeds: the same shares however they are spread.
+    for (const char* row : {"| 0 |", "| 2 |"}) {
+        EXPECT_NE(Cell(Line(oneText, row), kNaiveShareColumn), "") << oneText;
+        EXPECT_EQ(Cell(Line(oneText, row), kNaiveShareColumn), Cell(Line(sevenText, row), kNaiveShareColumn));
+    }
+    EXPECT_NE(sevenText.find("60 naive runs each"), std::string::npos) << sevenText;
 }
 
 class Replay : public ::testing::Test {
@@ -145,6 +173,58 @@ TEST_F(Replay, RefusesAFileItCannotPlayFaithfully) {
         EXPECT_EQ(run.exitCode, 2) << run.text;
         EXPECT_NE(run.text.find(c.message), std::string::npos) << run.text;
     }
+}
+
+// Hostile values are bad input: one line naming the file, the line and the value, exit 2,
+// and nothing played (a tap at infinity would keep the replay running for ever).
+TEST_F(Replay, RefusesHostileValuesInOneLineNamingFileLineAndValue) {
+    const std::string head = "scene levels/Game.json\nlevel 0\nsize 540x960\nexpect win moves 1 crashes 1 time 1\n";
+    struct Case {
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {head + "tap inf:270,480\n", "Replay.txt:5: tap time 'inf' is not a time from 0 to 300 seconds"},
+        {head + "tap 1e300:270,480\n", "Replay.txt:5: tap time '1e300'"},
+        {head + "tap nan:270,480\n", "Replay.txt:5: tap time 'nan'"},
+        {head + "tap -0.5:270,480\n", "Replay.txt:5: tap time '-0.5'"},
+        {head + "tap 1:nan,480\n", "Replay.txt:5: tap point 'nan,480' is not a screen point"},
+        {head + "tap 1:1e30,480\n", "Replay.txt:5: tap point (1e+30, 480) is off the 540x960 screen"},
+        {"scene levels/Game.json\nlevel 0\ntap 1:270,-3\nsize 540x960\nexpect win moves 1 crashes 1 time 1\n",
+         "Replay.txt:3: tap point (270, -3) is off the 540x960 screen"},
+        {"seed -1\n" + head, "Replay.txt:1: 'seed' needs a whole number from 0 to 18446744073709551615, not '-1'"},
+        {"seed 18446744073709551616\n" + head, "Replay.txt:1: 'seed' needs a whole number"},
+        {head + "# " + std::string(10'000'000, 'x') + "\n", "Replay.txt:5: line longer than 4096 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto run = Play(c.body);
+        EXPECT_EQ(run.exitCode, 2) << run.text.substr(0, 300);
+        EXPECT_NE(run.text.find(c.message), std::string::npos) << run.text.substr(0, 300);
+        EXPECT_EQ(std::count(run.text.begin(), run.text.end(), '\n'), 1) << run.text.substr(0, 300);
+    }
+}
+
+TEST_F(Replay, RefusesADirectoryAsAReplayOrATapFile) {
+    const std::string dir = folder.path().string();
+    auto replay = GameProcess::Run("--headless --content tests/fixtures --replay '" + dir + "'");
+    EXPECT_EQ(replay.exitCode, 2) << replay.text;
+    EXPECT_NE(replay.text.find("the replay file '" + dir + "' is a directory"), std::string::npos) << replay.text;
+    auto taps = GameProcess::Run(kFixtureGame + "--frames 2 --taps '" + dir + "'");
+    EXPECT_EQ(taps.exitCode, 2) << taps.text;
+    EXPECT_NE(taps.text.find("the tap file '" + dir + "' is a directory"), std::string::npos) << taps.text;
+}
+
+TEST_F(Replay, TapFilesAndTapOptionsAreCheckedLikeReplays) {
+    const std::filesystem::path file = folder.path() / "Taps.txt";
+    std::ofstream(file) << "# two taps\n0.5:270,480\n1e300:270,480\n";
+    auto run = GameProcess::Run(kFixtureGame + "--frames 2 --taps '" + file.string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.text;
+    EXPECT_NE(run.text.find("Taps.txt:3: tap time '1e300'"), std::string::npos) << run.text;
+    run = GameProcess::Run(kFixtureGame + "--frames 2 --tap 1:9999,10");
+    EXPECT_EQ(run.exitCode, 2) << run.text;
+    EXPECT_NE(run.text.find("--tap 1:9999,10: tap point (9999, 10) is off the 540x960 screen"), std::string::npos)
+        << run.text;
 }
 
 }  // namespace
