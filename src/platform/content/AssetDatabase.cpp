@@ -13,7 +13,7 @@
 namespace platform {
 
 AssetDatabase::AssetDatabase(std::string root, const TypeRegistry& registry)
-    : rootFolder(std::move(root)), registry(registry) {}
+    : state(std::make_shared<State>(std::move(root), registry)) {}
 
 AssetDatabase::AssetDatabase(std::string root) : AssetDatabase(std::move(root), TypeRegistry::Global()) {}
 
@@ -54,7 +54,10 @@ std::shared_ptr<Asset> AssetDatabase::LoadForReference(std::string_view path, st
         error = std::string(path) + "#: not a path inside the content folder";
         return nullptr;
     }
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = state->cache.find(key); it != state->cache.end()) return it->second;
+    if (auto it = state->onFirstUse.find(key); it != state->onFirstUse.end())
+        if (std::shared_ptr<Template> pending = it->second.lock()) return pending;
+    std::vector<std::string>& loading = state->loading;
     if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
         error = key + "#: the asset refers back to itself through its references";
         return nullptr;
@@ -62,12 +65,65 @@ std::shared_ptr<Asset> AssetDatabase::LoadForReference(std::string_view path, st
     loading.push_back(key);
     std::shared_ptr<Asset> asset = LoadFile(key, error);
     loading.pop_back();
-    if (asset) cache.emplace(key, asset);
+    if (asset) state->cache.emplace(key, asset);
     return asset;
 }
 
+std::shared_ptr<Template> AssetDatabase::LoadTemplateOnFirstUse(std::string_view path,
+                                                                std::function<std::string(Template&)> check,
+                                                                std::string& error) {
+    std::string key;
+    if (!NormalisePath(path, key)) {
+        error = std::string(path) + "#: not a path inside the content folder";
+        return nullptr;
+    }
+    if (auto it = state->cache.find(key); it != state->cache.end()) {
+        auto templ = std::dynamic_pointer_cast<Template>(it->second);
+        if (!templ) error = key + "#: the asset is a " + state->registry.NameOf(typeid(*it->second)) + ", expected a Template";
+        return templ;
+    }
+    if (auto it = state->onFirstUse.find(key); it != state->onFirstUse.end())
+        if (std::shared_ptr<Template> pending = it->second.lock()) return pending;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(state->rootFolder) / key, ec)) {
+        error = key + "#: cannot read the file";
+        return nullptr;
+    }
+    auto templ = std::make_shared<Template>();
+    templ->path = key;
+    templ->name = std::filesystem::path(key).stem().string();
+    templ->ReadOnFirstUse([shared = state, key, check = std::move(check)](Template& self) {
+        ReadDeferred(shared, key, check, self);
+    });
+    state->onFirstUse[key] = templ;
+    return templ;
+}
+
+void AssetDatabase::ReadDeferred(const std::shared_ptr<State>& shared, const std::string& path,
+                                 const std::function<std::string(Template&)>& check, Template& templ) {
+    AssetDatabase database(shared);
+    std::string error;
+    shared->loading.push_back(path);
+    std::shared_ptr<Asset> asset = database.LoadFile(path, error);
+    shared->loading.pop_back();
+    auto read = std::dynamic_pointer_cast<Template>(asset);
+    if (asset && !read) error = path + "#: the asset is a " + shared->registry.NameOf(typeid(*asset)) + ", expected a Template";
+    if (read) {
+        templ.SetRoot(read->TakeRoot());
+        templ.ids = std::move(read->ids);
+        if (!read->name.empty()) templ.name = read->name;
+        const std::string verdict = check ? check(templ) : std::string();
+        if (!verdict.empty()) {
+            error = path + "#: " + verdict;
+            templ.SetRoot(nullptr);
+            templ.ids.clear();
+        }
+    }
+    if (!error.empty()) Log::Error(error);
+}
+
 std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(rootFolder + "/" + path, std::ios::binary);
+    std::ifstream in(state->rootFolder + "/" + path, std::ios::binary);
     std::ostringstream bytes;
     if (in) bytes << in.rdbuf();
     if (!in || in.bad()) {
@@ -76,7 +132,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::str
     }
     const std::string text = bytes.str();
     if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0) {
-        const TypeRegistry::FileLoader* loader = registry.FindFileLoader(path);
+        const TypeRegistry::FileLoader* loader = state->registry.FindFileLoader(path);
         if (!loader) {
             error = path + "#: no loader is declared for this kind of file";
             return nullptr;
@@ -91,7 +147,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::str
         if (asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();
         return asset;
     }
-    return ContentReader::Read(text, path, this, registry, error);
+    return ContentReader::Read(text, path, this, state->registry, error);
 }
 
 bool AssetDatabase::Save(const Asset& asset, std::string_view path) {
@@ -101,12 +157,12 @@ bool AssetDatabase::Save(const Asset& asset, std::string_view path) {
         return false;
     }
     std::string error;
-    const std::string text = ContentWriter::Write(asset, registry, error);
+    const std::string text = ContentWriter::Write(asset, state->registry, error);
     if (text.empty()) {
         Log::Error("cannot save " + key + ": " + error);
         return false;
     }
-    const std::filesystem::path file = std::filesystem::path(rootFolder) / key;
+    const std::filesystem::path file = std::filesystem::path(state->rootFolder) / key;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -127,7 +183,7 @@ void AssetDatabase::Add(std::string_view path, std::shared_ptr<Asset> asset) {
     }
     asset->path = key;
     if (asset->name.empty()) asset->name = std::filesystem::path(key).stem().string();
-    cache[key] = std::move(asset);
+    state->cache[key] = std::move(asset);
 }
 
 Node* AssetDatabase::Instantiate(std::string_view path, Scene& scene, Node* parent) {
@@ -136,13 +192,13 @@ Node* AssetDatabase::Instantiate(std::string_view path, Scene& scene, Node* pare
 }
 
 void AssetDatabase::ReportWrongType(std::string_view path, const Asset& asset, std::type_index wanted) const {
-    Log::Error(std::string(path) + "#: the asset is a " + registry.NameOf(typeid(asset)) + ", expected a " +
-               registry.NameOf(wanted));
+    Log::Error(std::string(path) + "#: the asset is a " + state->registry.NameOf(typeid(asset)) + ", expected a " +
+               state->registry.NameOf(wanted));
 }
 
 bool AssetDatabase::IsLoaded(std::string_view path) const {
     std::string key;
-    return NormalisePath(path, key) && cache.count(key) > 0;
+    return NormalisePath(path, key) && state->cache.count(key) > 0;
 }
 
 }  // namespace platform

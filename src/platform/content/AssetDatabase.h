@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ public:
     /// With the global registry.
     explicit AssetDatabase(std::string root);
 
-    const std::string& root() const { return rootFolder; }
+    const std::string& root() const { return state->rootFolder; }
 
     /// The asset at `path`, loaded on first request; null, with one error logged,
     /// when the file is missing or does not fit the registry.
@@ -43,26 +44,46 @@ public:
     /// Makes an asset built in code available under `path`, as if loaded from there.
     void Add(std::string_view path, std::shared_ptr<Asset> asset);
     bool IsLoaded(std::string_view path) const;
-    std::size_t loadedCount() const { return cache.size(); }
+    std::size_t loadedCount() const { return state->cache.size(); }
     /// Lets go of every asset (objects still referenced elsewhere live on).
-    void Clear() { cache.clear(); }
+    void Clear() { state->cache.clear(); }
 
     /// For references met while reading another file: like Load, but the error is
     /// handed back for the referring file's message instead of being logged.
     std::shared_ptr<Asset> LoadForReference(std::string_view path, std::string& error);
+    /// For a reference to a template that is read when first used: the template at
+    /// `path`, as loaded already or as a stand-in that reads the file on first use
+    /// through this database's assets (which it keeps alive until then). Null with
+    /// `error` set when there is no such file. `check` judges the template once read
+    /// (an empty text: it fits), and its verdict is logged with the file's name.
+    std::shared_ptr<Template> LoadTemplateOnFirstUse(std::string_view path,
+                                                     std::function<std::string(Template&)> check, std::string& error);
 
     /// `path` made canonical ("a/./b/../c.json" is "a/c.json"); false when it is
     /// absolute or leaves the content folder.
     static bool NormalisePath(std::string_view path, std::string& out);
 
 private:
+    // What a database knows, shared with the templates it left to be read on first
+    // use, so that they find the same assets when they are read.
+    struct State {
+        State(std::string root, const TypeRegistry& types) : rootFolder(std::move(root)), registry(types) {}
+        std::string rootFolder;
+        const TypeRegistry& registry;
+        std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
+        // Templates to be read on first use; their owners keep them (and this state) alive.
+        std::unordered_map<std::string, std::weak_ptr<Template>> onFirstUse;
+        std::vector<std::string> loading;  // files being read, innermost last
+    };
+    explicit AssetDatabase(std::shared_ptr<State> shared) : state(std::move(shared)) {}
+
     void ReportWrongType(std::string_view path, const Asset& asset, std::type_index wanted) const;
     std::shared_ptr<Asset> LoadFile(const std::string& path, std::string& error);
+    /// Reads the file of a template left to be read on first use into `templ`.
+    static void ReadDeferred(const std::shared_ptr<State>& shared, const std::string& path,
+                             const std::function<std::string(Template&)>& check, Template& templ);
 
-    std::string rootFolder;
-    const TypeRegistry& registry;
-    std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
-    std::vector<std::string> loading;  // files being read, innermost last
+    std::shared_ptr<State> state;
 };
 
 template <class T>

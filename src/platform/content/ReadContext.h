@@ -38,6 +38,8 @@ public:
 
     /// The asset at `path` under the content folder, loaded once; null after a Fail.
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const JsonPath& at);
+    /// The database the file is read through; null when it has none.
+    AssetDatabase* database() const { return assets; }
 
 private:
     std::string file;

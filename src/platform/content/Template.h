@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,14 +17,33 @@ public:
     Template() = default;
     explicit Template(std::unique_ptr<Node> root) : rootNode(std::move(root)) {}
 
-    Node* root() const { return rootNode.get(); }
+    /// The tree; a template read on first use is read now (null, with the error
+    /// logged, when its file turns out not to fit).
+    Node* root() const {
+        if (pendingRead) ReadNow();
+        return rootNode.get();
+    }
     void SetRoot(std::unique_ptr<Node> root) { rootNode = std::move(root); }
+    std::unique_ptr<Node> TakeRoot() { return std::move(rootNode); }
+
+    /// Makes this a template whose file is read the first time its root is asked for:
+    /// `read` fills it in then. Start-up then costs no more than the templates it uses.
+    void ReadOnFirstUse(std::function<void(Template&)> read) { pendingRead = std::move(read); }
+    /// True until a template read on first use has been read.
+    bool readPending() const { return static_cast<bool>(pendingRead); }
 
     /// The ids the file gave its nodes and components, kept so that saving writes them again.
     std::unordered_map<const Object*, std::string> ids;
 
 private:
+    void ReadNow() const {
+        auto read = std::move(pendingRead);
+        pendingRead = nullptr;
+        read(const_cast<Template&>(*this));
+    }
+
     std::unique_ptr<Node> rootNode;
+    mutable std::function<void(Template&)> pendingRead;
 };
 
 }  // namespace platform

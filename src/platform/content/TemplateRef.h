@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "platform/content/FieldTraits.h"
 #include "platform/content/Template.h"
@@ -13,6 +14,12 @@ class Scene;
 namespace content_detail {
 Node* InstantiateTemplate(Scene& scene, const Template* templ, Node* parent);
 }
+
+/// True for the T whose templates are read when first used rather than with the file
+/// that refers to them (large ones that most runs never use, such as levels). A type
+/// declares it by specialising this next to its declaration.
+template <class T>
+struct ReadOnFirstUse : std::false_type {};
 
 /// A reference to a template whose root carries a T (any template for T = Node):
 /// `TemplateRef<CarSkin> TruckSkin;`. In content files it is the template's path.
@@ -54,9 +61,11 @@ private:
 };
 
 namespace content_detail {
-/// A template at `path` with a T on its root; null after a Fail.
+/// A template at `path` with a T on its root; null after a Fail. With `onFirstUse` a
+/// file not read yet is only looked for: it is read, and its root checked, when the
+/// template is first used.
 std::shared_ptr<Template> ReadTemplateRef(const JsonValue& value, ReadContext& ctx, const JsonPath& at,
-                                          bool (*rootMatches)(Node&), std::type_index type);
+                                          bool (*rootMatches)(Node&), std::type_index type, bool onFirstUse);
 }
 
 template <class T>
@@ -68,7 +77,7 @@ struct FieldTraits<TemplateRef<T>> {
         }
         auto templ = content_detail::ReadTemplateRef(
             value, ctx, at, [](Node& root) { return std::is_same_v<T, Node> || root.GetComponent<T>() != nullptr; },
-            typeid(T));
+            typeid(T), ReadOnFirstUse<T>::value);
         if (!templ) return false;
         out = TemplateRef<T>(std::move(templ));
         return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/AssetDatabase.h"
 #include "platform/content/PlatformTypes.h"
 
 namespace platform {
@@ -352,12 +353,23 @@ void CopyCallbacks(const PersistentCallbackList& from, PersistentCallbackList& t
 }
 
 std::shared_ptr<Template> ReadTemplateRef(const JsonValue& value, ReadContext& ctx, const JsonPath& at,
-                                          bool (*rootMatches)(Node&), std::type_index type) {
+                                          bool (*rootMatches)(Node&), std::type_index type, bool onFirstUse) {
     if (!value.is_string()) {
         WrongKind(ctx, at, "a template path (string) or null", value);
         return nullptr;
     }
-    std::shared_ptr<Asset> asset = ctx.LoadAsset(std::string(value.str()), at);
+    const std::string path(value.str());
+    if (onFirstUse && ctx.database()) {
+        std::string error;
+        const std::string typeName = ctx.registry.NameOf(type);
+        auto check = [rootMatches, typeName](Template& templ) -> std::string {
+            return rootMatches(*templ.root()) ? "" : "the template has no " + typeName + " on its root";
+        };
+        std::shared_ptr<Template> templ = ctx.database()->LoadTemplateOnFirstUse(path, check, error);
+        if (!templ) ctx.Fail(at, "cannot load the asset '" + path + "': " + error);
+        return templ;
+    }
+    std::shared_ptr<Asset> asset = ctx.LoadAsset(path, at);
     if (!asset) return nullptr;
     auto templ = std::dynamic_pointer_cast<Template>(asset);
     if (!CheckAssetType(asset, templ != nullptr, typeid(Template), ctx, at)) return nullptr;
