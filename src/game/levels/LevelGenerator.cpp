@@ -22,6 +22,16 @@ namespace {
 platform::Ref<LevelGenerator> instance;
 platform::StaticReset resetInstance([] { instance.Reset(); });
 
+// The last count of SlotCountAround: every spawned car asks, and the walk over the
+// whole scene would cost more than the rest of the spawn.
+struct SlotCount {
+    platform::Ref<platform::Node> root;
+    std::uint64_t version = 0;
+    int count = 0;
+};
+SlotCount lastSlotCount;
+platform::StaticReset resetSlotCount([] { lastSlotCount = SlotCount(); });
+
 /// The neighbour a first turn in direction `m` (0, 1, 2) leads to.
 CarSlot* Neighbour(const CarSlot& slot, int m) {
     switch (m) {
@@ -62,7 +72,12 @@ bool LevelGenerator::IsInScreen(const glm::vec3& pos, bool isPreferedBorder) {
 }
 
 int LevelGenerator::SlotCountAround(const CarSlot& slot) {
-    return static_cast<int>(slot.node().root().GetComponentsInChildren<CarSlot>(true).size());
+    platform::Node& root = slot.node().root();
+    if (lastSlotCount.root.get() == &root && lastSlotCount.version == CarSlot::SlotsVersion()) return lastSlotCount.count;
+    lastSlotCount.root.Reset(&root);
+    lastSlotCount.version = CarSlot::SlotsVersion();
+    lastSlotCount.count = static_cast<int>(root.GetComponentsInChildren<CarSlot>(true).size());
+    return lastSlotCount.count;
 }
 
 void LevelGenerator::AddExitPathForCar(CarWithAI& car, bool inGame) {

@@ -20,6 +20,12 @@ class TrafficLight;
 /// The slot lists the cars whose current slot it is and says when the last one left.
 class CarSlot : public platform::Component {
 public:
+    CarSlot() { ++madeOrGone; }
+    ~CarSlot() override { ++madeOrGone; }
+    /// Moves on whenever a slot is made or destroyed anywhere: what was counted of the
+    /// slots before still holds while it stands.
+    static std::uint64_t SlotsVersion() { return madeOrGone; }
+
     /// The extra points an authored road curve passes through.
     struct CustomMidPoints {
         std::vector<platform::Ref<platform::Node>> MidPoints;
@@ -97,4 +103,5 @@ public:
 
 private:
     platform::Ref<::TrafficLight> trafficLight;
+    static inline std::uint64_t madeOrGone = 0;
 };

@@ -137,7 +137,7 @@ void CarWithAI::ChangeRoad() {
     splineFollower->SetPercent(percent, false);
 
     if (next->IsIntersection()) {
-        logs.emplace_back("AddToQueue");
+        AppendLog("AddToQueue");
         Intersection* intersection = IntersectionOf(*next);
         bool mustStop = false;
         if (intersection) intersection->EnterIntersection(*this, mustStop);
@@ -252,7 +252,7 @@ bool CarWithAI::FollowerOff() const {
 }
 
 void CarWithAI::Move(float baseSpeed) {
-    logs.emplace_back("Move");
+    AppendLog("Move");
     if (FollowerOff()) return;
     DebugLine(" Move");
     IsStoppedByIntersection = false;
@@ -261,7 +261,7 @@ void CarWithAI::Move(float baseSpeed) {
 }
 
 void CarWithAI::Stop() {
-    logs.emplace_back("Stop");
+    AppendLog("Stop");
     DebugLine(" Stop");
     if (splineFollower) splineFollower->followSpeed = 0;
     SetBreaking(false);
@@ -269,9 +269,8 @@ void CarWithAI::Stop() {
 }
 
 void CarWithAI::SetBreaking(bool breaking) {
-    const char* flag = breaking ? "True" : "False";
-    logs.emplace_back(std::string("SetBreaking ") + flag);
-    DebugLine(std::string(" SetBreaking ") + flag);
+    AppendLog(breaking ? "SetBreaking True" : "SetBreaking False");
+    DebugLine(breaking ? " SetBreaking True" : " SetBreaking False");
     IsBreaking = breaking;
     if (!currentCarSkin) return;
     for (const auto& trail : currentCarSkin->trails)
@@ -563,6 +562,10 @@ void CarWithAI::Exit() {
 // Lifecycle ------------------------------------------------------------------------
 
 void CarWithAI::Awake() {
+    // The trail's strings are made now, so that the car's steps append without allocating.
+    logs.reserve(logLimit);
+    spareLogEntries.resize(logLimit > logs.size() ? logLimit - logs.size() : 0);
+    for (std::string& entry : spareLogEntries) entry.reserve(longestLogEntry);
     _collider.Reset(GetComponent<platform::BoxCollider>());
     rb.Reset(GetComponent<platform::Rigidbody>());
     if (splineFollower) splineFollower->followSpeed = 0;
@@ -633,6 +636,22 @@ void CarWithAI::CreateBody() {
         body = catalogue->RandomCarSkin();
     }
     if (body && scene()) currentCarSkin.Reset(body.Instantiate(*scene(), rotateParent.get()));
+}
+
+void CarWithAI::AppendLog(std::string_view entry) {
+    if (logs.size() >= logLimit) {
+        // Full: the oldest entry's string takes the newest text.
+        std::rotate(logs.begin(), logs.begin() + 1, logs.end());
+        logs.back().assign(entry);
+        return;
+    }
+    if (spareLogEntries.empty()) {
+        logs.emplace_back(entry);
+        return;
+    }
+    logs.push_back(std::move(spareLogEntries.back()));
+    spareLogEntries.pop_back();
+    logs.back().assign(entry);
 }
 
 void CarWithAI::DebugLine(std::string_view suffix) const {

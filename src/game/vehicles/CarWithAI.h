@@ -68,8 +68,11 @@ public:
     std::shared_ptr<GameEvent> onStop;
     /// True for a car created during play.
     bool IsGenerated = false;
-    /// The operation trail: "Move", "Stop", "SetBreaking True/False", "AddToQueue".
+    /// The operation trail: "Move", "Stop", "SetBreaking True/False", "AddToQueue";
+    /// the newest logLimit entries (a car standing in a queue steps every frame, and an
+    /// unbounded trail would grow for as long as it stands).
     std::vector<std::string> logs;
+    static constexpr std::size_t logLimit = 32;
     /// Percent of the car's creation position on its start road.
     double nearestPercent = 0;
     /// Slots driven on, oldest first; the last is the current slot.
@@ -220,6 +223,8 @@ public:
 protected:
     /// "<node name><suffix>" to the log when logOperations is set, with the car as context.
     void DebugLine(std::string_view suffix) const;
+    /// Adds `entry` to the trail, dropping the oldest one when it is full.
+    void AppendLog(std::string_view entry);
 
 private:
     /// Replaces the placeholder body by a copy of a catalogue body (a truck's for
@@ -234,4 +239,7 @@ private:
     /// Stops the audio source and plays one clip of `clips`, picked at random.
     void PlayRandomClip(const std::vector<std::shared_ptr<platform::AudioClip>>& clips);
     bool FollowerOff() const;
+
+    static constexpr std::size_t longestLogEntry = 24;
+    std::vector<std::string> spareLogEntries;  // made at creation, taken by AppendLog
 };

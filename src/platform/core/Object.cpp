@@ -22,6 +22,7 @@ SlotTable& Slots() {
 }  // namespace
 
 Object::Object() : instanceId(nextInstanceId++) {
+    ++created;
     SlotTable& table = Slots();
     if (table.freeSlots.empty()) {
         handle.slot = static_cast<std::uint32_t>(table.generations.size());
@@ -35,6 +36,7 @@ Object::Object() : instanceId(nextInstanceId++) {
 }
 
 Object::~Object() {
+    ++destroyed;
     ClearHandle();
     // A slot whose generation would wrap round is retired, so that no Ref kept from
     // an earlier life could ever match again.

@@ -34,6 +34,11 @@ public:
 
     ObjectHandle Handle() const { return handle; }
 
+    /// Objects made and objects gone since the process started: a frame that changes
+    /// neither made or destroyed nothing (tests and benchmarks tell frames apart by it).
+    static std::uint64_t CreatedCount() { return created; }
+    static std::uint64_t DestroyedCount() { return destroyed; }
+
 protected:
     /// Makes every Ref to this object read empty, before the object's memory goes.
     void ClearHandle();
@@ -41,6 +46,8 @@ protected:
 private:
     ObjectHandle handle;
     int instanceId;
+    static inline std::uint64_t created = 0;
+    static inline std::uint64_t destroyed = 0;
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 void VerticalLayoutGroup::Rebuild() {
     RectTransform* self = node().GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> items;
+    items.clear();
     for (const auto& child : node().children()) {
         if (!child->activeSelf() || child->isDestroyed()) continue;
         if (auto* rt = child->GetComponent<RectTransform>()) items.push_back(rt);

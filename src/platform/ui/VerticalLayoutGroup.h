@@ -1,8 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace platform {
+
+class RectTransform;
 
 /// Stacks the active children of its node from the top down, in sibling order:
 /// each child is anchored to the top-left corner of this rectangle and placed
@@ -22,6 +26,9 @@ public:
     /// destruction or without a RectTransform take no place.
     void Rebuild();
     void LateUpdate() override { Rebuild(); }
+
+private:
+    std::vector<RectTransform*> items;  // scratch of Rebuild, kept so that frames do not allocate
 };
 
 }  // namespace platform

@@ -382,3 +382,23 @@ TEST_F(CarWithAITest, RandomColoursAvoidGreenHues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A car that stands in a queue steps every frame; its trail keeps only the newest entries.
+TEST_F(CarWithAITest, TheOperationTrailKeepsTheNewestEntriesUpToItsLimit) {
+    auto& car = net.AddCar<ProbeCar>("Car", net.SS->Roads[0].get(), 0.4, {Direction::FORWARD});
+    Step();
+    for (int i = 0; i < 40; ++i) car.Stop();
+    car.Move(0.1f);
+    const auto& logs = car.logs;
+    ASSERT_EQ(logs.size(), CarWithAI::logLimit);
+    const std::size_t n = logs.size();
+    EXPECT_EQ(logs[n - 1], "SetBreaking False");
+    EXPECT_EQ(logs[n - 2], "Move");
+    EXPECT_EQ(logs[n - 3], "SetBreaking False");
+    EXPECT_EQ(logs[n - 4], "Stop");
+    EXPECT_EQ(logs.front(), "Stop") << "oldest first, in the order written";
+}
+
+}  // namespace
