@@ -12,6 +12,11 @@
 //   their loops.
 // Reported per car and per frame. Goals: cars at most 1.5 times the floor; the
 // 2,000-car figure per car at most 1.2 times the 200-car figure.
+//
+// The queued layout (second argument 1) is closer to a real level: loops in pairs, the
+// second of each pair shifted by half a side so that their roads cross twice, with 28
+// cars a loop (about 8 units apart, inside the braking distance): every car's rays
+// meet the car ahead, and cars cross each other's paths, so trigger boxes touch.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +40,7 @@
 #include "platform/core/Statics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineFollower.h"
 
@@ -44,6 +50,8 @@ constexpr int CarLayer = 8;
 constexpr float Side = 60;      // a loop's side
 constexpr float Pitch = 90;     // loops' spacing on the grid
 constexpr int CarsPerLoop = 10; // 24 units apart on a loop of about 230
+constexpr int CarsPerQueuedLoop = 28;
+constexpr float QueuedPitch = 150;  // a pair of crossing loops per grid cell
 constexpr float Frame = 1.0f / 60.0f;
 
 std::unique_ptr<platform::Node> MakeBody(const char* name) {
@@ -66,7 +74,7 @@ struct Grid {
     std::unique_ptr<platform::Engine> engine;
     std::vector<CarWithAI*> cars;
 
-    explicit Grid(int carCount) {
+    Grid(int carCount, bool queued) {
         platform::Statics::ResetAll();
         platform::Log::SetQuiet(true);
         platform::Random::InitState(7);
@@ -81,11 +89,18 @@ struct Grid {
         catalogue.TruckSkin = platform::TemplateRef<CarSkin>(std::make_shared<platform::Template>(MakeBody("Truck")));
         platform::Node& slots = level->AddChild("Slots");
         map.slotParent.Reset(&slots);
-        const int loops = (carCount + CarsPerLoop - 1) / CarsPerLoop;
+        const int perLoop = queued ? CarsPerQueuedLoop : CarsPerLoop;
+        const int loops = (carCount + perLoop - 1) / perLoop;
         const int columns = 10;
         std::vector<std::array<CarSlot*, 4>> rings;
         for (int i = 0; i < loops; ++i) {
-            const float x0 = static_cast<float>(i % columns) * Pitch, z0 = static_cast<float>(i / columns) * Pitch;
+            float x0 = static_cast<float>(i % columns) * Pitch, z0 = static_cast<float>(i / columns) * Pitch;
+            if (queued) {
+                const int pair = i / 2;
+                const float shift = i % 2 ? Side / 2 : 0;
+                x0 = static_cast<float>(pair % columns) * QueuedPitch + shift;
+                z0 = static_cast<float>(pair / columns) * QueuedPitch + shift;
+            }
             const float corners[4][3] = {{x0, z0, 0}, {x0, z0 + Side, 90}, {x0 + Side, z0 + Side, 180}, {x0 + Side, z0, 270}};
             std::array<CarSlot*, 4> ring{};
             for (int k = 0; k < 4; ++k) {
@@ -108,12 +123,13 @@ struct Grid {
         (void)levelNode;
 
         for (int c = 0; c < carCount; ++c) {
-            const auto& ring = rings[static_cast<std::size_t>(c / CarsPerLoop)];
-            const int onLoop = c % CarsPerLoop;
-            // Ten cars over four sides: a few per side, spread along each road.
+            const auto& ring = rings[static_cast<std::size_t>(c / perLoop)];
+            const int onLoop = c % perLoop;
+            // The cars of a loop over its four sides: a few per side, spread along each road.
             CarSlot* slot = ring[static_cast<std::size_t>(onLoop % 4)];
             platform::SplinePath* road = slot->Roads[0].get();
-            const double percent = 0.15 + 0.3 * (onLoop / 4);
+            const int perSide = (perLoop + 3) / 4;
+            const double percent = queued ? (onLoop / 4 + 0.5) / perSide : 0.15 + 0.3 * (onLoop / 4);
             auto node = std::make_unique<platform::Node>("Car");
             node->layer = CarLayer;
             auto& car = node->AddComponent<CarWithAI>();
@@ -144,7 +160,7 @@ struct Grid {
 };
 
 void BM_CarsDriving(benchmark::State& state) {
-    Grid grid(static_cast<int>(state.range(0)));
+    Grid grid(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) grid.engine->Frame(Frame);
     state.counters["per_car"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(grid.cars.size()),
@@ -152,6 +168,8 @@ void BM_CarsDriving(benchmark::State& state) {
     int moving = 0;
     for (const CarWithAI* car : grid.cars) moving += car->CurrentSpeed() > 0 ? 1 : 0;
     state.counters["moving"] = moving;
+    state.counters["touching_pairs"] =
+        static_cast<double>(grid.scene->GetSystem<platform::PhysicsWorld>().touchingTriggerPairCount());
 }
 
 /// The floor's stand-in for the driving step, run in the same update pass: the road
@@ -171,7 +189,7 @@ public:
 };
 
 void BM_Floor(benchmark::State& state) {
-    Grid grid(static_cast<int>(state.range(0)));
+    Grid grid(static_cast<int>(state.range(0)), state.range(1) != 0);
     // The driving step off; the followers keep each car's speed.
     std::vector<FloorProbe*> probes;
     for (CarWithAI* car : grid.cars) {
@@ -193,5 +211,5 @@ void BM_Floor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CarsDriving)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarsDriving)->ArgNames({"cars", "queued"})->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor)->ArgNames({"cars", "queued"})->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);

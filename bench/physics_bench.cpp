@@ -1,7 +1,8 @@
 // The cost of a physics frame of a busy level: 1,000 kinematic trigger boxes moving on
 // a plane, two look-ahead rays per box, and the step with its trigger contacts. Once
 // through our layer (nodes, colliders, PhysicsWorld, Physics::Raycast) and once
-// directly on Bullet, in the same run; the program ends with the ratio of the two.
+// directly on Bullet, in the same run; the program ends with the ratio of the two and
+// fails when the two did not see the same ray hits and contact begins.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -57,6 +58,10 @@ struct Counts {
     long hits = 0, begins = 0;
 };
 
+// Each side's counts over its last run, for the check that both saw the same.
+Counts ourCounts, bulletCounts;
+bool ourRan = false, bulletRan = false;
+
 // Our layer ---------------------------------------------------------------------
 
 struct ContactCounter : platform::Component {
@@ -104,6 +109,8 @@ void BM_OurLayer(benchmark::State& state) {
     }
     state.counters["hits/frame"] = static_cast<double>(counts.hits) / frame;
     state.counters["begins/frame"] = static_cast<double>(counts.begins) / frame;
+    ourCounts = counts;
+    ourRan = true;
     scene.reset();
     platform::Statics::ResetAll();
 }
@@ -183,11 +190,14 @@ void BM_BulletDirect(benchmark::State& state) {
     }
     state.counters["hits/frame"] = static_cast<double>(counts.hits) / frame;
     state.counters["begins/frame"] = static_cast<double>(counts.begins) / frame;
+    bulletCounts = counts;
+    bulletRan = true;
     for (auto& body : bodies) world.removeRigidBody(body.get());
 }
 BENCHMARK(BM_BulletDirect)->Unit(benchmark::kMillisecond)->Iterations(FramesPerRun)->Repetitions(3);
 
-// Prints the usual table, then our layer's time over Bullet's.
+// Prints the usual table, then our layer's time over Bullet's, and whether both saw
+// the same ray hits and contact begins (the program fails when they did not).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -199,11 +209,19 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        if (ourRan && bulletRan) {
+            agree = ourCounts.hits == bulletCounts.hits && ourCounts.begins == bulletCounts.begins;
+            std::printf("%s: our layer %ld ray hits and %ld contact begins, Bullet alone %ld and %ld, over %d frames\n",
+                        agree ? "both sides agree" : "the two sides DISAGREE", ourCounts.hits, ourCounts.begins,
+                        bulletCounts.hits, bulletCounts.begins, FramesPerRun);
+        }
         const auto ours = msPerFrame.find("BM_OurLayer"), bullet = msPerFrame.find("BM_BulletDirect");
         if (ours == msPerFrame.end() || bullet == msPerFrame.end() || bullet->second <= 0) return;
         std::printf("our layer %.3f ms, Bullet alone %.3f ms per frame: ratio %.2f (goal at most 1.30)\n",
                     ours->second, bullet->second, ours->second / bullet->second);
     }
+
+    bool agree = true;
 
 private:
     std::map<std::string, double> msPerFrame;
@@ -217,5 +235,5 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.agree ? 0 : 1;
 }

@@ -1,0 +1,278 @@
+// Frame cost of the shipped game's busiest levels, headless, as a player meets them:
+//
+// - Untouched: the level opened through the menu and left alone for 300 s of game
+//   time; spawners keep bringing cars in, so this is the level at its fullest.
+// - Replay: the same with the level's recorded replay (content/replays), its taps
+//   played from the level's start, then left alone up to 300 s.
+//
+// The content is the build's (LEVEL_BENCH_CONTENT names another folder).
+// - Spawn: the cost of bringing one car in, measured in the busiest level as the
+//   two frames a spawn spreads over (the spawn, then the car's start with its body)
+//   against two plain frames, alternately.
+//
+// Each frame is timed on its own, in processor time of the main thread (the machine
+// may be shared; on an idle one it is the frame's wall time); reported: mean, 99th
+// percentile and worst frame in milliseconds, cars alive (mean over the run and at its
+// end) and the mean frame per car alive in microseconds.
+//
+// The busiest levels are found by playing every level untouched for 60 s and taking
+// the three with the most cars alive then (a count, so the pick does not depend on
+// the machine's speed). LEVEL_BENCH_LEVELS=26,30 (indices from 0) skips that survey.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/LevelRun.h"
+#include "app/Options.h"
+#include "app/ReplayFile.h"
+#include "app/TapScript.h"
+#include "game/levels/LevelContent.h"
+#include "game/road/CarSlot.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/content/DefaultContentFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+
+namespace {
+
+/// The main thread's processor time.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+    }
+};
+
+constexpr double UntouchedSeconds = 300;
+constexpr double SurveySeconds = 60;
+constexpr int BusiestCount = 3;
+
+std::string ContentFolder() {
+    if (const char* given = std::getenv("LEVEL_BENCH_CONTENT")) return given;
+    return platform::DefaultContentFolder();
+}
+
+int CarsAlive(platform::Scene& scene) { return static_cast<int>(scene.FindObjectsOfType<CarWithAI>().size()); }
+
+bool Open(app::LevelRun& run, int level, std::string& error) {
+    app::LevelRun::Setup setup;
+    setup.content = ContentFolder();
+    setup.scene = app::kGameScene;
+    setup.level = level;
+    return run.Load(setup, error);
+}
+
+int LevelCount() {
+    app::LevelRun run;
+    std::string error;
+    return Open(run, 0, error) ? run.LevelCount() : 0;
+}
+
+/// What one run of a level measured, frame by frame.
+struct FrameRecord {
+    std::vector<double> frameMs;
+    double carSum = 0;
+    int carsAtEnd = 0;
+
+    void Report(benchmark::State& state) const {
+        if (frameMs.empty()) return;
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        double total = 0;
+        for (double ms : sorted) total += ms;
+        const double n = static_cast<double>(sorted.size());
+        const double mean = total / n;
+        const double carsMean = carSum / n;
+        state.counters["frames"] = n;
+        state.counters["mean_ms"] = mean;
+        state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * n))];
+        state.counters["worst_ms"] = sorted.back();
+        state.counters["cars_mean"] = carsMean;
+        state.counters["cars_end"] = carsAtEnd;
+        state.counters["us_per_car"] = carsMean > 0 ? mean * 1000.0 / carsMean : 0;
+    }
+};
+
+/// Plays `level` for `seconds` of game time with the given taps (none: untouched),
+/// timing every frame. Frames after the level's end (a replay's win) go on to the limit.
+bool PlayTimed(int level, const std::vector<app::TapScript::Tap>& taps, double seconds, FrameRecord& record,
+               std::string& error) {
+    app::LevelRun run;
+    if (!Open(run, level, error)) return false;
+    app::TapScript script;
+    for (const auto& tap : taps) script.Add(tap);
+    record.frameMs.reserve(static_cast<std::size_t>(seconds / run.frameTime()) + 8);
+    Clock::time_point last = Clock::now();
+    double levelTime = 0;
+    auto observe = [&](double now) {
+        const Clock::time_point end = Clock::now();
+        record.frameMs.push_back(std::chrono::duration<double, std::milli>(end - last).count());
+        record.carSum += CarsAlive(run.scene());
+        levelTime = now;
+        last = Clock::now();
+        return true;
+    };
+    run.Play(
+        script, seconds,
+        [&](double start) {
+            script.timeOffset = start;
+            last = Clock::now();
+        },
+        observe);
+    // The level ended first (a replay's win): the scene goes on behind the end screen.
+    const double step = run.frameTime();
+    while (levelTime + 0.5 * step < seconds) {
+        last = Clock::now();
+        run.Frame();
+        observe(levelTime + step);
+    }
+    record.carsAtEnd = CarsAlive(run.scene());
+    return true;
+}
+
+void BM_Untouched(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    FrameRecord record;
+    for (auto _ : state) {
+        record = {};
+        std::string error;
+        if (!PlayTimed(level, {}, UntouchedSeconds, record, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    record.Report(state);
+    state.SetLabel("LEVEL " + std::to_string(level + 1));
+}
+
+void BM_Replay(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    char name[32];
+    std::snprintf(name, sizeof name, "/replays/Level%02d.txt", level);
+    app::ReplayFile replay;
+    std::string error;
+    if (!replay.Read(CRASHROADS_SOURCE_DIR "/content" + std::string(name), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    FrameRecord record;
+    for (auto _ : state) {
+        record = {};
+        if (!PlayTimed(level, replay.taps, UntouchedSeconds, record, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    record.Report(state);
+    state.SetLabel("LEVEL " + std::to_string(level + 1) + ", " + std::to_string(replay.taps.size()) + " taps");
+}
+
+void BM_Spawn(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    app::LevelRun run;
+    std::string error;
+    if (!Open(run, level, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    app::TapScript none;
+    // Well into the level, so the spawn meets a full scene.
+    run.Play(none, 20, nullptr, [](double) { return true; });
+    LevelContent* content = LevelContent::Instance();
+    CarSlot* spawner = nullptr;
+    if (content)
+        for (const auto& ref : content->Spawners)
+            if (ref && !ref->spawnebleRoadIndicies.empty()) spawner = ref.get();
+    if (!spawner) {
+        state.SkipWithError("the level has no spawner");
+        return;
+    }
+    platform::SplinePath* road = spawner->GetRoad(static_cast<Direction>(spawner->spawnebleRoadIndicies.front()));
+    double spawnMs = 0, plainMs = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        run.Frame();
+        run.Frame();
+        Clock::time_point t1 = Clock::now();
+        content->SpawnCar(spawner, road);
+        run.Frame();
+        run.Frame();
+        Clock::time_point t2 = Clock::now();
+        plainMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        spawnMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++rounds;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        // Out again at once, so the scene stays as full as it was.
+        state.PauseTiming();
+        std::vector<CarWithAI*> cars = run.scene().FindObjectsOfType<CarWithAI>();
+        if (!cars.empty()) platform::DestroyImmediate(&cars.back()->node());
+        state.ResumeTiming();
+    }
+    state.counters["spawn_ms"] = rounds ? (spawnMs - plainMs) / static_cast<double>(rounds) : 0;
+    state.counters["plain_two_frames_ms"] = rounds ? plainMs / static_cast<double>(rounds) : 0;
+    state.SetLabel("LEVEL " + std::to_string(level + 1));
+}
+
+std::vector<int> BusiestLevels() {
+    std::vector<int> chosen;
+    if (const char* given = std::getenv("LEVEL_BENCH_LEVELS")) {
+        std::stringstream list(given);
+        std::string item;
+        while (std::getline(list, item, ','))
+            if (!item.empty()) chosen.push_back(std::atoi(item.c_str()));
+        return chosen;
+    }
+    std::vector<std::pair<int, int>> carsByLevel;  // (cars after the survey, level)
+    const int count = LevelCount();
+    for (int level = 0; level < count; ++level) {
+        FrameRecord record;
+        std::string error;
+        if (!PlayTimed(level, {}, SurveySeconds, record, error)) continue;
+        carsByLevel.emplace_back(record.carsAtEnd, level);
+    }
+    std::stable_sort(carsByLevel.begin(), carsByLevel.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::fprintf(stderr, "level_bench: busiest after %.0f s untouched:", SurveySeconds);
+    for (std::size_t i = 0; i < carsByLevel.size() && i < BusiestCount; ++i) {
+        chosen.push_back(carsByLevel[i].second);
+        std::fprintf(stderr, " LEVEL %d (%d cars)", carsByLevel[i].second + 1, carsByLevel[i].first);
+    }
+    std::fprintf(stderr, "\n");
+    return chosen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    platform::Log::SetQuiet(true);
+    const std::vector<int> levels = BusiestLevels();
+    for (int level : levels) {
+        benchmark::RegisterBenchmark("Untouched", BM_Untouched)->Arg(level)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("Replay", BM_Replay)->Arg(level)->Iterations(1)->Unit(benchmark::kSecond);
+    }
+    if (!levels.empty())
+        benchmark::RegisterBenchmark("Spawn", BM_Spawn)
+            ->Arg(levels.front())
+            ->Iterations(200)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
