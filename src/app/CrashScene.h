@@ -46,8 +46,6 @@ public:
     void PrintSummary(std::FILE* out) const;
 
 private:
-    CarSlot& MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw, int junction,
-                      bool inScreen);
     CarWithAI& AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
                       platform::SplinePath* road, double percent, std::vector<Direction> route);
     /// A car node as the template and the placed cars have it, body not included.
