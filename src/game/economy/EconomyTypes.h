@@ -4,5 +4,6 @@ namespace platform {
 class TypeRegistry;
 }
 
-/// Declares the car body catalogue for content files.
-void RegisterCatalogueTypes(platform::TypeRegistry& registry);
+/// Declares the economy types for content files: the body catalogue and its buttons,
+/// the exit colours and the flying currency icons.
+void RegisterEconomyTypes(platform::TypeRegistry& registry);
