@@ -12,6 +12,7 @@
 #include "frontend/window/GameWindow.h"
 #include "frontend/window/GlfwInput.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/PortraitBox.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -38,6 +39,9 @@ int RunWindow(const Options& options) {
     platform::Statics::ResetAll();
     platform::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     platform::Services::UseFileBackends(platform::Application::dataFolder());
+    // Every line, debug ones too, for a look after the run; the terminal stays quiet.
+    if (platform::Application::CreateFolder(platform::Application::dataFolder()))
+        platform::Log::OpenFile(platform::Application::dataFolder() / "crashroads.log");
     frontend::OpenAlAudioDevice::Install();
     // The desktop window is where the player may quit from the settings.
     platform::Application::setCanQuit(true);
@@ -86,6 +90,7 @@ int RunWindow(const Options& options) {
         // The input source and capture hold the window and the renderer: let go first.
         platform::Statics::ResetAll();
     }
+    platform::Log::CloseFile();
     return 0;
 }
 

@@ -166,7 +166,7 @@ void UIManager::CreateGame(std::int32_t level) {
     if (levelContent->GameMode == ::GameMode::TIME) UpdateTime();
 
     const LevelDifficulty difficulty = levelListManager->LevelList.at(static_cast<std::size_t>(level)).LevelDifficulty;
-    platform::Log::Info(DifficultyName(difficulty), this);
+    platform::Log::Debug(DifficultyName(difficulty), this);
     SetText(difficultyLabel, difficulty == LevelDifficulty::HARD ? "HARD" : "");
     if (levelText) {
         levelText->node().SetActive(true);
