@@ -7,6 +7,7 @@
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
+#include "game/economy/SaveNotice.h"
 #include "game/economy/UICurrency.h"
 #include "game/economy/UICurrencyAnimationController.h"
 #include "game/flow/CrashStreakUI.h"
@@ -72,6 +73,7 @@ void ScreenBuilder::Build() {
     BuildEscapeKey();
     BuildOffScreenIndicator();
     BuildGoldCounter();
+    BuildSaveNotice();
     BuildTutorialCanvas();
 }
 
@@ -369,6 +371,16 @@ void ScreenBuilder::BuildGoldCounter() {
     SetActive(coinTemplate.node(), false);
     coins.currencyImage.Reset(&coinTemplate);
 
+}
+
+void ScreenBuilder::BuildSaveNotice() {
+    platform::Image& back = ui.Box(canvas, "SaveNotice", UiKit::bottom, {0, 6}, {640, 50}, Color(0, 0, 0, 0.6f));
+    back.node().GetComponent<RectTransform>()->setPivot({0.5f, 0});
+    // It tells, it does not take taps: the cars under it stay playable.
+    back.raycastTarget = false;
+    ui.FillLabel(back.node(), "Text", SaveNotice::noticeText, 30, kRed).raycastTarget = false;
+    SetActive(back.node(), false);
+    canvas.AddComponent<SaveNotice>().notice.Reset(&back.node());
 }
 
 void ScreenBuilder::BuildTutorialCanvas() {

@@ -73,6 +73,8 @@ private:
     void BuildOffScreenIndicator();
     /// The gold counter and the coins that fly to it.
     void BuildGoldCounter();
+    /// The small line at the bottom that shows while progress is not being saved.
+    void BuildSaveNotice();
     /// Its own canvas above all else: hand widgets and the dimming overlay go here.
     void BuildTutorialCanvas();
 
