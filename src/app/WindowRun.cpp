@@ -7,6 +7,7 @@
 #include "app/SceneSetup.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
 #include "frontend/window/FramePacer.h"
 #include "frontend/window/GameWindow.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/render/PictureRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
@@ -55,6 +57,7 @@ int RunWindow(const Options& options) {
         frontend::FrameRenderer renderer;
         renderer.SetContentFolder(options.content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
+        platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
         platform::Input::SetSource(std::make_shared<frontend::GlfwInput>(window->handle()));
         platform::Input::SetScreenBox(box);
         SceneSetup setup;

@@ -38,6 +38,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 platform::StaticReset UIManager::reset([] {
@@ -330,6 +331,9 @@ void UIManager::ShowWinScreen() {
     if (back && at < backs.size()) back->sprite = backs[at];
     if (frame && at < frames.size()) frame->sprite = frames[at];
     if (content && at < contents.size()) content->sprite = contents[at];
+    // The feature's skin drawn from its body, where pictures can be drawn.
+    if (platform::Sprite* picture = content && customizationManager ? customizationManager->PictureOf(at + 1) : nullptr)
+        content->sprite.Reset(picture);
     if (at < faeatureNames.size()) SetText(featureName, faeatureNames[at]);
 
     const glm::vec2 heights = at < heightRanges.size() ? heightRanges[at] : glm::vec2(0);
