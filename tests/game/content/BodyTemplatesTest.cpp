@@ -146,7 +146,7 @@ TEST_F(BodyTemplates, EveryBodyHasWhatDrivingAndCrashingUse) {
         ASSERT_TRUE(skin->skinnedMeshRenderer && skin->skinnedMeshRenderer->sharedMesh);
         const platform::Mesh& mesh = *skin->skinnedMeshRenderer->sharedMesh;
         EXPECT_EQ(mesh.blendShapeCount(), 8);
-        EXPECT_EQ(mesh.subMeshCount(), 2u);
+        EXPECT_EQ(mesh.subMeshCount(), 3u) << "paint, trim, glass";
         EXPECT_TRUE(skin->meshRotateParent);
         const platform::Bounds& b = mesh.bounds();
         EXPECT_GE(b.min.x, lo.x);
