@@ -354,7 +354,9 @@ platform::Camera& SceneBuilder::BuildCamera(Node& root) const {
     look.fogColor = Color(0.74f, 0.84f, 0.93f, 1);
     look.fogStartDistance = 90;
     look.fogEndDistance = 320;
-    look.skybox.Reset(assets->Load<platform::Texture>("textures/Sky.json").get());
+    // A content folder without the material textures (a test's) keeps the renderer's grey sky.
+    if (std::filesystem::exists(std::filesystem::path(assets->root()) / "textures/Sky.json"))
+        look.skybox.Reset(assets->Load<platform::Texture>("textures/Sky.json").get());
     return camera;
 }
 

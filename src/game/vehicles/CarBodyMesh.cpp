@@ -86,10 +86,12 @@ void CarBodyMesh::Awake() {
         plain->mesh.Reset(built.get());
         renderer = plain;
     }
-    // A body that brings its own materials keeps them. Slots that are all empty are
-    // ours from a saved live body (code-made materials are saved as null).
-    for (const auto& slot : renderer->sharedMaterials)
-        if (slot) return;
+    // A body that brings its own materials keeps them. Slots that are empty or hold
+    // our looks are ours from a saved live body (code-made materials are saved as null).
+    for (std::size_t i = 0; i < renderer->sharedMaterials.size(); ++i) {
+        const platform::Material* slot = renderer->sharedMaterials[i].get();
+        if (slot && (i >= looks.size() || slot != looks[i].get())) return;
+    }
     renderer->sharedMaterials.clear();
     const bool painted = part == Part::BODY || part == Part::DOOR;
     if (!looks.empty()) {

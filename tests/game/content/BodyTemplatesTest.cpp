@@ -272,7 +272,7 @@ TEST_F(BodyTemplates, ALiveBodySavedAndLoadedAgainRebuildsItsMeshAndPaint) {
     CarSkin* again = platform::TemplateRef<CarSkin>(saved).Instantiate(*scene);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->skinnedMeshRenderer->sharedMesh.get(), live->skinnedMeshRenderer->sharedMesh.get());
-    ASSERT_EQ(again->skinnedMeshRenderer->sharedMaterials.size(), 2u);
+    ASSERT_EQ(again->skinnedMeshRenderer->sharedMaterials.size(), 3u) << "paint, trim, glass";
     ASSERT_TRUE(again->skinnedMeshRenderer->sharedMaterials[0]);
     EXPECT_EQ(again->skinnedMeshRenderer->sharedMaterials[0]->color(), live->skinnedMeshRenderer->sharedMaterials[0]->color());
 }
