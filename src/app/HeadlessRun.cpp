@@ -126,13 +126,16 @@ int RunHeadless(const Options& given) {
     }
     if (playing)
         platform::Log::SetSink([](const platform::LogEntry& entry) {
-            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
+            // Crashes, errors and the tutorials' course.
+            const bool tutorial =
+                entry.message.rfind("CarTutorial: ", 0) == 0 || entry.message.rfind("Tutorial text: ", 0) == 0;
+            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH" && !tutorial) return;
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
             const bool error = entry.level == platform::LogLevel::Error;
             if (error) std::fflush(stdout);
-            std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", platform::Time::timeAsDouble(), line.c_str());
+            std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", platform::Time::unscaledTimeAsDouble(), line.c_str());
         });
 
     platform::Input::SetSource(script);
@@ -145,10 +148,10 @@ int RunHeadless(const Options& given) {
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(options.frameTime);
         if (playing) {
-            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::unscaledTimeAsDouble(), script->lastTapDescription.c_str());
             game.Observe(stdout, options.level);
         } else if (options.crashLevel) {
-            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::unscaledTimeAsDouble(), script->lastTapDescription.c_str());
             crashLevel.Observe(stdout);
         } else if (driving) {
             if (tapped) report.Note("tap " + script->lastTapDescription);
@@ -157,7 +160,7 @@ int RunHeadless(const Options& given) {
     }
     if (driving || options.crashLevel) platform::Log::SetSink(previous);
     std::printf("headless: frames=%d time=%.2fs seed=%llu nodes=%zu components=%zu routines=%zu\n",
-                platform::Time::frameCount(), platform::Time::timeAsDouble(),
+                platform::Time::frameCount(), platform::Time::unscaledTimeAsDouble(),
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),
                 platform::Routines::RunningCount());
     if (options.crashLevel) crashLevel.PrintSummary(stdout);

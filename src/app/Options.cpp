@@ -66,7 +66,7 @@ std::string UsageText() {
            "                      time), for tuning\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
-           "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
+           "  --time SECONDS      screenshot: seconds to run before it is taken (default 0)\n"
            "  --size WxH          screenshot: size in pixels (default 540x960)\n"
            "With no mode, the game opens in a window.\n";
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Palette.h"
+#include "TutorialContent.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
@@ -57,7 +58,8 @@ ScreenBuilder::ScreenBuilder(SpriteLookup lookup, const std::vector<Skin>& skinL
       flow(targets.flow),
       skinsManager(targets.skinsManager),
       traffic(targets.traffic),
-      gold(std::move(targets.gold)) {
+      gold(std::move(targets.gold)),
+      tutorials(targets.tutorials) {
     ui.rounded = Sprite("Rounded");
 }
 
@@ -383,11 +385,4 @@ void ScreenBuilder::BuildSaveNotice() {
     canvas.AddComponent<SaveNotice>().notice.Reset(&back.node());
 }
 
-void ScreenBuilder::BuildTutorialCanvas() {
-    Node& tutorial = root.AddChild("TutorialCanvas");
-    tutorial.layer = 5;
-    tutorial.AddComponent<platform::Canvas>().sortingOrder = 10;
-    RectTransform::Of(tutorial);
-    platform::Image& overlay = ui.FillBox(tutorial, "Overlay", Color(0, 0, 0, 0));
-    SetActive(overlay.node(), false);
-}
+void ScreenBuilder::BuildTutorialCanvas() { tutorials.BuildCanvas(root); }
