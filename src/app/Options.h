@@ -13,6 +13,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    /// Every log line on the terminal (debug lines too), not only warnings and errors.
+    bool verbose = false;
     int frames = 600;
     std::uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
@@ -20,6 +22,9 @@ struct Options {
     std::string screenshot;
     /// Seconds of real time run before the screenshot is taken.
     double time = 0;
+    /// Material quality of the window and screenshots: false draws the materials as the
+    /// content build set them up, true sets them up again within a smaller budget.
+    bool lowQuality = false;
     /// Size of the screenshot in pixels.
     int width = 540;
     int height = 960;

@@ -18,6 +18,7 @@
 #include "game/services/HapticService.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarSkin.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -81,6 +82,7 @@ void CarWithAI::SetupDefultRoad(platform::SplinePath* road) {
         for (auto it = list.begin(); it != list.end(); ++it)
             if (it->get() == this) {
                 list.erase(it);
+                --slotListings;
                 break;
             }
     }
@@ -460,7 +462,7 @@ void CarWithAI::OnTap() {
 }
 
 void CarWithAI::Trigger() {
-    platform::Log::Info("Trigger", this);
+    platform::Log::Debug("Trigger", this);
     isTriggered = true;
 }
 
@@ -468,7 +470,7 @@ void CarWithAI::TriggerBehindCar() {
     // Without a level there is no chain window to be inside.
     const LevelContent* level = LevelContent::Instance();
     if (!level || platform::Time::time() > lastTapTime + level->TriggerTimePerTap) return;
-    platform::Log::Info("TriggerBehindCar", this);
+    platform::Log::Debug("TriggerBehindCar", this);
 
     CarSlot* slot = CurrentSlot();
     if (!slot) return;
@@ -522,7 +524,7 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
     }
     if (!generator->IsInScreen(b->node().position(), false) && !generator->IsInScreen(a.node().position(), false))
         return;
-    platform::Log::Info("CRASH", this);
+    platform::Log::Debug("CRASH", this);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
     a.Crash(*b);
     b->Crash(a);
@@ -608,6 +610,21 @@ void CarWithAI::Update() {
     if (slot && slot->IsIntersection() && CurrentSpeed() > 0 && OnExitIntersection && road &&
         (1.0 - splineFollower->percent()) * road->length() < 4)
         OnExitIntersection(*this);
+#ifndef NDEBUG
+    // A car that left the map this frame is off every slot and on its way out.
+    if (node().activeInHierarchy() && !node().isDestroyed()) CheckInvariants();
+#endif
+}
+
+void CarWithAI::CheckInvariants() const {
+    CRASHROADS_INVARIANT(!IsCrashed || FollowerOff(), "a crashed car is driving");
+    const CarSlot* current = CurrentSlot();
+    CRASHROADS_INVARIANT(slotListings == (current ? 1 : 0), "a car is not listed by exactly one slot");
+    if (current) {
+        const bool listed = std::any_of(current->Vehicles.begin(), current->Vehicles.end(),
+                                        [this](const platform::Ref<CarWithAI>& car) { return car.get() == this; });
+        CRASHROADS_INVARIANT(listed, "a car is listed by a slot other than its own");
+    }
 }
 
 void CarWithAI::CreateBody() {
@@ -655,7 +672,7 @@ void CarWithAI::AppendLog(std::string_view entry) {
 }
 
 void CarWithAI::DebugLine(std::string_view suffix) const {
-    if (logOperations) platform::Log::Info(node().name + std::string(suffix), this);
+    if (logOperations) platform::Log::Debug(node().name + std::string(suffix), this);
 }
 
 Intersection* CarWithAI::IntersectionOf(const CarSlot& slot) const {
