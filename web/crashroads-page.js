@@ -55,6 +55,7 @@
     persisting = true;
     Module.FS.syncfs(false, (error) => {
       persisting = false;
+      test.persisted += 1;
       if (error && !warned) {
         warned = true;
         notice.textContent = 'This browser is not keeping the game\'s progress (storage is full or blocked).';
@@ -65,7 +66,8 @@
     });
   }
 
-  const test = { firstFrameMs: null, errors: [] };
+  const test = { firstFrameMs: null, errors: [], persisted: 0 };
+  test.persistIdle = () => !persisting && !persistAgain;
   window.crashroadsTest = test;
   test.state = () => JSON.parse(Module.UTF8ToString(Module._crashroads_state()));
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Options.h"
 #include "app/SceneSetup.h"
@@ -19,6 +20,7 @@
 #include "frontend/web/WebInput.h"
 #include "game/economy/CurrencyData.h"
 #include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -28,6 +30,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/services/FileAnalyticsSdk.h"
 #include "platform/services/MemoryKeyValueStore.h"
 #include "platform/services/Services.h"
@@ -48,9 +52,22 @@ struct WebGame {
     long frames = 0;
     int width = 0;
     int height = 0;
+    /// Game time at which the level on screen started; negative off a level.
+    double levelStart = -1;
 };
 
 WebGame* game = nullptr;
+
+bool Shown(const platform::Ref<platform::Node>& node) { return node && node->activeInHierarchy(); }
+
+std::string ScreenOf(const UIManager* flow) {
+    if (!flow) return "loading";
+    if (flow->IsMenuActive()) return "menu";
+    if (Shown(flow->WinScreen)) return "win";
+    if (Shown(flow->LoseScreen)) return "lose";
+    if (Shown(flow->GameScreen)) return "level";
+    return "other";
+}
 
 /// The folder the page mounts from IndexedDB (web/crashroads-page.js).
 constexpr const char* saveFolder = "/save/crashroads/data";
@@ -80,6 +97,9 @@ void Frame() {
         platform::Screen::SetSize(g.width, g.height);
     g.engine->Frame(delta);
     ++g.frames;
+    const bool inLevel = ScreenOf(g.setup.flow()) == "level";
+    if (inLevel && g.levelStart < 0) g.levelStart = platform::Time::timeAsDouble();
+    if (!inLevel) g.levelStart = -1;
     if (g.frames == 1) EM_ASM({ if (Module.crashroadsFirstFrame) Module.crashroadsFirstFrame(); });
 }
 
@@ -87,28 +107,41 @@ void Frame() {
 
 extern "C" {
 
-/// The game's state for the page's test hook, as one line of JSON.
+/// The game's state for the page's test hook, as one line of JSON: the screen shown,
+/// the level, progress and gold, frames, the drawing buffer's size, game time and the
+/// level's own time, and the centre of each button a player can press now (screen
+/// pixels from the bottom-left).
 EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     static std::string text;
+    nlohmann::json state;
     const UIManager* flow = game ? game->setup.flow() : nullptr;
-    auto shown = [](const platform::Ref<platform::Node>& node) { return node && node->activeInHierarchy(); };
-    std::string screen = "loading";
+    state["screen"] = ScreenOf(flow);
+    state["level"] = static_cast<int>(UIManager::CurrentLevel);
+    state["furthest"] = flow ? static_cast<int>(UIManager::LastReachedLevel()) : -1;
+    state["gold"] = flow && flow->goldCurrency ? flow->goldCurrency->Amount() : 0;
+    const int budget = flow && flow->levelContent ? flow->levelContent->MoveCount : 0;
+    state["moves"] = flow ? budget - flow->MoveCount : 0;
+    state["crashes"] = flow ? flow->CrashCount : 0;
+    state["frames"] = game ? game->frames : 0L;
+    state["width"] = platform::Screen::width();
+    state["height"] = platform::Screen::height();
+    state["time"] = platform::Time::timeAsDouble();
+    state["levelTime"] = game && game->levelStart >= 0 ? platform::Time::timeAsDouble() - game->levelStart : -1.0;
+    nlohmann::json buttons = nlohmann::json::object();
     if (flow) {
-        screen = flow->IsMenuActive()          ? "menu"
-                 : shown(flow->WinScreen)      ? "win"
-                 : shown(flow->LoseScreen)     ? "lose"
-                 : shown(flow->GameScreen)     ? "level"
-                                               : "other";
+        const std::pair<const char*, const platform::Ref<platform::Button>*> named[] = {
+            {"play", &flow->playButton}, {"get", &flow->get},       {"rvGet", &flow->rvGet},
+            {"replay", &flow->replay},   {"loseReplay", &flow->loseReplay}, {"menu", &flow->menu}};
+        for (const auto& [name, button] : named) {
+            if (!*button || !(*button)->node().activeInHierarchy() || !(*button)->interactable) continue;
+            const platform::RectTransform* rect = (*button)->node().GetComponent<platform::RectTransform>();
+            if (!rect) continue;
+            const glm::vec2 centre = rect->screenRect().center();
+            buttons[name] = {centre.x, centre.y};
+        }
     }
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "{\"screen\":\"%s\",\"level\":%d,\"furthest\":%d,\"gold\":%d,\"frames\":%ld,\"width\":%d,"
-                  "\"height\":%d,\"time\":%.4f}",
-                  screen.c_str(), static_cast<int>(UIManager::CurrentLevel),
-                  flow ? static_cast<int>(UIManager::LastReachedLevel()) : -1,
-                  flow && flow->goldCurrency ? flow->goldCurrency->Amount() : 0, game ? game->frames : 0L,
-                  platform::Screen::width(), platform::Screen::height(), platform::Time::timeAsDouble());
-    text = line;
+    state["buttons"] = std::move(buttons);
+    text = state.dump();
     return text.c_str();
 }
 

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""The browser game played in headless Chromium as a phone player would: waits for the
+menu, touches PLAY and then level 1's recorded taps at the same screen points, checks
+that the win screen follows and the reward is kept over a reload, and compares the
+menu with the desktop renderer's picture of it. Exits 77 (skipped) with one line when
+Chromium or the browser build is missing."""
+
+import argparse
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+import png  # noqa: E402
+
+SKIP = 77
+WIDTH, HEIGHT = 540, 960
+
+
+def fail(message):
+    print("web: FAILED: " + message)
+    sys.exit(1)
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    def state(self):
+        return self.browser.evaluate(
+            "window.crashroadsTest && crashroadsTest.firstFrameMs !== null ? crashroadsTest.state() : null")
+
+    def wait(self, what, test, timeout):
+        deadline = time.time() + timeout
+        last = None
+        while time.time() < deadline:
+            last = self.state()
+            if last and test(last):
+                return last
+            time.sleep(0.05)
+        fail("waited %.0f s for %s; the game's state was %s" % (timeout, what, last))
+
+    def touch(self, x, y):
+        """A finger down and up at a screen point of the game (pixels from the bottom-left)."""
+        point = {"x": x, "y": HEIGHT - y}
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def press(self, state, button):
+        if button not in state["buttons"]:
+            fail("no %s button to press on the %s screen" % (button, state["screen"]))
+        self.touch(*state["buttons"][button])
+
+    def screenshot(self):
+        shot = self.browser.send("Page.captureScreenshot", {"format": "png"})
+        return base64.b64decode(shot["data"])
+
+
+def read_replay(path):
+    taps = []
+    with open(path) as f:
+        for line in f:
+            if line.startswith("tap "):
+                time_text, point = line[4:].strip().split(":")
+                x, y = point.split(",")
+                taps.append((float(time_text), float(x), float(y)))
+    return taps
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True, help="the browser build's folder (build-web)")
+    parser.add_argument("--replay", required=True, help="level 1's replay file")
+    parser.add_argument("--desktop", help="the desktop crashroads executable, for the picture comparison")
+    parser.add_argument("--content", help="the desktop executable's content folder")
+    parser.add_argument("--pictures", help="folder to keep the pictures in")
+    args = parser.parse_args()
+
+    chromium = devtools.find_chromium()
+    if not chromium:
+        print("web: skipped: no Chromium on PATH (scripts/bootstrap --web installs it)")
+        return SKIP
+    if not os.path.exists(os.path.join(args.site, "crashroads.wasm")):
+        print("web: skipped: no browser build in %s (scripts/web --build makes it)" % args.site)
+        return SKIP
+
+    server = serve(args.site)
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    browser = devtools.Browser(chromium, WIDTH, HEIGHT)
+    pictures = args.pictures or tempfile.mkdtemp(prefix="crashroads-web-")
+    os.makedirs(pictures, exist_ok=True)
+    try:
+        browser.attach_page()
+        browser.send("Runtime.enable")
+        browser.send("Page.enable")
+        browser.send("Emulation.setDeviceMetricsOverride",
+                     {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True})
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        page = Page(browser, url)
+        loaded = time.time()
+        browser.send("Page.navigate", {"url": url})
+        menu = page.wait("the menu", lambda s: s["screen"] == "menu" and "play" in s["buttons"], 90)
+        first_frame = browser.evaluate("crashroadsTest.firstFrameMs")
+        print("web: menu after %.0f ms (first frame at %.0f ms of the page's life)" %
+              ((time.time() - loaded) * 1000, first_frame))
+        if menu["furthest"] != 0 or menu["gold"] != 0:
+            fail("a fresh browser profile opened on level %d with %d gold" % (menu["furthest"] + 1, menu["gold"]))
+
+        # The menu beside the desktop renderer's picture of it, two seconds in.
+        page.wait("two seconds of the menu", lambda s: s["time"] >= 2.0, 30)
+        web_picture = os.path.join(pictures, "web-menu.png")
+        with open(web_picture, "wb") as f:
+            f.write(page.screenshot())
+        if args.desktop and os.path.exists(args.desktop):
+            desktop_picture = os.path.join(pictures, "desktop-menu.png")
+            command = [args.desktop, "--screenshot", desktop_picture, "--time", "2", "--size", "%dx%d" % (WIDTH, HEIGHT)]
+            if args.content:
+                command += ["--content", args.content]
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+            with open(web_picture, "rb") as a, open(desktop_picture, "rb") as b:
+                difference = png.mean_difference(png.read(a.read()), png.read(b.read()))
+            print("web: menu differs from the desktop picture by %.1f of 255 on average" % difference)
+            if difference > 16:
+                fail("the browser's menu is far from the desktop's (%.1f); pictures in %s" % (difference, pictures))
+        else:
+            print("web: no desktop executable given: picture comparison skipped")
+
+        # PLAY, then level 1's recorded taps by touch, each at its time from the level's start.
+        page.press(menu, "play")
+        page.wait("level 1", lambda s: s["screen"] == "level" and s["levelTime"] >= 0, 30)
+        taps = read_replay(args.replay)
+        for number, (at, x, y) in enumerate(taps, 1):
+            page.wait("%.2f s into the level" % at, lambda s, at=at: s["screen"] != "level" or s["levelTime"] >= at, 60)
+            page.touch(x, y)
+            state = page.wait("the tap to count", lambda s, n=number: s["screen"] != "level" or s["moves"] >= n, 5)
+            if state["screen"] == "level" and state["moves"] != number:
+                fail("touch %d used %d moves: one touch must be one tap" % (number, state["moves"]))
+        win = page.wait("the win screen", lambda s: s["screen"] in ("win", "lose"), 60)
+        if win["screen"] != "win":
+            fail("level 1 was lost after its recorded taps: %s" % win)
+        print("web: level 1 won by touch: moves %d, crashes %d" % (win["moves"], win["crashes"]))
+        win = page.wait("the COLLECT button", lambda s: "get" in s["buttons"], 30)
+        page.press(win, "get")
+        paid = page.wait("the reward and the next level", lambda s: s["gold"] > 0 and s["furthest"] >= 1, 30)
+        gold = paid["gold"]
+        deadline = time.time() + 20
+        while not browser.evaluate("crashroadsTest.persistIdle() && crashroadsTest.persisted > 0"):
+            if time.time() > deadline:
+                fail("the save was never copied to IndexedDB")
+            time.sleep(0.1)
+
+        browser.send("Page.reload", {"ignoreCache": False})
+        again = page.wait("the menu after a reload", lambda s: s["screen"] == "menu", 90)
+        if again["furthest"] != 1 or again["gold"] != gold:
+            fail("after a reload the menu shows level %d with %d gold; expected level 2 with %d" %
+                 (again["furthest"] + 1, again["gold"], gold))
+        print("web: progress kept over a reload: level %d, gold %d" % (again["furthest"] + 1, again["gold"]))
+        errors = browser.evaluate("crashroadsTest.errors")
+        if errors:
+            fail("the page reported: %s" % errors)
+        print("web: passed")
+        return 0
+    finally:
+        browser.close()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
