@@ -24,6 +24,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -93,7 +94,7 @@ protected:
         fs::copy_file(kSource / "tests/fixtures/bodies/Truck.json", content / "bodies/Truck.json");
         for (const char* level : {"Level1.json", "Level2.json", "Level3.json"})
             fs::copy_file(kSource / "tests/fixtures/levels" / level, content / "levels" / level);
-        fs::copy(kSource / "content/sounds", content / "sounds");
+        fs::copy(fs::path(platform::DefaultContentFolder()) / "sounds", content / "sounds");
         WriteFile(content / "templates/Car.json", kCarTemplate);
         WriteFile(content / "environments/City.json",
                   R"({"format": 1, "root": {"name": "City", "children": [{"name": "Block"}]}})");
