@@ -11,6 +11,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/UiRaycaster.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/spline/SplinePath.h"
@@ -132,8 +133,10 @@ std::vector<const CarWithAI*> LiveCars(const platform::Scene& scene) {
 }
 
 /// A car a tap still answers, on screen: where to tap it and whether it stands.
-bool Tappable(const CarWithAI& car, const platform::Camera& camera, Bot::Candidate& c) {
+bool Tappable(const CarWithAI& car, const platform::Scene& scene, const platform::Camera& camera, Bot::Candidate& c) {
     if (car.IsEffectedFromTap() || !OnScreen(camera, car.node().TransformPoint({0, 0.75f, 0}), &c.point)) return false;
+    // A tap there goes to the interface (the menu button, say), not to the car.
+    if (platform::UiRaycaster::Raycast(scene, c.point).graphic) return false;
     c.car = car.node().name;
     c.standing = car.CurrentSpeed() <= 0;
     return true;
@@ -145,7 +148,7 @@ std::vector<Bot::Candidate> Bot::InView(const platform::Scene& scene, const plat
     std::vector<Candidate> found;
     for (const CarWithAI* car : LiveCars(scene)) {
         Candidate c;
-        if (Tappable(*car, camera, c)) found.push_back(c);
+        if (Tappable(*car, scene, camera, c)) found.push_back(c);
     }
     return found;
 }
@@ -171,7 +174,7 @@ std::vector<Bot::Candidate> Bot::Look(const platform::Scene& scene, const platfo
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const CarWithAI& car = *tracks[i].car;
         Candidate c;
-        if (!Tappable(car, camera, c)) continue;
+        if (!Tappable(car, scene, camera, c)) continue;
         // The tap as the car answers it: a standing car races off, a moving one brakes
         // and sends the car behind after it.
         std::vector<Track> after = tracks;

@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -32,7 +33,8 @@ namespace {
 
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
-    if (script.AddAll(options.taps, options.tapsFile, error)) return true;
+    const int width = platform::Screen::width(), height = platform::Screen::height();
+    if (script.AddAll(options.taps, options.tapsFile, width, height, error)) return true;
     std::fprintf(stderr, "crashroads: %s\n", error.c_str());
     return false;
 }

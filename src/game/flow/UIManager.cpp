@@ -1,6 +1,8 @@
 #include "game/flow/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 
@@ -265,7 +267,11 @@ void UIManager::LoseRaplay() {
 }
 
 void UIManager::SkipLevel() {
-    if (goldCurrency) goldCurrency->AddCurrency(-skipLevelCost);
+    // Negated in 64 bits: a price of -2147483648 has no int negation.
+    if (goldCurrency)
+        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(skipLevelCost),
+                                                                            std::numeric_limits<int>::min(),
+                                                                            std::numeric_limits<int>::max())));
     RemoteEventService::SendLevelSkipEvent(CurrentLevel);
     SetActive(LoseScreen, false);
     std::int32_t next;
@@ -283,6 +289,12 @@ void UIManager::SkipLevel() {
 void UIManager::Continue() {
     SetActive(WinScreen, false);
     if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex()) SetLastReachedLevel(LastReachedLevel() + 1);
+    // The won level counts, but a level started under the menu could never end:
+    // the menu is built again to show the new progress instead.
+    if (IsMenuActive()) {
+        Menu();
+        return;
+    }
     CreateGame(LastReachedLevel());
 }
 
@@ -406,6 +418,10 @@ void UIManager::SelectNewSkin() {
 
 void UIManager::Menu() {
     lastEndScreenTween.Kill();
+    // The menu runs no level behind it: no cars, no crashes, no out-of-moves check.
+    looseTween.Kill();
+    if (levelListManager) levelListManager->RemoveLevel();
+    levelContent.Reset();
     TrafficController::IsInputsBlocked = true;
     OrbitalCamera::IsLocked = false;
     OnLevelEnd.Invoke();
