@@ -17,18 +17,17 @@
     statusText.textContent = text;
   }
 
-  // The same rule as the desktop window: a phone held upright is filled, any wider
-  // screen gets a centred portrait box with the page's background beside it.
+  // The canvas fills the page; the game keeps its portrait shape inside it, as in the
+  // desktop window: a 9:16 box, with bars on the sides a wider screen leaves over.
   function layout() {
     const w = window.innerWidth, h = window.innerHeight;
-    const boxWidth = w / h > 9 / 16 ? Math.round(h * 9 / 16) : w;
-    canvas.style.width = boxWidth + 'px';
+    canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
-    canvas.style.left = Math.floor((w - boxWidth) / 2) + 'px';
+    canvas.style.left = '0px';
     canvas.style.top = '0px';
     // Sharp on dense screens, but not more pixels than a phone's GPU fills in time.
     const ratio = Math.min(window.devicePixelRatio || 1, 2);
-    canvas.width = Math.max(1, Math.round(boxWidth * ratio));
+    canvas.width = Math.max(1, Math.round(w * ratio));
     canvas.height = Math.max(1, Math.round(h * ratio));
   }
   window.addEventListener('resize', layout);
@@ -66,7 +65,53 @@
     });
   }
 
-  const test = { firstFrameMs: null, errors: [], persisted: 0 };
+  let noticeTimer = null;
+  function showNotice(text, lasting) {
+    clearTimeout(noticeTimer);
+    notice.textContent = text;
+    notice.style.display = text ? 'block' : 'none';
+    if (text && !lasting) noticeTimer = setTimeout(() => { notice.style.display = 'none'; }, 5000);
+  }
+
+  // The win screen's link to the winning taps: shared through the phone's share sheet
+  // where there is one, else copied.
+  const share = document.getElementById('share');
+  let offered = '';
+  function solutionUrl(text) {
+    return location.origin + location.pathname + '#play=' + encodeURIComponent(text);
+  }
+  share.addEventListener('click', async () => {
+    const url = solutionUrl(offered);
+    try {
+      if (navigator.share) {
+        await navigator.share({ title: 'Crashroads', text: 'How I won this level', url: url });
+        return;
+      }
+      await navigator.clipboard.writeText(url);
+      showNotice('Link to your solution copied', false);
+    } catch (e) {
+      if (e && e.name === 'AbortError') return;  // the player closed the share sheet
+      showNotice(url, true);
+    }
+  });
+  setInterval(() => {
+    if (!Module._crashroads_state || test.firstFrameMs === null) return;
+    const state = test.state();
+    offered = state.screen === 'win' && state.solution ? state.solution : '';
+    share.style.display = offered ? 'block' : 'none';
+    test.solutionUrl = offered ? solutionUrl(offered) : '';
+  }, 250);
+
+  const test = { firstFrameMs: null, errors: [], persisted: 0, solutionUrl: '', longestFrameMs: 0 };
+  // The longest gap between the page's animation frames since the last reset: a stall
+  // between levels shows here.
+  let lastFrameAt = null;
+  (function watch(now) {
+    if (lastFrameAt !== null) test.longestFrameMs = Math.max(test.longestFrameMs, now - lastFrameAt);
+    lastFrameAt = now;
+    requestAnimationFrame(watch);
+  })(performance.now());
+  test.resetLongestFrame = () => { test.longestFrameMs = 0; };
   test.persistIdle = () => !persisting && !persistAgain;
   window.crashroadsTest = test;
   test.state = () => JSON.parse(Module.UTF8ToString(Module._crashroads_state()));
@@ -97,6 +142,7 @@
       });
     }],
     crashroadsPersist: persist,
+    crashroadsNotice: (text, lasting) => showNotice(text, lasting),
     crashroadsFirstFrame: () => {
       test.firstFrameMs = performance.now() - started;
       overlay.style.display = 'none';

@@ -146,6 +146,7 @@ def main():
             print("web: no desktop executable given: picture comparison skipped")
 
         # PLAY, then level 1's recorded taps by touch, each at its time from the level's start.
+        browser.evaluate("crashroadsTest.resetLongestFrame()")
         page.press(menu, "play")
         page.wait("level 1", lambda s: s["screen"] == "level" and s["levelTime"] >= 0, 30)
         taps = read_replay(args.replay)
@@ -158,11 +159,24 @@ def main():
         win = page.wait("the win screen", lambda s: s["screen"] in ("win", "lose"), 60)
         if win["screen"] != "win":
             fail("level 1 was lost after its recorded taps: %s" % win)
-        print("web: level 1 won by touch: moves %d, crashes %d" % (win["moves"], win["crashes"]))
+        print("web: level 1 won by touch: moves %d, crashes %d; longest frame from PLAY to the win %.0f ms" %
+              (win["moves"], win["crashes"], browser.evaluate("crashroadsTest.longestFrameMs")))
+        deadline = time.time() + 5
+        solution = ""
+        while not solution and time.time() < deadline:
+            solution = browser.evaluate("crashroadsTest.solutionUrl")
+            time.sleep(0.1)
+        if "#play=" not in solution:
+            fail("the win screen offers no link to the solution")
+        print("web: the win screen offers %s" % solution[solution.index("#"):])
         win = page.wait("the COLLECT button", lambda s: "get" in s["buttons"], 30)
+        browser.evaluate("crashroadsTest.resetLongestFrame()")
         page.press(win, "get")
         paid = page.wait("the reward and the next level", lambda s: s["gold"] > 0 and s["furthest"] >= 1, 30)
         gold = paid["gold"]
+        page.wait("level 2 to start", lambda s: s["screen"] == "level", 30)
+        print("web: level 2 started after the reward; longest frame from the win to it %.0f ms" %
+              browser.evaluate("crashroadsTest.longestFrameMs"))
         deadline = time.time() + 20
         while not browser.evaluate("crashroadsTest.persistIdle() && crashroadsTest.persisted > 0"):
             if time.time() > deadline:
@@ -175,6 +189,27 @@ def main():
             fail("after a reload the menu shows level %d with %d gold; expected level 2 with %d" %
                  (again["furthest"] + 1, again["gold"], gold))
         print("web: progress kept over a reload: level %d, gold %d" % (again["furthest"] + 1, again["gold"]))
+
+        # The shared solution plays itself back to the win, keeps nothing, then it is the player's turn.
+        # Opened as a new page would be (a fragment alone would not load the page again).
+        browser.send("Page.navigate", {"url": "about:blank"})
+        browser.send("Page.navigate", {"url": solution})
+        page.wait("the shared solution to play", lambda s: s["playback"] and s["screen"] == "level", 90)
+        shown = page.wait("the shared solution to win", lambda s: s["screen"] in ("win", "lose") or not s["playback"], 90)
+        if shown["screen"] != "win" or not shown["playback"]:
+            fail("the shared solution did not play back to the win: %s" % shown)
+        turn = page.wait("the player's turn", lambda s: not s["playback"] and s["screen"] == "level", 30)
+        if turn["level"] != 0 or turn["gold"] != gold or turn["furthest"] != 1:
+            fail("after the shared solution: level %d, gold %d, furthest %d" %
+                 (turn["level"] + 1, turn["gold"], turn["furthest"] + 1))
+        print("web: the shared solution played back to the win; the player's level and gold are as they were")
+        browser.send("Page.navigate", {"url": "about:blank"})
+        browser.send("Page.navigate", {"url": url + "#play=1-999-1-5.10.10"})
+        page.wait("the menu after a bad link", lambda s: s["screen"] == "menu", 90)
+        words = browser.evaluate("document.getElementById('notice').textContent")
+        if "does not fit" not in words:
+            fail("a link to a level the game lacks said: %r" % words)
+        print("web: a bad link is refused: %s" % words)
         errors = browser.evaluate("crashroadsTest.errors")
         if errors:
             fail("the page reported: %s" % errors)

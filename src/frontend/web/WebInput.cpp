@@ -61,6 +61,15 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* user) {
+    // Lines or pages of a wheel, or pixels of a touchpad: about one notch per 100 pixels.
+    double notches = -event->deltaY;
+    if (event->deltaMode == DOM_DELTA_PIXEL) notches /= 100.0;
+    if (event->deltaMode == DOM_DELTA_LINE) notches /= 3.0;
+    static_cast<WebInput*>(user)->Wheel(static_cast<float>(notches));
+    return EM_TRUE;  // the page itself does not scroll
+}
+
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* user) {
     if (event->repeat) return EM_FALSE;
     auto* input = static_cast<WebInput*>(user);
@@ -83,6 +92,7 @@ WebInput::WebInput(std::string canvasSelector) : selector(std::move(canvasSelect
     // Releases and moves outside the canvas still end a press or a drag.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
     emscripten_set_mousemove_callback(target, this, EM_FALSE, OnMouse);
+    emscripten_set_wheel_callback(target, this, EM_FALSE, OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnKeyDown);
 }
 
@@ -95,6 +105,7 @@ WebInput::~WebInput() {
     emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
     emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
+    emscripten_set_wheel_callback(target, nullptr, EM_FALSE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
 }
 
@@ -134,6 +145,8 @@ void WebInput::Poll(platform::InputEvents& events) {
         events.hasPosition = true;
         events.pointerPosition = {static_cast<float>(cssX * sx), static_cast<float>(height - cssY * sy)};
     }
+    events.wheel = wheel;
+    wheel = 0;
     events.keysPressed = std::move(keys);
     keys.clear();
 }

@@ -23,6 +23,7 @@ public:
     void Move(double x, double y);
     void Release(double x, double y);
     void KeyDown(platform::Key key) { keys.push_back(key); }
+    void Wheel(float notches) { wheel += notches; }
 
     static constexpr long noTouch = -1;
     long touch = noTouch;  ///< identifier of the finger that is the pointer
@@ -34,6 +35,7 @@ private:
     int releases = 0;
     bool hasPosition = false;
     double cssX = 0, cssY = 0;
+    float wheel = 0;
     std::vector<platform::Key> keys;
 };
 

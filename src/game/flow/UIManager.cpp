@@ -43,6 +43,7 @@
 platform::StaticReset UIManager::reset([] {
     instance.Reset();
     OnLevelEnd.Clear();
+    OnLevelStarting.Clear();
     IsLevelEnded = false;
     CurrentLevel = 0;
 });
@@ -145,6 +146,7 @@ void UIManager::OnPlay(std::int32_t level) {
 }
 
 void UIManager::CreateGame(std::int32_t level) {
+    OnLevelStarting.Invoke(level);
     ExitColorManager::lastGivedColorIndex = -1;
     PlaySound(startSound.get());
     CurrentLevel = level;
