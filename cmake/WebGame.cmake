@@ -12,13 +12,14 @@ set(CRASHROADS_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
     "Where the DejaVu Sans fonts (Debian's fonts-dejavu-core) are")
 
 add_executable(crashroads
-  src/app/web/WebMain.cpp src/app/SceneSetup.cpp src/app/PreviewScene.cpp src/app/Options.cpp)
+  src/app/web/WebMain.cpp src/app/web/SolutionTaps.cpp src/app/SolutionLink.cpp
+  src/app/SceneSetup.cpp src/app/PreviewScene.cpp src/app/Options.cpp)
 target_link_libraries(crashroads PRIVATE crashroads_game crashroads_frontend)
 set_target_properties(crashroads PROPERTIES SUFFIX ".js")
 target_link_options(crashroads PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
-  -sEXPORTED_FUNCTIONS=_main,_crashroads_state
+  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${CRASHROADS_WEB_CONTENT}@/content"
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/replays"

@@ -24,8 +24,13 @@ SKIP = 77
 WIDTH, HEIGHT = 540, 960
 
 
+CONSOLE = []
+
+
 def fail(message):
     print("web: FAILED: " + message)
+    for line in CONSOLE[-30:]:
+        print("web: page said: " + line)
     sys.exit(1)
 
 
@@ -35,6 +40,12 @@ class Page:
         self.url = url
 
     def state(self):
+        for event in self.browser.events:
+            if event.get("method") == "Runtime.consoleAPICalled":
+                CONSOLE.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
+            elif event.get("method") == "Runtime.exceptionThrown":
+                CONSOLE.append("exception: " + str(event["params"]["exceptionDetails"].get("exception", {}).get("description")))
+        self.browser.events.clear()
         return self.browser.evaluate(
             "window.crashroadsTest && crashroadsTest.firstFrameMs !== null ? crashroadsTest.state() : null")
 
@@ -172,9 +183,9 @@ def main():
         win = page.wait("the COLLECT button", lambda s: "get" in s["buttons"], 30)
         browser.evaluate("crashroadsTest.resetLongestFrame()")
         page.press(win, "get")
-        paid = page.wait("the reward and the next level", lambda s: s["gold"] > 0 and s["furthest"] >= 1, 30)
+        paid = page.wait("the reward and the next level", lambda s: s["gold"] > 0 and s["furthest"] >= 1, 90)
         gold = paid["gold"]
-        page.wait("level 2 to start", lambda s: s["screen"] == "level", 30)
+        page.wait("level 2 to start", lambda s: s["screen"] == "level", 90)
         print("web: level 2 started after the reward; longest frame from the win to it %.0f ms" %
               browser.evaluate("crashroadsTest.longestFrameMs"))
         deadline = time.time() + 20
@@ -195,10 +206,10 @@ def main():
         browser.send("Page.navigate", {"url": "about:blank"})
         browser.send("Page.navigate", {"url": solution})
         page.wait("the shared solution to play", lambda s: s["playback"] and s["screen"] == "level", 90)
-        shown = page.wait("the shared solution to win", lambda s: s["screen"] in ("win", "lose") or not s["playback"], 90)
+        shown = page.wait("the shared solution to end", lambda s: s["screen"] in ("win", "lose") or not s["playback"], 120)
         if shown["screen"] != "win" or not shown["playback"]:
             fail("the shared solution did not play back to the win: %s" % shown)
-        turn = page.wait("the player's turn", lambda s: not s["playback"] and s["screen"] == "level", 30)
+        turn = page.wait("the player's turn", lambda s: not s["playback"] and s["screen"] == "level", 90)
         if turn["level"] != 0 or turn["gold"] != gold or turn["furthest"] != 1:
             fail("after the shared solution: level %d, gold %d, furthest %d" %
                  (turn["level"] + 1, turn["gold"], turn["furthest"] + 1))

@@ -55,7 +55,7 @@ constexpr double frameTime = 1.0 / 60.0;
 /// At most this many frames to catch up in one animation frame (a tab back from the
 /// background starts afresh rather than racing).
 constexpr int mostFramesAtOnce = 4;
-/// How long the end of a shared solution stays on screen before the player's turn.
+/// How long the end screen of a shared solution stays before the player's turn.
 constexpr double playbackLinger = 2.5;
 
 /// Everything the page's frames need; lives until the tab closes.
@@ -73,7 +73,8 @@ struct WebGame {
     double lastSeconds = 0;
     double owed = 0;  ///< real time not yet run as frames
     bool drawThisFrame = true;
-    long frames = 0;
+    long frames = 0;  ///< game frames run
+    long drawn = 0;   ///< frames drawn (at most one per animation frame)
     std::uint64_t seeds = 0;
     app::LevelClock clock;
     app::SolutionRecorder recorder;
@@ -123,12 +124,11 @@ void OnLevelStarting(std::int32_t level) {
 void OnLevelEnd() {
     WebGame& g = *game;
     const UIManager* flow = g.setup ? g.setup->flow() : nullptr;
-    const bool won = flow && UIManager::IsLevelEnded && flow->CrashCount >= flow->crashTarget && g.clock.running;
+    // The menu's opening calls this too: only a level that ran has ended.
+    if (!g.clock.running) return;
+    const bool won = flow && UIManager::IsLevelEnded && flow->CrashCount >= flow->crashTarget;
     g.clock.Stop();
-    if (g.playback) {
-        if (g.playbackEnded < 0) g.playbackEnded = platform::Time::unscaledTimeAsDouble();
-        return;
-    }
+    if (g.playback) return;  // its end screen is shown a while first (Frame)
     if (won && g.recorder.recording && !g.recorder.link.taps.empty()) g.offer = g.recorder.link.Text();
     g.recorder.Drop();
 }
@@ -190,6 +190,7 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         w.renderer->Render(*w.scene, w.box.width, w.box.height);
         w.renderer->Compose(w.box, w.width, w.height);
         w.renderer->target().BlitToDefault(w.width, w.height);
+        ++w.drawn;
     };
     return true;
 }
@@ -254,9 +255,13 @@ void Frame() {
         ++g.frames;
         if (g.frames == 1) EM_ASM({ if (Module.crashroadsFirstFrame) Module.crashroadsFirstFrame(); });
     }
-    if (g.playback && g.playbackEnded >= 0 &&
-        platform::Time::unscaledTimeAsDouble() - g.playbackEnded >= playbackLinger)
-        EndPlayback();
+    if (g.playback && UIManager::IsLevelEnded && !g.clock.running) {
+        const std::string screen = ScreenOf(g.setup->flow());
+        if (g.playbackEnded < 0 && (screen == "win" || screen == "lose"))
+            g.playbackEnded = platform::Time::unscaledTimeAsDouble();
+        if (g.playbackEnded >= 0 && platform::Time::unscaledTimeAsDouble() - g.playbackEnded >= playbackLinger)
+            EndPlayback();
+    }
 }
 
 }  // namespace
@@ -279,6 +284,7 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["moves"] = flow ? budget - flow->MoveCount : 0;
     state["crashes"] = flow ? flow->CrashCount : 0;
     state["frames"] = game ? game->frames : 0L;
+    state["drawn"] = game ? game->drawn : 0L;
     state["width"] = platform::Screen::width();
     state["height"] = platform::Screen::height();
     state["time"] = platform::Time::timeAsDouble();
@@ -302,6 +308,15 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["buttons"] = std::move(buttons);
     text = state.dump();
     return text.c_str();
+}
+
+/// Starts a level from the menu, as its button would: for measuring a level's frame
+/// rate in the browser. False off the menu or for a level the game lacks.
+EMSCRIPTEN_KEEPALIVE int crashroads_start_level(int level) {
+    UIManager* flow = game && game->setup ? game->setup->flow() : nullptr;
+    if (!flow || !flow->IsMenuActive() || level < 0 || level >= LevelCount()) return 0;
+    flow->OnPlay(level);
+    return 1;
 }
 
 }  // extern "C"
