@@ -43,7 +43,7 @@ TEST(SolutionLink, RefusesLinksThatDoNotFitAndKeepsWhatItHad) {
         {"1-0-1-5.10.10001", "is not a tap"},
         {"1-0-1-36001.10.10", "is not a tap"},
         {"1-0-1--5.10.10", "not a solution link"},
-        {"1-0-1-5.-1.10", "is not a tap"},
+        {"1-0-1-5.-1.10", "not a solution link"},
         {"1-0-1-5.1e3.10", "is not a tap"},
         {"1-0-1-9.10.10_5.10.10", "out of order"},
         {"1-0-1-" + std::string(5000, '1'), "longer"},
