@@ -54,7 +54,7 @@ int RunBot(const Options& options) {
     LevelRun::Result result;
     for (;;) {
         run.Frame();
-        const double now = platform::Time::timeAsDouble();
+        const double now = platform::Time::unscaledTimeAsDouble();
         if (flow->levelContent.get() != shown.get()) {
             shown = flow->levelContent;
             if (UIManager::CurrentLevel != index) attempt = 0;

@@ -54,6 +54,7 @@ int RunHeadless(const Options& given) {
         platform::Application::SetDataFolder(options.data);
         if (!platform::Application::CreateFolder(options.data)) return 1;
         platform::Services::UseFileBackends(options.data);
+        platform::Log::OpenFile(std::filesystem::path(options.data) / "crashroads.log");
     }
     auto script = std::make_shared<TapScript>();
     if (!ReadTaps(options, *script)) return 2;
@@ -77,14 +78,25 @@ int RunHeadless(const Options& given) {
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            std::printf("t=%.2f %s\n", static_cast<double>(platform::Time::time()), line.c_str());
+            // Errors go to standard error, where a script running the game looks for them.
+            const bool error = entry.level == platform::LogLevel::Error;
+            if (error) std::fflush(stdout);
+            std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", static_cast<double>(platform::Time::time()),
+                         line.c_str());
         });
     else if (driving)
         previous = platform::Log::SetSink([&report](const platform::LogEntry& entry) {
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "log: ") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            report.Note(line);
+            if (entry.level == platform::LogLevel::Error) {
+                // Errors go to standard error, where a script running the game looks for them.
+                std::fflush(stdout);
+                std::fprintf(stderr, "frame %4d t=%6.3f  %s\n", platform::Time::frameCount(),
+                             platform::Time::timeAsDouble(), line.c_str());
+            } else {
+                report.Note(line);
+            }
         });
     // Bodies are copied from templates, which needs the game's types declared.
     RegisterGameTypes(platform::TypeRegistry::Global());
@@ -115,11 +127,16 @@ int RunHeadless(const Options& given) {
     }
     if (playing)
         platform::Log::SetSink([](const platform::LogEntry& entry) {
-            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
+            // Crashes, errors and the tutorials' course.
+            const bool tutorial =
+                entry.message.rfind("CarTutorial: ", 0) == 0 || entry.message.rfind("Tutorial text: ", 0) == 0;
+            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH" && !tutorial) return;
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            std::printf("t=%.2f %s\n", platform::Time::timeAsDouble(), line.c_str());
+            const bool error = entry.level == platform::LogLevel::Error;
+            if (error) std::fflush(stdout);
+            std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", platform::Time::unscaledTimeAsDouble(), line.c_str());
         });
 
     platform::Input::SetSource(script);
@@ -132,10 +149,10 @@ int RunHeadless(const Options& given) {
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(options.frameTime);
         if (playing) {
-            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::unscaledTimeAsDouble(), script->lastTapDescription.c_str());
             game.Observe(stdout, options.level);
         } else if (options.crashLevel) {
-            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::unscaledTimeAsDouble(), script->lastTapDescription.c_str());
             crashLevel.Observe(stdout);
         } else if (driving) {
             if (tapped) report.Note("tap " + script->lastTapDescription);
@@ -144,7 +161,7 @@ int RunHeadless(const Options& given) {
     }
     if (driving || options.crashLevel) platform::Log::SetSink(previous);
     std::printf("headless: frames=%d time=%.2fs seed=%llu nodes=%zu components=%zu routines=%zu\n",
-                platform::Time::frameCount(), platform::Time::timeAsDouble(),
+                platform::Time::frameCount(), platform::Time::unscaledTimeAsDouble(),
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),
                 platform::Routines::RunningCount());
     if (options.crashLevel) crashLevel.PrintSummary(stdout);

@@ -13,12 +13,14 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    /// Every log line on the terminal (debug lines too), not only warnings and errors.
+    bool verbose = false;
     int frames = 600;
     std::uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     /// PNG file to render offscreen; empty: no screenshot.
     std::string screenshot;
-    /// Seconds of game time run before the screenshot is taken.
+    /// Seconds of real time run before the screenshot is taken.
     double time = 0;
     /// Size of the screenshot in pixels.
     int width = 540;
@@ -32,7 +34,7 @@ struct Options {
     bool roads = false;
     /// Headless: run the built-in crash level (see CrashScene).
     bool crashLevel = false;
-    /// Scripted taps (headless and screenshot), "T:X,Y" or "T:CARNAME" (seconds of game time).
+    /// Scripted taps (headless and screenshot), "T:X,Y" or "T:CARNAME" (seconds of real time).
     std::vector<std::string> taps;
     /// A file of taps, one per line (headless and screenshot).
     std::string tapsFile;

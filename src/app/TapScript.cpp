@@ -139,7 +139,7 @@ bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string&
 void TapScript::Poll(platform::InputEvents& events) {
     if (next == 0) std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
     // One tap per frame: a press and its release within the frame.
-    if (next >= taps.size() || platform::Time::timeAsDouble() < taps[next].time + timeOffset) return;
+    if (next >= taps.size() || platform::Time::unscaledTimeAsDouble() < taps[next].time + timeOffset) return;
     const Tap& tap = taps[next++];
     glm::vec2 point = tap.point;
     lastTapDescription = "";

@@ -10,7 +10,7 @@
 namespace app {
 
 /// Scripted taps of a headless run, fed through the same input path as a window's.
-/// A tap is due in the first frame that starts at or after its game time; it lands
+/// A tap is due in the first frame that starts at or after its real time; it lands
 /// on a screen point, or on the screen point over a named car as it stands then.
 class TapScript : public platform::InputSource {
 public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiKit.h"
+#include "platform/math/Color.h"
 #include "platform/content/TemplateRef.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ class Sprite;
 
 class CarSkin;
 class CurrencyData;
+class TutorialContent;
 class CustomizationManager;
 class PausePanel;
 class SettingsPanel;
@@ -31,6 +33,8 @@ public:
     struct Skin {
         std::string name;
         platform::TemplateRef<CarSkin> body;
+        /// The body's paint, for its swatch.
+        platform::Color paint;
     };
     /// Finds an interface picture by name (null when there is none).
     using SpriteLookup = std::function<platform::Sprite*(const std::string&)>;
@@ -43,6 +47,7 @@ public:
         CustomizationManager& skinsManager;
         TrafficController& traffic;
         std::shared_ptr<CurrencyData> gold;
+        const TutorialContent& tutorials;
     };
 
     ScreenBuilder(SpriteLookup sprites, const std::vector<Skin>& skins, int unlockEvery, Targets targets);
@@ -90,6 +95,7 @@ private:
     CustomizationManager& skinsManager;
     TrafficController& traffic;
     std::shared_ptr<CurrencyData> gold;
+    const TutorialContent& tutorials;
 
     // Made by one screen, wired by a later one.
     platform::Button* pauseButton = nullptr;
