@@ -76,14 +76,18 @@ class Page:
 
 
 def read_replay(path):
-    taps = []
+    """The taps (seconds from the level's start, x, y) and the moves the replay's win took."""
+    taps, moves = [], None
     with open(path) as f:
         for line in f:
             if line.startswith("tap "):
                 time_text, point = line[4:].strip().split(":")
                 x, y = point.split(",")
                 taps.append((float(time_text), float(x), float(y)))
-    return taps
+            elif line.startswith("expect "):
+                words = line.split()
+                moves = int(words[words.index("moves") + 1])
+    return taps, moves
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -160,16 +164,16 @@ def main():
         browser.evaluate("crashroadsTest.resetLongestFrame()")
         page.press(menu, "play")
         page.wait("level 1", lambda s: s["screen"] == "level" and s["levelTime"] >= 0, 30)
-        taps = read_replay(args.replay)
-        for number, (at, x, y) in enumerate(taps, 1):
+        taps, expected_moves = read_replay(args.replay)
+        for at, x, y in taps:
             page.wait("%.2f s into the level" % at, lambda s, at=at: s["screen"] != "level" or s["levelTime"] >= at, 60)
             page.touch(x, y)
-            state = page.wait("the tap to count", lambda s, n=number: s["screen"] != "level" or s["moves"] >= n, 5)
-            if state["screen"] == "level" and state["moves"] != number:
-                fail("touch %d used %d moves: one touch must be one tap" % (number, state["moves"]))
         win = page.wait("the win screen", lambda s: s["screen"] in ("win", "lose"), 60)
         if win["screen"] != "win":
             fail("level 1 was lost after its recorded taps: %s" % win)
+        if win["moves"] != expected_moves:
+            fail("the replay's win took %s moves, the touches %d: one touch must be one tap" %
+                 (expected_moves, win["moves"]))
         print("web: level 1 won by touch: moves %d, crashes %d; longest frame from PLAY to the win %.0f ms" %
               (win["moves"], win["crashes"], browser.evaluate("crashroadsTest.longestFrameMs")))
         deadline = time.time() + 5

@@ -77,6 +77,7 @@ struct WebGame {
     long drawn = 0;   ///< frames drawn (at most one per animation frame)
     std::uint64_t seeds = 0;
     app::LevelClock clock;
+    double levelStartTime = 0;  ///< real time at the level's start, as replays count
     app::SolutionRecorder recorder;
     /// The winning taps of the level just won, as the text of a link; empty otherwise.
     std::string offer;
@@ -117,6 +118,7 @@ void OnLevelStarting(std::int32_t level) {
     const std::uint64_t seed = game->playback ? game->playback->seed : FreshSeed();
     platform::Random::InitState(seed);
     game->clock.Start();
+    game->levelStartTime = platform::Time::unscaledTimeAsDouble();
     game->offer.clear();
     if (!game->playback) game->recorder.Start(level, seed);
 }
@@ -269,9 +271,10 @@ void Frame() {
 extern "C" {
 
 /// The game's state for the page's test hook, as one line of JSON: the screen shown,
-/// the level, progress and gold, moves and crashes, frames, the box's size, game time
-/// and the level's own frames, a shared solution being played or one to offer, and the
-/// centre of each button a player can press now (canvas pixels from the bottom-left).
+/// the level, progress and gold, moves and crashes, frames, the box's size, game time,
+/// the level's own time (real time, as replays count it) and frames, a shared solution
+/// being played or one to offer, and the centre of each button a player can press now
+/// (canvas pixels from the bottom-left).
 EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     static std::string text;
     nlohmann::json state;
@@ -288,7 +291,8 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["width"] = platform::Screen::width();
     state["height"] = platform::Screen::height();
     state["time"] = platform::Time::timeAsDouble();
-    state["levelTime"] = game && game->clock.running ? game->clock.frame * frameTime : -1.0;
+    state["levelTime"] = game && game->clock.running ? platform::Time::unscaledTimeAsDouble() - game->levelStartTime : -1.0;
+    state["levelFrames"] = game && game->clock.running ? game->clock.frame : -1;
     state["playback"] = game && game->playback.has_value();
     state["solution"] = game ? game->offer : std::string();
     nlohmann::json buttons = nlohmann::json::object();
