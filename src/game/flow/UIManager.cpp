@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "game/economy/CurrencyData.h"
@@ -46,6 +46,7 @@
 platform::StaticReset UIManager::reset([] {
     instance.Reset();
     OnLevelEnd.Clear();
+    OnLevelStarting.Clear();
     IsLevelEnded = false;
     CurrentLevel = 0;
 });
@@ -144,6 +145,7 @@ void UIManager::OnPlay(std::int32_t level) {
 }
 
 void UIManager::CreateGame(std::int32_t level) {
+    OnLevelStarting.Invoke(level);
     ExitColorManager::lastGivedColorIndex = -1;
     PlaySound(startSound.get());
     CurrentLevel = level;
