@@ -12,8 +12,8 @@
 
 namespace platform {
 
-AssetDatabase::AssetDatabase(std::string root, const TypeRegistry& registry)
-    : state(std::make_shared<State>(std::move(root), registry)) {}
+AssetDatabase::AssetDatabase(std::string root, const TypeRegistry& theRegistry)
+    : state(std::make_shared<State>(std::move(root), theRegistry)) {}
 
 AssetDatabase::AssetDatabase(std::string root) : AssetDatabase(std::move(root), TypeRegistry::Global()) {}
 
@@ -92,8 +92,8 @@ std::shared_ptr<Template> AssetDatabase::LoadTemplateOnFirstUse(std::string_view
     auto templ = std::make_shared<Template>();
     templ->path = key;
     templ->name = std::filesystem::path(key).stem().string();
-    templ->ReadOnFirstUse([shared = state, key, check = std::move(check)](Template& self) {
-        ReadDeferred(shared, key, check, self);
+    templ->ReadOnFirstUse([shared = state, key, judge = std::move(check)](Template& self) {
+        ReadDeferred(shared, key, judge, self);
     });
     state->onFirstUse[key] = templ;
     return templ;
