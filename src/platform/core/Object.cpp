@@ -22,7 +22,7 @@ SlotTable& Slots() {
 }  // namespace
 
 Object::Object() : instanceId(nextInstanceId++) {
-    ++created;
+    ++objectsMade;
     SlotTable& table = Slots();
     if (table.freeSlots.empty()) {
         handle.slot = static_cast<std::uint32_t>(table.generations.size());
@@ -36,7 +36,7 @@ Object::Object() : instanceId(nextInstanceId++) {
 }
 
 Object::~Object() {
-    ++destroyed;
+    ++objectsGone;
     ClearHandle();
     // A slot whose generation would wrap round is retired, so that no Ref kept from
     // an earlier life could ever match again.

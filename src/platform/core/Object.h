@@ -36,8 +36,8 @@ public:
 
     /// Objects made and objects gone since the process started: a frame that changes
     /// neither made or destroyed nothing (tests and benchmarks tell frames apart by it).
-    static std::uint64_t CreatedCount() { return created; }
-    static std::uint64_t DestroyedCount() { return destroyed; }
+    static std::uint64_t CreatedCount() { return objectsMade; }
+    static std::uint64_t DestroyedCount() { return objectsGone; }
 
 protected:
     /// Makes every Ref to this object read empty, before the object's memory goes.
@@ -46,8 +46,8 @@ protected:
 private:
     ObjectHandle handle;
     int instanceId;
-    static inline std::uint64_t created = 0;
-    static inline std::uint64_t destroyed = 0;
+    static inline std::uint64_t objectsMade = 0;
+    static inline std::uint64_t objectsGone = 0;
 };
 
 }  // namespace platform
