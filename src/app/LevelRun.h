@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/window/UiClickRouter.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -26,7 +27,7 @@ namespace app {
 class LevelRun {
 public:
     struct Setup {
-        std::string content = "content";
+        std::string content = platform::DefaultContentFolder();
         std::string scene;
         /// Index of the level in the catalogue, from 0.
         int level = 0;

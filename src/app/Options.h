@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/DefaultContentFolder.h"
+
 namespace app {
 
 /// What the command line asked for.
@@ -24,8 +26,8 @@ struct Options {
     /// A scene or template file relative to `content`; empty: the headless modes' own
     /// choice, and scenes/Game.json for the window and screenshots.
     std::string scene;
-    /// Folder that content paths are relative to.
-    std::string content = "content";
+    /// Folder that content paths are relative to: by default what the build made.
+    std::string content = platform::DefaultContentFolder();
     /// Headless: run the built-in road scene with cars (see RoadScene).
     bool roads = false;
     /// Headless: run the built-in crash level (see CrashScene).

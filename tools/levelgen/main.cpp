@@ -29,6 +29,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentWriter.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -39,7 +40,7 @@
 namespace {
 
 struct Options {
-    std::string content = "content";
+    std::string content = platform::DefaultContentFolder();
     std::string level, camera, out;
     std::string catalogue;
     int only = 0;
@@ -56,7 +57,8 @@ const char* const kUsage =
     "  Trims a general level to the camera's view and writes it as a level template.\n"
     "  --lights and --croswalks: 0 removes them all, -1 keeps every visible one.\n"
     "  --catalogue generates every level of a catalogue description (--only N: level N\n"
-    "  alone, counted from 1; --camera: another camera template than the description's).\n";
+    "  alone, counted from 1; --camera: another camera template than the description's).\n"
+    "  --content: the folder paths are relative to (default: the build's content folder).\n";
 
 bool ParseInt(std::string_view text, long long& value) {
     if (text.empty()) return false;

@@ -26,7 +26,6 @@
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelListManager.h"
-#include "game/services/GameEvent.h"
 #include "game/services/SDKManager.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
@@ -167,13 +166,6 @@ bool SceneBuilder::WriteOwnAssets(std::string& error) {
         if (asset->path == UiPictures::SpritePath("Coin")) goldAsset.currencyImage = std::dynamic_pointer_cast<platform::Sprite>(asset);
     std::string text = platform::ContentWriter::Write(goldAsset, registry, error);
     if (text.empty() || !WriteText("currency/Gold.json", text, error)) return false;
-
-    // The cars' three channels; listeners in levels or the scene subscribe to them.
-    for (const char* name : {"OnTap", "OnMove", "OnStop"}) {
-        GameEvent channel;
-        text = platform::ContentWriter::Write(channel, registry, error);
-        if (text.empty() || !WriteText(std::string("events/") + name + ".json", text, error)) return false;
-    }
 
     std::unique_ptr<Node> button = BuildLevelButton();
     text = platform::ContentWriter::WriteTree(*button, nullptr, registry, error, "templates/LevelButton.json");

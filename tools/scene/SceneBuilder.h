@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ScreenBuilder.h"
+#include "platform/content/DefaultContentFolder.h"
 
 namespace platform {
 class Asset;
@@ -34,7 +35,7 @@ public:
     /// Paths are relative to `content` unless said otherwise.
     struct Options {
         /// The content folder (a path of this machine).
-        std::string content = "content";
+        std::string content = platform::DefaultContentFolder();
         std::string catalogue = "levels/Catalogue.json";
         /// Folder of the car body templates; every file but the truck is a skin.
         std::string bodies = "bodies";

@@ -10,6 +10,9 @@
 #include "game/economy/UICurrency.h"
 #include "game/economy/UICurrencyAnimationController.h"
 #include "game/flow/CrashStreakUI.h"
+#include "game/flow/EscapeKey.h"
+#include "game/flow/PausePanel.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/OffScreenIndicator.h"
@@ -64,6 +67,9 @@ void ScreenBuilder::Build() {
     BuildWinScreen();
     BuildLoseScreen();
     BuildCustomizationScreen();
+    BuildPausePanel();
+    BuildSettingsPanel();
+    BuildEscapeKey();
     BuildOffScreenIndicator();
     BuildGoldCounter();
     BuildTutorialCanvas();
@@ -94,6 +100,7 @@ void ScreenBuilder::BuildLevelMenu() {
     platform::Button& play = ui.Button(menu, "Play", UiKit::bottom, {0, 250}, {760, 190}, kGreen, "");
     flow.playButton.Reset(&play);
     flow.playText.Reset(&ui.FillLabel(play.node(), "PlayText", "PLAY LEVEL 1", 74, kWhite));
+    settingsButton = &ui.Button(menu, "SettingsButton", UiKit::topLeft, {150, -80}, {240, 100}, kBlue, "SETTINGS", 40);
     platform::Button& skinsButton = ui.Button(menu, "Skins", UiKit::bottom, {0, 90}, {420, 110}, kPurple, "SKINS", 52);
     skinsButton.onClick.persistentCalls.Add(skinsManager, "Open");
     platform::Image& badge =
@@ -111,8 +118,8 @@ void ScreenBuilder::BuildGameScreen() {
     flow.GameScreen.Reset(&game);
     platform::Image& bar = ui.Box(game, "TopBar", {{0.5f, 1}, {0.5f, 1}}, {0, 30}, {1120, 350}, kPanel, Sprite("Panel"));
     bar.raycastTarget = false;
-    platform::Button& menuButton = ui.Button(game, "MenuButton", UiKit::topLeft, {130, -80}, {200, 100}, kBlue, "MENU", 44);
-    flow.menu.Reset(&menuButton);
+    // Leaving a level goes through the pause panel, which asks first.
+    pauseButton = &ui.Button(game, "PauseButton", UiKit::topLeft, {130, -80}, {200, 100}, kBlue, "PAUSE", 44);
     platform::Text& levelText = ui.Label(game, "Level", UiKit::top, {0, -80}, {460, 100}, "LEVEL 1", 76, kWhite);
     flow.levelText.Reset(&levelText);
     flow.difficultyLabel.Reset(&ui.Label(game, "Difficulty", UiKit::top, {0, -150}, {400, 50}, "", 42, kRed));
@@ -277,6 +284,54 @@ void ScreenBuilder::BuildCustomizationScreen() {
         flow.contents.push_back(Sprite(SkinPicture(i)));
     }
 
+}
+
+void ScreenBuilder::BuildPausePanel() {
+    Node& holder = ui.Fill(canvas, "Pause").node();
+    auto& pause = holder.AddComponent<PausePanel>();
+    pausePanel = &pause;
+    pause.flow.Reset(&flow);
+    Node& panel = ui.Fill(holder, "Panel").node();
+    SetActive(panel, false);
+    pause.panel.Reset(&panel);
+    ui.FillBox(panel, "Shade", kShade);
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 900}, kPanel, Sprite("Panel")).node();
+    ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "PAUSED", 100, kYellow);
+    pause.resumeButton.Reset(&ui.Button(card, "Resume", UiKit::centre, {0, 90}, {640, 160}, kGreen, "RESUME", 66));
+    pause.restartButton.Reset(&ui.Button(card, "Restart", UiKit::centre, {0, -100}, {640, 140}, kOrange, "RESTART", 58));
+    platform::Button& leave = ui.Button(card, "Menu", UiKit::centre, {0, -270}, {640, 140}, kBlue, "MENU", 58);
+    pause.menuButton.Reset(&leave);
+    flow.menu.Reset(&leave);
+    if (pauseButton) pauseButton->onClick.persistentCalls.Add(pause, "Open");
+}
+
+void ScreenBuilder::BuildSettingsPanel() {
+    Node& holder = ui.Fill(canvas, "Settings").node();
+    auto& settings = holder.AddComponent<SettingsPanel>();
+    settingsPanel = &settings;
+    settings.openButton.Reset(settingsButton);
+    Node& panel = ui.Fill(holder, "Panel").node();
+    SetActive(panel, false);
+    settings.panel.Reset(&panel);
+    ui.FillBox(panel, "Shade", kShade);
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1080}, kPanel, Sprite("Panel")).node();
+    ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "SETTINGS", 96, kYellow);
+    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 170}, {640, 150}, kGreen, "", 58);
+    settings.soundButton.Reset(&sound);
+    settings.soundText.Reset(&ui.FillLabel(sound.node(), "Caption", "SOUND: ON", 58, kWhite));
+    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, -10}, {640, 150}, kGreen, "", 58);
+    settings.hapticsButton.Reset(&haptics);
+    settings.hapticsText.Reset(&ui.FillLabel(haptics.node(), "Caption", "HAPTICS: ON", 58, kWhite));
+    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -190}, {640, 140}, kRed, "QUIT GAME", 58));
+    settings.closeButton.Reset(&ui.Button(card, "Close", UiKit::bottom, {0, 120}, {520, 140}, kBlue, "BACK", 60));
+}
+
+void ScreenBuilder::BuildEscapeKey() {
+    auto& escape = canvas.AddComponent<EscapeKey>();
+    escape.flow.Reset(&flow);
+    escape.pausePanel.Reset(pausePanel);
+    escape.settingsPanel.Reset(settingsPanel);
+    escape.customizationManager.Reset(&skinsManager);
 }
 
 void ScreenBuilder::BuildOffScreenIndicator() {

@@ -9,6 +9,7 @@
 #include "platform/content/TemplateRef.h"
 
 namespace platform {
+class Button;
 class Node;
 class Sprite;
 }  // namespace platform
@@ -16,6 +17,8 @@ class Sprite;
 class CarSkin;
 class CurrencyData;
 class CustomizationManager;
+class PausePanel;
+class SettingsPanel;
 class TrafficController;
 class UIManager;
 
@@ -60,6 +63,12 @@ private:
     void BuildLoseScreen();
     /// The skins grid, and the features the win screen counts towards.
     void BuildCustomizationScreen();
+    /// Over a running level: resume, restart, or leave for the menu.
+    void BuildPausePanel();
+    /// From the menu: sound and haptics switches, and quit where the run allows it.
+    void BuildSettingsPanel();
+    /// Escape steps back from whatever is on top (after the panels it closes).
+    void BuildEscapeKey();
     /// The arrow that points at a car about to crash off screen.
     void BuildOffScreenIndicator();
     /// The gold counter and the coins that fly to it.
@@ -79,4 +88,10 @@ private:
     CustomizationManager& skinsManager;
     TrafficController& traffic;
     std::shared_ptr<CurrencyData> gold;
+
+    // Made by one screen, wired by a later one.
+    platform::Button* pauseButton = nullptr;
+    platform::Button* settingsButton = nullptr;
+    PausePanel* pausePanel = nullptr;
+    SettingsPanel* settingsPanel = nullptr;
 };
