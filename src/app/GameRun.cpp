@@ -77,7 +77,7 @@ int GameRun::LevelCount() const {
 void GameRun::Observe(std::FILE* out, int level) {
     UIManager* f = flow.get();
     if (!f) return;
-    const double t = platform::Time::timeAsDouble();
+    const double t = platform::Time::unscaledTimeAsDouble();
     if (!started) {
         // The menu opened before the first frame; play as the play button (or a level button) would.
         started = true;

@@ -1,6 +1,8 @@
 #include "game/flow/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 
@@ -265,7 +267,11 @@ void UIManager::LoseRaplay() {
 }
 
 void UIManager::SkipLevel() {
-    if (goldCurrency) goldCurrency->AddCurrency(-skipLevelCost);
+    // Negated in 64 bits: a price of -2147483648 has no int negation.
+    if (goldCurrency)
+        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(skipLevelCost),
+                                                                            std::numeric_limits<int>::min(),
+                                                                            std::numeric_limits<int>::max())));
     RemoteEventService::SendLevelSkipEvent(CurrentLevel);
     SetActive(LoseScreen, false);
     std::int32_t next;

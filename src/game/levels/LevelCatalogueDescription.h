@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/levels/GameMode.h"
+#include "game/levels/HazardKind.h"
 #include "game/levels/LevelDifficulty.h"
 
 namespace platform {
@@ -27,10 +28,32 @@ public:
         std::string general;
         /// The scenery node tree the game scene switches on for the environment's levels.
         std::string scenery;
-        /// Node paths under the general level's root that hold its lights, crossings and slots.
-        std::string lightsParent = "TrafficLights";
-        std::string croswalksParent = "Croswalks";
+        /// Node paths under the general level's root that hold each hazard kind (key
+        /// "<kind>Parent", every kind filled in, the default where the file names none)
+        /// and the slots.
+        HazardParents hazardParents;
         std::string slotsParent = "Slots";
+    };
+
+    /// A tutorial the generator places in a level (its "tutorial" key): the kind, the
+    /// two phase texts and, by kind, the target cars or the channels that run it.
+    struct Tutorial {
+        /// Empty for none; CarTutorial (with its TapTutorial), TapTutorialUI,
+        /// TapAndHoldTutorial or SwipeTutorial.
+        std::string kind;
+        std::string text1;
+        std::string text2;
+        /// Indices of the level's cars in file order: the car tutorial's first and
+        /// second target (the second may be left out), or the tap-and-hold hand's target.
+        std::vector<std::int32_t> cars;
+        float appearTime = 4;
+        float timeStopTime = 0;
+        float secondPhaseTime = 0;
+        /// Event channels whose raise starts, advances and ends a level tutorial
+        /// (empty: not wired).
+        std::string start;
+        std::string mid;
+        std::string end;
     };
 
     struct Level {
@@ -44,10 +67,10 @@ public:
         float camZoom = 1;
         /// Horizontal field of view, degrees.
         float camFov = 55;
-        /// The generator's maxima: cars kept; lights and crossings (0 none, -1 every visible one).
+        /// The generator's maxima: cars kept, and per hazard kind (key "<kind>", every
+        /// kind required) 0 for none or -1 for every visible one.
         std::int32_t cars = 10;
-        std::int32_t lights = 0;
-        std::int32_t croswalks = 0;
+        HazardCounts hazards;
         /// Seed of the generator's random choices; each level has its own.
         std::uint64_t seed = 1;
         std::int32_t MoveCount = 3;
@@ -57,6 +80,7 @@ public:
         float levelTime = 60;
         std::vector<std::int32_t> IncludeIndices;
         std::vector<std::int32_t> OutIndices;
+        Tutorial tutorial;
     };
 
     /// Template with the game's camera (Camera and OrbitalCamera) and its screen test
