@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "game/economy/CurrencyData.h"
@@ -17,10 +17,12 @@
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
 #include "game/services/RemoteEventService.h"
+#include "game/services/SceneInstance.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -44,6 +46,7 @@
 platform::StaticReset UIManager::reset([] {
     instance.Reset();
     OnLevelEnd.Clear();
+    OnLevelStarting.Clear();
     IsLevelEnded = false;
     CurrentLevel = 0;
 });
@@ -72,13 +75,7 @@ const char* DifficultyName(LevelDifficulty difficulty) {
 }
 }  // namespace
 
-UIManager* UIManager::Instance() {
-    if (!instance) {
-        platform::Scene* scene = platform::Scene::Active();
-        instance.Reset(scene ? scene->FindFirstObjectOfType<UIManager>() : nullptr);
-    }
-    return instance.get();
-}
+UIManager* UIManager::Instance() { return SceneInstance(instance); }
 
 std::int32_t UIManager::LastReachedLevel() { return SaveService::Get<std::int32_t>(LastReachedLevelKey(), 0); }
 
@@ -122,6 +119,8 @@ void UIManager::Awake() {
 void UIManager::Start() { Menu(); }
 
 void UIManager::Update() {
+    // Set from the level when it starts (never below zero) and only ever used up by taps.
+    CRASHROADS_INVARIANT(!levelContent || MoveCount >= 0, "the moves left fell below zero");
     if (platform::Input::KeyPressed(platform::Key::F12)) TakeScreenshot();
     if (levelContent && levelContent->GameMode == ::GameMode::TIME && _timer > 0) {
         _timer -= platform::Time::deltaTime();
@@ -146,6 +145,7 @@ void UIManager::OnPlay(std::int32_t level) {
 }
 
 void UIManager::CreateGame(std::int32_t level) {
+    OnLevelStarting.Invoke(level);
     ExitColorManager::lastGivedColorIndex = -1;
     PlaySound(startSound.get());
     CurrentLevel = level;
@@ -162,6 +162,12 @@ void UIManager::CreateGame(std::int32_t level) {
     CrashCount = 0;
     crashTarget = levelContent->TargetCrash;
     MoveCount = levelContent->MoveCount;
+    if (MoveCount < 0) {
+        platform::Log::Error(node().name + ": level " + std::to_string(level) + " gives " + std::to_string(MoveCount) +
+                                 " moves; it starts with none",
+                             this);
+        MoveCount = 0;
+    }
     SetText(MoveCountText, std::to_string(MoveCount));
     UpadateCrashText();
     // A timed level's clock; nothing else sets it, and a clock at 0 never runs out.
@@ -183,6 +189,7 @@ void UIManager::CreateGame(std::int32_t level) {
 }
 
 void UIManager::UseMove() {
+    CRASHROADS_INVARIANT(MoveCount > 0, "a move was used with none left");
     MoveCount -= 1;
     SetText(MoveCountText, std::to_string(MoveCount));
     if (MoveCount == 0) {
