@@ -74,7 +74,7 @@ int GameRun::LevelCount() const {
     return f && f->levelListManager ? static_cast<int>(f->levelListManager->LevelList.size()) : 0;
 }
 
-void GameRun::Observe(std::FILE* out, int level) {
+void GameRun::Observe(std::FILE* out, int level, bool tapsToCome) {
     UIManager* f = flow.get();
     if (!f) return;
     const double t = platform::Time::timeAsDouble();
@@ -84,6 +84,7 @@ void GameRun::Observe(std::FILE* out, int level) {
         std::fprintf(out, "t=%.2f menu: %s, gold %d, levels: %s, new skin badge %s\n", t, Label(f->playText).c_str(),
                      Gold(*f), LevelList(*f).c_str(), Shown(f->skinNotification) ? "on" : "off");
         std::fprintf(out, "t=%.2f skins: %s\n", t, SkinList(*f).c_str());
+        gold = Gold(*f);
         f->OnPlay(level >= 0 ? level : UIManager::LastReachedLevel());
     }
     if (f->levelContent.get() != shown.get()) {
@@ -121,7 +122,7 @@ void GameRun::Observe(std::FILE* out, int level) {
         std::fprintf(out, "t=%.2f win screen: %s, gold +%s, feature %s from %s\n", t, Label(f->winText).c_str(),
                      Label(f->goldText).c_str(), Label(f->featureName).c_str(), Label(f->featureRatioText).c_str());
     }
-    if (winShown && f->get && f->get->node().activeSelf() && f->get->IsInteractable()) {
+    if (winShown && !tapsToCome && f->get && f->get->node().activeSelf() && f->get->IsInteractable()) {
         const bool offer = f->selectSkinButton && f->selectSkinButton->node().activeSelf();
         std::fprintf(out, "t=%.2f feature bar: %s %s, skin offered: %s\n", t, Label(f->featureName).c_str(),
                      Label(f->featureRatioText).c_str(), offer ? "yes" : "no");
@@ -129,7 +130,13 @@ void GameRun::Observe(std::FILE* out, int level) {
             std::fprintf(out, "t=%.2f skin selected: %s; skins: %s\n", t,
                          CustomizationManager::LastSelectedCustomizationID().c_str(), SkinList(*f).c_str());
         f->get->Click();
-        std::fprintf(out, "t=%.2f gold collected: %d\n", t, Gold(*f));
+    }
+    // Paid by the button above or by a scripted tap on either gold button.
+    if (Gold(*f) != gold) {
+        const int paid = Gold(*f) - gold;
+        gold = Gold(*f);
+        if (paid > 0) std::fprintf(out, "t=%.2f gold collected: +%d, gold %d\n", t, paid, gold);
+        else std::fprintf(out, "t=%.2f gold spent: %d, gold %d\n", t, -paid, gold);
     }
     if (Shown(f->LoseScreen) && !loseShown) {
         loseShown = true;

@@ -25,6 +25,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 
 namespace app {
 
@@ -122,16 +123,20 @@ int RunHeadless(const Options& given) {
 
     platform::Input::SetSource(script);
     bool tapped = false;
+    std::string clicked;
     frontend::UiClickRouter router;
     engine.pollInput = [&] {
-        router.Route(scene);
+        const platform::Button* button = router.Route(scene);
+        clicked = button ? ", clicks " + button->node().name : std::string();
         tapped = platform::Input::PointerPressed();
     };
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(options.frameTime);
         if (playing) {
-            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
-            game.Observe(stdout, options.level);
+            if (tapped)
+                std::printf("t=%.2f tap %s%s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str(),
+                            clicked.c_str());
+            game.Observe(stdout, options.level, script->pending());
         } else if (options.crashLevel) {
             if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
             crashLevel.Observe(stdout);

@@ -33,6 +33,8 @@ public:
     /// adds nothing and returns false with `error` set.
     bool AddAll(const std::vector<std::string>& texts, const std::string& file, std::string& error);
     bool empty() const { return taps.empty(); }
+    /// Taps not yet played.
+    bool pending() const { return next < taps.size(); }
 
     void Poll(platform::InputEvents& events) override;
 

@@ -1,5 +1,6 @@
 #include "game/flow/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -77,7 +78,15 @@ UIManager* UIManager::Instance() {
     return instance.get();
 }
 
-std::int32_t UIManager::LastReachedLevel() { return SaveService::Get<std::int32_t>(LastReachedLevelKey(), 0); }
+std::int32_t UIManager::LastReachedLevel() {
+    // Clamped, not rewritten: a save from a longer catalogue keeps its value.
+    const std::int32_t stored = SaveService::Get<std::int32_t>(LastReachedLevelKey(), 0);
+    const UIManager* flow = Instance();
+    const std::int32_t last = flow && flow->levelListManager
+                                  ? static_cast<std::int32_t>(flow->levelListManager->LevelList.size()) - 1
+                                  : stored;
+    return std::max(0, std::min(stored, last));
+}
 
 void UIManager::SetLastReachedLevel(std::int32_t value) { SaveService::Set<std::int32_t>(LastReachedLevelKey(), value); }
 
@@ -153,7 +162,17 @@ void UIManager::CreateGame(std::int32_t level) {
 
     levelContent.Reset(levelListManager ? levelListManager->CreateLevel(level) : nullptr);
     if (!levelContent) {
+        // The old level is gone already: clear its counters and go back to the menu,
+        // where taps are blocked, instead of an empty game screen.
         platform::Log::Error(node().name + ": no level " + std::to_string(level) + " to start", this);
+        CrashCount = 0;
+        crashTarget = 0;
+        MoveCount = 0;
+        _timer = 0;
+        looseTween.Kill();
+        SetActive(WinScreen, false);
+        SetActive(LoseScreen, false);
+        Menu();
         return;
     }
     CrashCount = 0;
@@ -211,6 +230,7 @@ void UIManager::UpadateCrashText() {
 void UIManager::Win() {
     if (IsLevelEnded || IsMenuActive()) return;
     IsLevelEnded = true;
+    isRewardCollected = false;
     PlaySound(winSound.get());
     RemoteEventService::SendLevelCompleteEvent(CurrentLevel);
     TrafficController::IsInputsBlocked = true;
@@ -280,9 +300,13 @@ void UIManager::SkipLevel() {
     CreateGame(next);
 }
 
+void UIManager::AdvanceLastReachedLevel() {
+    if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex()) SetLastReachedLevel(LastReachedLevel() + 1);
+}
+
 void UIManager::Continue() {
     SetActive(WinScreen, false);
-    if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex()) SetLastReachedLevel(LastReachedLevel() + 1);
+    AdvanceLastReachedLevel();
     CreateGame(LastReachedLevel());
 }
 
@@ -291,6 +315,7 @@ void UIManager::WinScreenText() {
     SetText(goldText, std::to_string(GoldAmount()));
     SetButtonActive(get, false);
     SetButtonActive(selectSkinButton, false);
+    if (rvGet) rvGet->interactable = true;
     platform::Ref<UIManager> self(this);
     lastEndScreenTween = platform::Tweens::DelayedCall(
                              1,
@@ -302,6 +327,9 @@ void UIManager::WinScreenText() {
 }
 
 void UIManager::ShowWinScreen() {
+    // The next level unlocks as the screen opens, not at the continue: a skin that
+    // this win unlocks is already open when the screen offers it.
+    AdvanceLastReachedLevel();
     SetActive(GameScreen, false);
     SetActive(WinScreen, true);
     const std::int32_t count = static_cast<std::int32_t>(featureUnlockLevelIndexes.size());
@@ -350,9 +378,10 @@ void UIManager::ShowWinScreen() {
         .OnComplete([self, count] {
             UIManager* flow = self.get();
             if (!flow) return;
-            SetButtonActive(flow->get, true);
+            // Gold already taken with the other button: nothing left to collect.
+            if (!flow->isRewardCollected) SetButtonActive(flow->get, true);
             if (count > 0 && flow->barFinalRatio >= 1 && flow->nextFeatureIndex + 1 != count &&
-                !flow->IsFeatureSkinSelectedBefore())
+                !flow->IsFeatureSkinSelectedBefore() && flow->IsFeatureSkinUnlocked())
                 SetButtonActive(flow->selectSkinButton, true);
         });
     lastEndScreenTween.Reset();
@@ -378,8 +407,17 @@ bool UIManager::IsFeatureSkinSelectedBefore() const {
     return !button || button->IsSelectedBefore();
 }
 
+bool UIManager::IsFeatureSkinUnlocked() const {
+    const CustomizationButton* button = FeatureSkinButton();
+    return button && !button->IsLocked();
+}
+
 void UIManager::GetGold() {
+    // Both buttons stay on screen; whichever is pressed first pays, the rest do nothing.
+    if (isRewardCollected) return;
+    isRewardCollected = true;
     SetButtonActive(get, false);
+    if (rvGet) rvGet->interactable = false;
     if (goldCurrency) {
         const glm::vec2 centre(static_cast<float>(platform::Screen::width() / 2),
                                static_cast<float>(platform::Screen::height() / 2));

@@ -134,6 +134,9 @@ public:
     float barBaseHeight = 0;
     float barHeightRange = 0;
     float barFinalRatio = 0;
+    /// The win's gold was paid: either gold button pays once per win, then neither
+    /// pays nor schedules another continue.
+    bool isRewardCollected = false;
 
     /// Called whenever a level ends (win or loss) and whenever the menu opens.
     static inline platform::CallbackList<> OnLevelEnd;
@@ -217,6 +220,11 @@ private:
     CustomizationButton* FeatureSkinButton() const;
     /// True when that skin was chosen before (or there is no button to offer).
     bool IsFeatureSkinSelectedBefore() const;
+    /// True when that skin can be chosen now (its button is not locked).
+    bool IsFeatureSkinUnlocked() const;
+    /// A won furthest level unlocks the next one (not past the last level); a no-op
+    /// once done for this win.
+    void AdvanceLastReachedLevel();
     /// Index of the last level in the catalogue.
     std::int32_t LastLevelIndex() const;
     static std::string LastReachedLevelKey() { return std::string(savePrefix) + ".LastReachedLevel"; }

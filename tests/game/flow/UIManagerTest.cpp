@@ -193,6 +193,41 @@ TEST_F(UIManagerTest, AdvanceRulesForTenLevelsWithLastReachedLevelSeven) {
     }
 }
 
+TEST_F(UIManagerTest, ALevelThatCannotBeCreatedGoesBackToTheMenuWithTapsBlocked) {
+    Play(0);
+    flow->UseMove();
+    streak->AddCrash();
+    log.Clear();
+    flow->CreateGame(7);  // the catalogue has three levels
+    EXPECT_FALSE(log.Errors().empty());
+    EXPECT_TRUE(flow->IsMenuActive());
+    EXPECT_FALSE(flow->GameScreen->activeSelf());
+    EXPECT_TRUE(TrafficController::IsInputsBlocked);
+    EXPECT_FALSE(flow->levelContent);
+    EXPECT_EQ(flow->MoveCount, 0);
+    EXPECT_EQ(flow->CrashCount, 0);
+    // The old level's out-of-moves check cannot end anything later either.
+    StepSeconds(7);
+    EXPECT_FALSE(flow->LoseScreen->activeSelf());
+}
+
+TEST_F(UIManagerTest, ASavedFurthestLevelBeyondTheCatalogueReadsAsTheLastLevelAndIsKept) {
+    const std::pair<int, int> cases[] = {{40, 2}, {2, 2}, {1, 1}, {-3, 0}};
+    for (const auto& [saved, read] : cases) {
+        UIManager::SetLastReachedLevel(saved);
+        EXPECT_EQ(UIManager::LastReachedLevel(), read) << saved;
+        EXPECT_EQ(platform::Services::store().GetString("saveData.LastReachedLevel"), std::to_string(saved));
+    }
+    // The play button then starts the last level, not an empty screen.
+    UIManager::SetLastReachedLevel(40);
+    Step();
+    EXPECT_EQ(flow->playText->text, "PLAY LEVEL 3");
+    flow->playButton->Click();
+    EXPECT_EQ(UIManager::CurrentLevel, 2);
+    EXPECT_TRUE(flow->levelContent);
+    EXPECT_FALSE(TrafficController::IsInputsBlocked);
+}
+
 TEST_F(UIManagerTest, TimerTextShowsWholeMinutesAndSeconds) {
     const std::pair<float, const char*> cases[] = {{75.5f, "01:15"}, {9.99f, "00:09"}, {0, "00:00"}, {600, "10:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(UIManager::TimerText(seconds), text) << seconds;
