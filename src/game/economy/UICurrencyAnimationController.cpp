@@ -22,34 +22,6 @@ namespace {
 Ref<UICurrencyAnimationController> instance;
 platform::StaticReset reset([] { instance.Reset(); });
 
-/// A copy of the icon template's node with its layout and image. The scene does
-/// not copy node trees yet; once it does, Scene::Instantiate takes this over.
-platform::Node& CopyIcon(platform::Scene& scene, const Image& templ, platform::Node* parent) {
-    const platform::Node& source = templ.node();
-    platform::Node& copy = scene.CreateNode(source.name, parent);
-    copy.layer = source.layer;
-    copy.setLocalRotation(source.localRotation());
-    copy.setLocalScale(source.localScale());
-    if (const auto* layout = source.GetComponent<platform::RectTransform>()) {
-        auto& rt = platform::RectTransform::Of(copy);
-        rt.setAnchors(layout->anchorMin(), layout->anchorMax());
-        rt.setPivot(layout->pivot());
-        rt.setSizeDelta(layout->sizeDelta());
-        rt.setAnchoredPosition(layout->anchoredPosition());
-    }
-    Image& image = copy.AddComponent<Image>();
-    image.color = templ.color;
-    image.raycastTarget = templ.raycastTarget;
-    image.sprite = templ.sprite;
-    image.fillMethod = templ.fillMethod;
-    image.fillOrigin = templ.fillOrigin;
-    image.fillClockwise = templ.fillClockwise;
-    image.preserveAspect = templ.preserveAspect;
-    image.setFillAmount(templ.fillAmount());
-    image.setEnabled(templ.enabled());
-    return copy;
-}
-
 void DestroyIcons(const std::vector<Ref<Image>>& currencies) {
     for (auto it = currencies.rbegin(); it != currencies.rend(); ++it)
         if (Image* icon = it->get()) platform::Destroy(&icon->node());
@@ -108,7 +80,9 @@ std::vector<Ref<Image>> UICurrencyAnimationController::CreateImages(glm::vec2 st
     currencies.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const glm::vec2 point = platform::Random::insideUnitCircle();
-        platform::Node& copy = CopyIcon(*scene(), *currencyImage, currencyParent.get());
+        // The scene's own copy: the template's children and every component come along.
+        platform::Node& copy = scene()->Instantiate(currencyImage->node(), currencyParent.get());
+        copy.SetActive(true);  // the template itself may be kept switched off
         copy.SetPositionAndRotation({startPosition.x + point.x * radius, startPosition.y + point.y * radius, 0},
                                     glm::quat(1, 0, 0, 0));
         copy.setLocalScale({0, 0, 0});
