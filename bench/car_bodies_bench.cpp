@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "game/vehicles/CarBodyGeometry.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -30,7 +31,7 @@ BENCHMARK(BM_BuildShellWithDents)->DenseRange(0, CarBodyGeometry::styleCount - 1
 void BM_InstantiateBody(benchmark::State& state) {
     platform::Statics::ResetAll();
     RegisterGameTypes(platform::TypeRegistry::Global());
-    platform::AssetDatabase assets(std::string(CRASHROADS_SOURCE_DIR) + "/content");
+    platform::AssetDatabase assets(platform::DefaultContentFolder());
     platform::Scene scene;
     // One body alive keeps the shared meshes, as on a board with traffic.
     platform::Node* keeper = assets.Instantiate("bodies/Sedan.json", scene);

@@ -5,8 +5,8 @@
 // Reports frames per second of rendering alone and of a whole engine frame (cars
 // moving, interface laid out, then drawn), and the draw calls per frame.
 //
-// The Level benchmarks do the same for the busiest level of the shipped game
-// (content/scenes/Game.json; the render fixture game while that does not exist), run
+// The Level benchmarks do the same for the busiest level of the game the build made
+// (scenes/Game.json in its content folder), run
 // as `--screenshot --level N` runs it: the level with the most renderers after 3 s.
 #include <benchmark/benchmark.h>
 
@@ -203,9 +203,7 @@ BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 app::Options LevelOptions(int level) {
     app::Options options;
-    const bool shipped = std::filesystem::exists(CRASHROADS_SOURCE_DIR "/content/scenes/Game.json");
-    options.content = shipped ? CRASHROADS_SOURCE_DIR "/content" : CRASHROADS_SOURCE_DIR "/tests/fixtures";
-    options.scene = shipped ? "scenes/Game.json" : "render/Game.json";
+    options.scene = app::kGameScene;
     options.width = 1080;
     options.height = 1920;
     options.level = level;

@@ -124,7 +124,31 @@ const CarWithAI* BehindOf(const CarWithAI& car) {
     return nullptr;
 }
 
+std::vector<const CarWithAI*> LiveCars(const platform::Scene& scene) {
+    std::vector<const CarWithAI*> cars;
+    for (const CarWithAI* car : scene.FindObjectsOfType<CarWithAI>())
+        if (!car->node().isDestroyed() && car->node().activeInHierarchy()) cars.push_back(car);
+    return cars;
+}
+
+/// A car a tap still answers, on screen: where to tap it and whether it stands.
+bool Tappable(const CarWithAI& car, const platform::Camera& camera, Bot::Candidate& c) {
+    if (car.IsEffectedFromTap() || !OnScreen(camera, car.node().TransformPoint({0, 0.75f, 0}), &c.point)) return false;
+    c.car = car.node().name;
+    c.standing = car.CurrentSpeed() <= 0;
+    return true;
+}
+
 }  // namespace
+
+std::vector<Bot::Candidate> Bot::InView(const platform::Scene& scene, const platform::Camera& camera) {
+    std::vector<Candidate> found;
+    for (const CarWithAI* car : LiveCars(scene)) {
+        Candidate c;
+        if (Tappable(*car, camera, c)) found.push_back(c);
+    }
+    return found;
+}
 
 Bot::Style Bot::StyleOfAttempt(int attempt) {
     switch (attempt % 3) {
@@ -136,9 +160,7 @@ Bot::Style Bot::StyleOfAttempt(int attempt) {
 
 std::vector<Bot::Candidate> Bot::Look(const platform::Scene& scene, const platform::Camera& camera,
                                       const Style& style) {
-    std::vector<const CarWithAI*> cars;
-    for (const CarWithAI* car : scene.FindObjectsOfType<CarWithAI>())
-        if (!car->node().isDestroyed() && car->node().activeInHierarchy()) cars.push_back(car);
+    const std::vector<const CarWithAI*> cars = LiveCars(scene);
     // Far enough for a car sent off at full throttle over the whole look-ahead.
     const float length = Motion{0, 60, 50}.DistanceAt(style.horizon) + kStep;
     std::vector<Track> tracks;
@@ -149,10 +171,7 @@ std::vector<Bot::Candidate> Bot::Look(const platform::Scene& scene, const platfo
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const CarWithAI& car = *tracks[i].car;
         Candidate c;
-        if (car.IsEffectedFromTap() || !OnScreen(camera, car.node().TransformPoint({0, 0.75f, 0}), &c.point))
-            continue;
-        c.car = car.node().name;
-        c.standing = car.CurrentSpeed() <= 0;
+        if (!Tappable(car, camera, c)) continue;
         // The tap as the car answers it: a standing car races off, a moving one brakes
         // and sends the car behind after it.
         std::vector<Track> after = tracks;

@@ -47,6 +47,9 @@ public:
     };
     static Style StyleOfAttempt(int attempt);
 
+    /// Every untouched car on screen, with no look-ahead (`hits` 0), in scene order.
+    static std::vector<Candidate> InView(const platform::Scene& scene, const platform::Camera& camera);
+
     /// Every untouched car on screen, the promising ones first (most hits, soonest crash).
     static std::vector<Candidate> Look(const platform::Scene& scene, const platform::Camera& camera,
                                        const Style& style);

@@ -15,9 +15,13 @@
 #include "app/Bot.h"
 #include "app/ChildPool.h"
 #include "app/LevelRun.h"
+#include "app/NaivePlayer.h"
 #include "app/ReplayFile.h"
 #include "app/TapScript.h"
 #include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
+#include "game/levels/LevelListManager.h"
+#include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 
@@ -34,6 +38,8 @@ constexpr double kGrid = 0.25;       // seconds between looks at the screen
 constexpr int kPromisingPerNode = 8;
 constexpr int kPlainPerLook = 2;      // unpromising taps per second of window
 constexpr std::size_t kBeam = 64;     // schedules in one wave of a level at most
+constexpr int kNaivePerJob = 25;      // naive runs one child plays, each in a fork of its own
+constexpr double kNaiveGrace = 30;    // seconds a naive run may go on after its last possible tap
 
 struct Job {
     std::size_t level = 0;  // index into the searches
@@ -51,14 +57,25 @@ struct Candidate {
 
 struct Outcome {
     bool clean = false;
+    int naiveRuns = 0;
+    int naiveWins = 0;
+    std::string naiveLines;  // "RUN WON MOVES CRASHES TAPS TIME" per naive run
     LevelRun::Result result;
     std::vector<TapScript::Tap> taps;  // the schedule as played (the bot's own taps)
     std::vector<Candidate> candidates;
 };
 
+/// Naive runs [first, first + count) of a level.
+struct NaiveJob {
+    std::size_t level = 0;  // index into the searches
+    int first = 0;
+    int count = 0;
+};
+
 struct Search {
     int level = 0;  // index in the catalogue
     std::string difficulty;
+    std::string environment;
     std::vector<Job> wave;
     std::vector<Outcome> outcomes;
     std::size_t pending = 0;
@@ -67,8 +84,12 @@ struct Search {
     int wins = 0;
     std::vector<Outcome> winners;
     std::size_t verifying = 0;
+    bool searched = false;
     bool done = false;
     bool won = false;
+    int naivePending = 0;  // naive jobs not back yet
+    int naiveRuns = 0;
+    int naiveWins = 0;
     Outcome best;
     Clock::time_point started{}, finished{};
 };
@@ -103,7 +124,43 @@ void ProbeCatalogue(const Options& options, std::FILE* out) {
     LevelRun run;
     if (!LoadLevel(options, 0, run, out)) return;
     std::fprintf(out, "levels %d\n", run.LevelCount());
-    for (int i = 0; i < run.LevelCount(); ++i) std::fprintf(out, "difficulty %d %s\n", i, run.DifficultyName(i).c_str());
+    for (int i = 0; i < run.LevelCount(); ++i) {
+        std::fprintf(out, "difficulty %d %s\n", i, run.DifficultyName(i).c_str());
+        std::fprintf(out, "environment %d %s\n", i, run.EnvironmentName(i).c_str());
+    }
+}
+
+// In the child: naive runs of one level. The level is loaded once; each run plays in a
+// fork of the loaded process, so every run starts from the same untouched level.
+void PlayNaive(const Options& options, const NaiveJob& job, int level, std::FILE* out) {
+    LevelRun run;
+    if (!LoadLevel(options, level, run, out)) return;
+    ChildPool one(1);
+    for (int i = job.first; i < job.first + job.count; ++i) {
+        const bool started = one.Start(i, [&](std::FILE* runOut) {
+            // Run i plays the same way on every level and every check: seeds fixed by i.
+            const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i) + 1;
+            platform::Random::InitState(seed);
+            NaivePlayer player(seed * 0x9E3779B97F4A7C15ull);
+            const UIManager* flow = run.flow();
+            const int budget = flow && flow->levelListManager
+                                   ? flow->levelListManager->LevelList[static_cast<std::size_t>(level)].LevelContent->MoveCount
+                                   : 0;
+            const double limit = (budget + 1) * NaivePlayer::kLongestWait + kNaiveGrace;
+            const LevelRun::Result r =
+                run.Play(player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
+            std::fprintf(runOut, "naive %d %d %d %d %d %.3f\n", i, r.won, r.movesUsed, r.crashes,
+                         static_cast<int>(player.taps().size()), r.time);
+        });
+        int id = 0;
+        bool clean = false;
+        std::string text;
+        if (!started || !one.Next(id, text, clean)) {
+            std::fprintf(out, "error cannot start a naive run\n");
+            return;
+        }
+        if (clean) std::fputs(text.c_str(), out);
+    }
 }
 
 // In the child: one schedule played, and what the screen offers for the next tap.
@@ -177,6 +234,13 @@ Outcome ParseOutcome(const std::string& text, bool clean) {
             in >> c.look >> c.tap.time >> c.tap.point.x >> c.tap.point.y >> c.hits;
             std::getline(in >> std::ws, c.car);
             o.candidates.push_back(c);
+        } else if (key == "naive") {
+            int run = 0, won = 0;
+            if (in >> run >> won) {
+                ++o.naiveRuns;
+                o.naiveWins += won != 0;
+                o.naiveLines += line.substr(6) + "\n";
+            }
         } else if (key == "error") {
             std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
         }
@@ -236,6 +300,7 @@ private:
     void Advance(std::size_t s);
     void StartVerify(std::size_t s);
     void Finish(std::size_t s);
+    void LevelDone(std::size_t s);
     void Progress(bool force);
     void Report();
 
@@ -243,7 +308,10 @@ private:
     ChildPool pool;
     std::vector<Search> searches;
     std::deque<std::pair<std::size_t, std::size_t>> queue;  // search, job in its wave
+    std::deque<NaiveJob> naiveQueue;  // started when no search job waits
     int tried = 0;
+    int naivePlayed = 0;
+    std::ofstream naiveLog;
     int levelsDone = 0;
     Clock::time_point lastProgress{};
     Clock::time_point begun = Clock::now();
@@ -337,10 +405,8 @@ void Checker::StartVerify(std::size_t s) {
 
 void Checker::Finish(std::size_t s) {
     Search& search = searches[s];
-    if (search.done) return;
-    search.done = true;
-    search.finished = Clock::now();
-    ++levelsDone;
+    if (search.searched) return;
+    search.searched = true;
     const std::filesystem::path file =
         std::filesystem::path(options.out) / [&] {
             char name[32];
@@ -366,6 +432,19 @@ void Checker::Finish(std::size_t s) {
         std::string error;
         if (!replay.Write(file.string(), error)) std::fprintf(stderr, "crashroads: %s\n", error.c_str());
     }
+    LevelDone(s);
+}
+
+double NaiveShare(const Search& s) { return s.naiveRuns > 0 ? static_cast<double>(s.naiveWins) / s.naiveRuns : 0; }
+
+void Checker::LevelDone(std::size_t s) {
+    Search& search = searches[s];
+    if (search.done || !search.searched || search.naivePending > 0) return;
+    search.done = true;
+    search.finished = Clock::now();
+    ++levelsDone;
+    std::fprintf(stderr, "check: LEVEL %d %s, naive share %.0f%% of %d runs\n", search.level + 1,
+                 search.won ? "won" : "cannot be won", NaiveShare(search) * 100, search.naiveRuns);
     Progress(true);
 }
 
@@ -373,37 +452,67 @@ void Checker::Progress(bool force) {
     const Clock::time_point now = Clock::now();
     if (!force && now - lastProgress < std::chrono::milliseconds(500)) return;
     lastProgress = now;
-    std::fprintf(stderr, "check: levels done %d/%zu, schedules tried %d, running %d, %.1f s\n", levelsDone,
-                 searches.size(), tried, pool.running(), std::chrono::duration<double>(now - begun).count());
+    std::fprintf(stderr, "check: levels done %d/%zu, schedules tried %d, naive runs %d, running %d, %.1f s\n",
+                 levelsDone, searches.size(), tried, naivePlayed, pool.running(),
+                 std::chrono::duration<double>(now - begun).count());
+}
+
+/// The naive share a level of each difficulty is tuned to: the teaching levels fall to
+/// nearly any play, a HARD one almost never to unplanned taps.
+std::string NaiveVerdict(const Search& s) {
+    if (s.naiveRuns == 0) return "";
+    const double share = NaiveShare(s) * 100;
+    struct Band {
+        const char* difficulty;
+        double low, high;
+    };
+    static const Band bands[] = {{"SUPER_EASY", 60, 100}, {"EASY", 40, 100}, {"MEDIUM", 15, 40}, {"HARD", 0, 10}};
+    for (const Band& band : bands) {
+        if (s.difficulty != band.difficulty) continue;
+        char text[96];
+        if (share > band.high + 1e-9)
+            std::snprintf(text, sizeof text, "naive share above %s's %.0f%%", band.difficulty, band.high);
+        else if (share < band.low - 1e-9)
+            std::snprintf(text, sizeof text, "naive share below %s's %.0f%%", band.difficulty, band.low);
+        else
+            return "";
+        return text;
+    }
+    return "";
 }
 
 void Checker::Report() {
     std::string table =
-        "| index | level | difficulty | won | moves used / budget | crashes / target | time | schedules tried | share won | "
-        "verdict | check time |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+        "| index | level | difficulty | environment | won | moves used / budget | crashes / target | time | "
+        "schedules tried | share won | naive share | verdict | check time |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const Search& s : searches) {
         const double share = s.tried > 0 ? static_cast<double>(s.wins) / s.tried : 0;
-        const char* verdict = !s.won ? "cannot be won: not shipped"
-                              : share >= 0.5 ? "easy: most schedules win"
-                              : share <= 0.05 ? "HARD: only narrow schedules win"
-                                              : "";
-        char row[400];
+        std::string verdict = !s.won ? "cannot be won: not shipped" : NaiveVerdict(s);
+        if (verdict.empty() && s.won && s.naiveRuns == 0)
+            verdict = share >= 0.5 ? "easy: most schedules win" : share <= 0.05 ? "HARD: only narrow schedules win" : "";
+        char naive[32] = "-";
+        if (s.naiveRuns > 0) std::snprintf(naive, sizeof naive, "%.0f%%", NaiveShare(s) * 100);
+        char row[512];
         const LevelRun::Result& r = s.best.result;
         const double seconds = std::chrono::duration<double>(s.finished - s.started).count();
         if (s.won)
-            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %.1f s |\n",
-                          s.level, s.level + 1, s.difficulty.c_str(), r.movesUsed, r.moveBudget, r.crashes, r.target, r.time,
-                          s.tried, share * 100, verdict, seconds);
+            std::snprintf(row, sizeof row,
+                          "| %d | LEVEL %d | %s | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %s | %.1f s |\n",
+                          s.level, s.level + 1, s.difficulty.c_str(), s.environment.c_str(), r.movesUsed, r.moveBudget,
+                          r.crashes, r.target, r.time, s.tried, share * 100, naive, verdict.c_str(), seconds);
         else
-            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | no | - | - | - | %d | 0%% | %s | %.1f s |\n", s.level,
-                          s.level + 1, s.difficulty.c_str(), s.tried, verdict, seconds);
+            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | %s | no | - | - | - | %d | 0%% | %s | %s | %.1f s |\n",
+                          s.level, s.level + 1, s.difficulty.c_str(), s.environment.c_str(), s.tried, naive,
+                          verdict.c_str(), seconds);
         table += row;
     }
     std::fputs(table.c_str(), stdout);
-    int won = 0;
-    for (const Search& s : searches) won += s.won;
-    std::printf("check: %d of %zu levels won, %d schedules tried in %.1f s on %d processes\n", won, searches.size(),
-                tried, std::chrono::duration<double>(Clock::now() - begun).count(), pool.slots());
+    int won = 0, naiveRuns = 0;
+    for (const Search& s : searches) won += s.won, naiveRuns += s.naiveRuns;
+    std::printf("check: %d of %zu levels won, %d schedules tried and %d naive runs played in %.1f s on %d processes\n",
+                won, searches.size(), tried, naiveRuns, std::chrono::duration<double>(Clock::now() - begun).count(),
+                pool.slots());
     if (!options.table.empty()) {
         std::ofstream file(options.table, std::ios::trunc);
         file << table;
@@ -422,7 +531,7 @@ int Checker::Run() {
         return 2;
     }
     int count = 0;
-    std::vector<std::string> difficulties;
+    std::vector<std::string> difficulties, environments;
     {
         std::istringstream lines(output);
         std::string line;
@@ -430,11 +539,16 @@ int Checker::Run() {
             std::istringstream in(line);
             std::string key;
             in >> key;
-            if (key == "levels") in >> count, difficulties.assign(static_cast<std::size_t>(std::max(count, 0)), "");
-            else if (key == "difficulty") {
+            if (key == "levels") {
+                in >> count;
+                difficulties.assign(static_cast<std::size_t>(std::max(count, 0)), "");
+                environments = difficulties;
+            } else if (key == "difficulty" || key == "environment") {
                 int i = 0;
                 in >> i;
-                if (i >= 0 && i < count) in >> difficulties[static_cast<std::size_t>(i)];
+                if (i >= 0 && i < count)
+                    std::getline(in >> std::ws,
+                                 (key == "difficulty" ? difficulties : environments)[static_cast<std::size_t>(i)]);
             } else if (key == "error")
                 std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
         }
@@ -448,46 +562,90 @@ int Checker::Run() {
             std::fprintf(stderr, "crashroads: --only %d: the scene has %d levels (indices from 0)\n", level, count);
             return 2;
         }
+    if (!options.naiveLog.empty()) {
+        naiveLog.open(options.naiveLog, std::ios::trunc);
+        if (!naiveLog) {
+            std::fprintf(stderr, "crashroads: cannot write the naive log '%s'\n", options.naiveLog.c_str());
+            return 2;
+        }
+        naiveLog << "# level run won moves crashes taps time\n";
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.out, ec);
     if (ec) {
         std::fprintf(stderr, "crashroads: cannot create the folder '%s'\n", options.out.c_str());
         return 2;
     }
-    std::fprintf(stderr, "check: %zu levels of %s on %d processes, at most %d schedules each\n", levels.size(),
-                 Setup(options).c_str(), pool.slots(), options.budget);
+    std::fprintf(stderr, "check: %zu levels of %s on %d processes, at most %d schedules and %d naive runs each\n",
+                 levels.size(), Setup(options).c_str(), pool.slots(), options.budget, options.naiveRuns);
     for (int level : levels) {
         Search search;
         search.level = level;
         search.difficulty = difficulties[static_cast<std::size_t>(level)];
+        search.environment = environments[static_cast<std::size_t>(level)];
         searches.push_back(search);
     }
     for (std::size_t s = 0; s < searches.size(); ++s) {
+        for (int first = 0; first < options.naiveRuns; first += kNaivePerJob) {
+            naiveQueue.push_back({s, first, std::min(kNaivePerJob, options.naiveRuns - first)});
+            ++searches[s].naivePending;
+        }
         std::vector<Job> first;
         for (int attempt = 0; attempt < kBotAttempts; ++attempt) first.push_back({s, {}, attempt, false});
         first.push_back({s, {}, -1, false});
         searches[s].started = Clock::now();
         Queue(s, std::move(first));
     }
-    std::vector<std::pair<std::size_t, std::size_t>> started;
+    // What each child started plays: a job of a search's wave, or naive runs.
+    struct Started {
+        std::size_t search = 0;
+        std::size_t job = 0;
+        bool naive = false;
+    };
+    std::vector<Started> started;
     for (;;) {
-        while (!queue.empty() && !pool.full()) {
-            const auto [s, j] = queue.front();
-            queue.pop_front();
-            const Job job = searches[s].wave[j];
-            const int level = searches[s].level;
-            if (!pool.Start(static_cast<int>(started.size()),
-                            [&o, job, level](std::FILE* out) { PlaySchedule(o, job, level, out); })) {
+        // The search's waves go first: each waits on the one before, the naive runs on nothing.
+        while ((!queue.empty() || !naiveQueue.empty()) && !pool.full()) {
+            bool ok = false;
+            if (!queue.empty()) {
+                const auto [s, j] = queue.front();
+                queue.pop_front();
+                const Job job = searches[s].wave[j];
+                const int level = searches[s].level;
+                ok = pool.Start(static_cast<int>(started.size()),
+                                [&o, job, level](std::FILE* out) { PlaySchedule(o, job, level, out); });
+                started.push_back({s, j, false});
+            } else {
+                const NaiveJob job = naiveQueue.front();
+                naiveQueue.pop_front();
+                const int level = searches[job.level].level;
+                ok = pool.Start(static_cast<int>(started.size()),
+                                [&o, job, level](std::FILE* out) { PlayNaive(o, job, level, out); });
+                started.push_back({job.level, 0, true});
+            }
+            if (!ok) {
                 std::fprintf(stderr, "crashroads: cannot start a child process\n");
                 return 2;
             }
-            started.emplace_back(s, j);
         }
         if (!pool.Next(id, output, clean)) break;
-        const auto [s, j] = started[static_cast<std::size_t>(id)];
-        Search& search = searches[s];
-        search.outcomes[j] = ParseOutcome(output, clean);
-        if (--search.pending == 0) Advance(s);
+        const Started what = started[static_cast<std::size_t>(id)];
+        Search& search = searches[what.search];
+        if (what.naive) {
+            const Outcome played = ParseOutcome(output, clean);
+            search.naiveRuns += played.naiveRuns;
+            search.naiveWins += played.naiveWins;
+            naivePlayed += played.naiveRuns;
+            if (naiveLog.is_open()) {
+                std::istringstream lines(played.naiveLines);
+                for (std::string line; std::getline(lines, line);) naiveLog << search.level << ' ' << line << '\n';
+            }
+            --search.naivePending;
+            LevelDone(what.search);
+        } else {
+            search.outcomes[what.job] = ParseOutcome(output, clean);
+            if (--search.pending == 0) Advance(what.search);
+        }
         Progress(false);
     }
     Report();

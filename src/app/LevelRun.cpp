@@ -10,6 +10,7 @@
 #include "game/levels/LevelListManager.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
@@ -84,6 +85,18 @@ std::string LevelRun::DifficultyName(int level) const {
         case LevelDifficulty::SUPER_EASY: return "SUPER_EASY";
     }
     return "?";
+}
+
+std::string LevelRun::EnvironmentName(int level) const {
+    const UIManager* f = flow();
+    if (!f || !f->levelListManager || level < 0 || level >= LevelCount()) return "";
+    const LevelListManager& list = *f->levelListManager;
+    const LevelContent* content = list.LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+    if (!content || content->EnvironmentIndex < 0 ||
+        static_cast<std::size_t>(content->EnvironmentIndex) >= list.EnvList().size())
+        return "";
+    const platform::Node* environment = list.EnvList()[static_cast<std::size_t>(content->EnvironmentIndex)].get();
+    return environment ? environment->name : "";
 }
 
 std::string LevelRun::Describe(const Result& r) {

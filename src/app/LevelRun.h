@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/window/UiClickRouter.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -26,7 +27,7 @@ namespace app {
 class LevelRun {
 public:
     struct Setup {
-        std::string content = "content";
+        std::string content = platform::DefaultContentFolder();
         std::string scene;
         /// Index of the level in the catalogue, from 0.
         int level = 0;
@@ -60,6 +61,8 @@ public:
     int LevelCount() const;
     /// The catalogue's difficulty label of a level index ("EASY", "HARD", ...).
     std::string DifficultyName(int level) const;
+    /// The name of the environment a level is played in ("City", ...); empty when unknown.
+    std::string EnvironmentName(int level) const;
 
     /// Opens the menu, starts the level and runs frames until it ends or `maxSeconds` of
     /// level time have passed. `onStart` gets the game time of the level's start before

@@ -35,7 +35,9 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     options = given;
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
-    platform::Screen::SetSize(options.width, options.height);
+    // As in a window: the portrait game in its box, bars beside it.
+    box = platform::PortraitBox::Fit(options.width, options.height);
+    platform::Screen::SetSize(box.width, box.height);
     context = frontend::EglContext::Create(error);
     if (!context) {
         error = "cannot render offscreen: " + error;
@@ -47,6 +49,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     script = std::make_shared<TapScript>();
     if (!script->AddAll(options.taps, options.tapsFile, error)) return false;
     platform::Input::SetSource(script);
+    platform::Input::SetScreenBox(box);
     gameScene = std::make_unique<platform::Scene>();
     if (!sceneSetup.Build(*gameScene, options)) {
         error = "cannot show " + (options.scene.empty() ? std::string(SceneSetup::defaultScene) : options.scene);
@@ -70,6 +73,7 @@ void OffscreenGame::Advance(int frames) {
 void OffscreenGame::DrawFrame() {
     gameEngine->render = [this] {
         frameRenderer->Render(*gameScene, platform::Screen::width(), platform::Screen::height());
+        frameRenderer->Compose(box, options.width, options.height);
     };
     gameEngine->Frame(options.frameTime);
     gameEngine->render = nullptr;

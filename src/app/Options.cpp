@@ -38,7 +38,8 @@ std::string UsageText() {
            "  --fps F             headless: frames per second of the fixed frame time (default 60)\n"
            "  --scene FILE        the scene file to load (default scenes/Game.json; headless: any scene\n"
            "                      or template file, run frame by frame)\n"
-           "  --content DIR       folder that content paths are relative to (default content)\n"
+           "  --content DIR       folder that content paths are relative to (default: the\n"
+           "                      content the build made)\n"
            "  --roads             headless: run the built-in road scene with five cars\n"
            "  --crash-level       headless: run the built-in crash level: spawners, crashes, exits;\n"
            "                      without --tap/--taps it plays its own two taps\n"
@@ -58,6 +59,10 @@ std::string UsageText() {
            "  --jobs N            check: child processes at once (default: one per core)\n"
            "  --budget N          check: schedules tried per level at most (default 300)\n"
            "  --only N[,M...]     check: only the levels of these indices (from 0)\n"
+           "  --naive N           check: naive runs per level, random taps every 0.8 to 2.5 s (default 200;\n"
+           "                      0: none)\n"
+           "  --naive-log FILE    check: one line per naive run (level, run, won, moves, crashes, taps,\n"
+           "                      time), for tuning\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
@@ -134,13 +139,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.bot = true;
         } else if (arg == "--check") {
             options.check = true;
-        } else if (arg == "--replay" || arg == "--out" || arg == "--table") {
+        } else if (arg == "--replay" || arg == "--out" || arg == "--table" || arg == "--naive-log") {
             if (!value(v)) return false;
             if (v.empty()) {
                 error = std::string(arg) + " needs a path";
                 return false;
             }
-            (arg == "--replay" ? options.replay : arg == "--out" ? options.out : options.table) = std::string(v);
+            (arg == "--replay"  ? options.replay
+             : arg == "--out"   ? options.out
+             : arg == "--table" ? options.table
+                                : options.naiveLog) = std::string(v);
         } else if (arg == "--jobs" || arg == "--budget") {
             if (!value(v)) return false;
             int n = 0;
@@ -149,6 +157,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             (arg == "--jobs" ? options.jobs : options.budget) = n;
+        } else if (arg == "--naive") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, options.naiveRuns) || options.naiveRuns < 0 || options.naiveRuns > 100000) {
+                error = "--naive needs a whole number of runs from 0, not '" + std::string(v) + "'";
+                return false;
+            }
         } else if (arg == "--only") {
             if (!value(v)) return false;
             for (std::string_view rest = v; !rest.empty();) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/DefaultContentFolder.h"
+
 namespace app {
 
 /// What the command line asked for.
@@ -24,8 +26,8 @@ struct Options {
     /// A scene or template file relative to `content`; empty: the headless modes' own
     /// choice, and scenes/Game.json for the window and screenshots.
     std::string scene;
-    /// Folder that content paths are relative to.
-    std::string content = "content";
+    /// Folder that content paths are relative to: by default what the build made.
+    std::string content = platform::DefaultContentFolder();
     /// Headless: run the built-in road scene with cars (see RoadScene).
     bool roads = false;
     /// Headless: run the built-in crash level (see CrashScene).
@@ -54,6 +56,11 @@ struct Options {
     int jobs = 0;
     /// Checker: schedules tried per level at most.
     int budget = 300;
+    /// Checker: naive runs per level (random taps at a person's pace); 0: none.
+    int naiveRuns = 200;
+    /// Checker: a file for one line per naive run (level, run, won, moves, crashes, taps,
+    /// time), for tuning; empty: none.
+    std::string naiveLog;
     /// Checker: indices (from 0) of the levels to check; empty: all of them.
     std::vector<int> levels;
 };

@@ -9,7 +9,6 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 
 namespace app {
@@ -50,7 +49,6 @@ void SceneSetup::PollInput(platform::Scene& scene) {
         started = true;
         f->OnPlay(level);
     }
-    if (platform::Input::KeyPressed(platform::Key::Escape) && f->menu && !f->IsMenuActive()) f->menu->onClick.Invoke();
 }
 
 }  // namespace app

@@ -30,9 +30,9 @@ public:
     /// False when the scene exists but cannot be loaded (the loader has logged why),
     /// or it is a game without the level asked for (said on stderr).
     bool Build(platform::Scene& scene, const Options& options);
-    /// The engine's `pollInput` hook: the pointer to the interface (clicks, list drags),
-    /// Escape to the level menu through the `menu` button's operation, and the start of
-    /// the level asked for, in the frame after the menu opened.
+    /// The engine's `pollInput` hook: the pointer to the interface (clicks, list drags)
+    /// and the start of the level asked for, in the frame after the menu opened. Keys
+    /// are the game's own (Escape: EscapeKey; F12: UIManager).
     void PollInput(platform::Scene& scene);
 
     /// The game flow controller of a game scene; null for the preview.

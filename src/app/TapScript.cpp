@@ -8,6 +8,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace app {
@@ -104,7 +105,8 @@ void TapScript::Poll(platform::InputEvents& events) {
             return;
         }
         const glm::vec3 screen = camera->WorldToScreenPoint(found->node().TransformPoint({0, 0.75f, 0}));
-        point = {screen.x, screen.y};
+        // Sources speak in window pixels: the game may sit in a box of the window.
+        point = platform::Input::WindowPointOf({screen.x, screen.y});
         lastTapDescription = "on " + tap.car + " ";
     }
     char at[64];

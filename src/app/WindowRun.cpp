@@ -12,6 +12,7 @@
 #include "frontend/window/GameWindow.h"
 #include "frontend/window/GlfwInput.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PortraitBox.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -38,14 +39,20 @@ int RunWindow(const Options& options) {
     platform::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     platform::Services::UseFileBackends(platform::Application::dataFolder());
     frontend::OpenAlAudioDevice::Install();
+    // The desktop window is where the player may quit from the settings.
+    platform::Application::setCanQuit(true);
     int width = 0, height = 0;
     window->FramebufferSize(width, height);
-    platform::Screen::SetSize(width, height);
+    // The game keeps its portrait shape in any window: it draws and reads the pointer
+    // in a 9:16 box, with bars beside it.
+    platform::PortraitBox box = platform::PortraitBox::Fit(width, height);
+    platform::Screen::SetSize(box.width, box.height);
     {
         frontend::FrameRenderer renderer;
         renderer.SetContentFolder(options.content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
         platform::Input::SetSource(std::make_shared<frontend::GlfwInput>(window->handle()));
+        platform::Input::SetScreenBox(box);
         SceneSetup setup;
         {
             platform::Scene scene;
@@ -57,15 +64,22 @@ int RunWindow(const Options& options) {
             engine.pollInput = [&] { setup.PollInput(scene); };
             engine.render = [&] {
                 if (width <= 0 || height <= 0) return;  // minimised
-                renderer.Render(scene, width, height);
+                renderer.Render(scene, box.width, box.height);
+                renderer.Compose(box, width, height);
                 renderer.target().BlitToDefault(width, height);
                 window->SwapBuffers();
             };
             frontend::FramePacer pacer;
-            while (!window->shouldClose()) {
+            while (!window->shouldClose() && !platform::Application::quitRequested()) {
                 window->FramebufferSize(width, height);
-                if (width > 0 && height > 0 && (width != platform::Screen::width() || height != platform::Screen::height()))
-                    platform::Screen::SetSize(width, height);
+                if (width > 0 && height > 0) {
+                    const platform::PortraitBox fitted = platform::PortraitBox::Fit(width, height);
+                    if (fitted.width != box.width || fitted.height != box.height || fitted.x != box.x || fitted.y != box.y) {
+                        box = fitted;
+                        platform::Screen::SetSize(box.width, box.height);
+                        platform::Input::SetScreenBox(box);
+                    }
+                }
                 engine.Frame(pacer.Pace());
             }
         }

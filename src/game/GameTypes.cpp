@@ -6,6 +6,7 @@
 #include "game/levels/LevelTypes.h"
 #include "game/road/RoadTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 #include "game/vehicles/VehicleTypes.h"
 
 void RegisterGameTypes(platform::TypeRegistry& registry) {
@@ -16,4 +17,5 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterCatalogueTypes(registry);
     RegisterFlowTypes(registry);
     RegisterHazardTypes(registry);
+    RegisterTutorialTypes(registry);
 }

@@ -1,13 +1,14 @@
 // crashroads-bodies: writes the car body templates and the car template.
 //
-//   crashroads-bodies [--content DIR]     (default content)
+//   crashroads-bodies [--content DIR]     (default: the build's content folder)
 //
-// Writes DIR/bodies/<Name>.json for every body below and DIR/templates/Car.json. The car
-// template names the sounds and event channels by path, so DIR/sounds/{Brake,Engine}.wav
-// and DIR/events/{OnTap,OnMove,OnStop}.json must exist. Nothing random and no time
+// Writes DIR/bodies/<Name>.json for every body below, the cars' event channels
+// DIR/events/{OnTap,OnMove,OnStop}.json and DIR/templates/Car.json. The car template
+// names the sounds by path, so DIR/sounds/{Brake,Engine}.wav must exist. Nothing random and no time
 // stamps: every run writes the same bytes.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentWriter.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -222,6 +224,20 @@ std::unique_ptr<platform::Node> MakeCar(platform::AssetDatabase& assets, std::st
     return root;
 }
 
+bool WriteText(const std::string& content, const std::string& file, const std::string& text) {
+    const std::filesystem::path path = std::filesystem::path(content) / file;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.flush()) {
+        std::fprintf(stderr, "%s: cannot write the file\n", path.string().c_str());
+        return false;
+    }
+    std::printf("%s\n", file.c_str());
+    return true;
+}
+
 bool Write(const std::string& content, const std::string& file, const platform::Node& root,
            const platform::TypeRegistry& registry) {
     std::string error;
@@ -230,21 +246,30 @@ bool Write(const std::string& content, const std::string& file, const platform::
         std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
         return false;
     }
-    const std::string path = content + "/" + file;
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
-        return false;
+    return WriteText(content, file, text);
+}
+
+/// The cars' three event channels, which the car template names; listeners in levels or
+/// the game scene subscribe to them.
+bool WriteEventChannels(const std::string& content, const platform::TypeRegistry& registry) {
+    for (const char* name : {"OnTap", "OnMove", "OnStop"}) {
+        const std::string file = std::string("events/") + name + ".json";
+        std::string error;
+        const GameEvent channel;
+        const std::string text = platform::ContentWriter::Write(channel, registry, error);
+        if (text.empty()) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+            return false;
+        }
+        if (!WriteText(content, file, text)) return false;
     }
-    std::printf("%s\n", file.c_str());
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string content = "content";
+    std::string content = platform::DefaultContentFolder();
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--content" && i + 1 < argc) {
@@ -261,7 +286,7 @@ int main(int argc, char** argv) {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     RegisterGameTypes(registry);
 
-    bool ok = true;
+    bool ok = WriteEventChannels(content, registry);
     for (const BodyKind& kind : kBodies)
         ok = Write(content, std::string("bodies/") + kind.file + ".json", *MakeBody(kind), registry) && ok;
 

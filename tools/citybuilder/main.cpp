@@ -9,6 +9,7 @@
 // the road fixtures'. The output is the same, byte for byte, on every run.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "game/levels/LevelGenerator.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentWriter.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
@@ -33,21 +35,24 @@
 namespace {
 
 struct Options {
-    std::string content = "content";
+    std::string content = platform::DefaultContentFolder();
     std::string car = "templates/Car.json";
 };
 
 const char* const kUsage =
     "usage: crashroads-citybuilder [--content DIR] [--car FILE]\n"
     "  Writes general/*.json, environments/*.json, decoration/*.json, cameras/Portrait.json,\n"
-    "  the hazard templates and the signal materials under the content folder.\n";
+    "  the hazard templates and the signal materials under the content folder (default:\n"
+    "  the build's content folder).\n";
 
 bool WriteText(const Options& o, const std::string& path, const std::string& text) {
-    const std::string full = o.content + "/" + path;
+    const std::filesystem::path full = std::filesystem::path(o.content) / path;
+    std::error_code ec;
+    std::filesystem::create_directories(full.parent_path(), ec);
     std::ofstream file(full, std::ios::binary);
     file << text;
     if (!file.flush()) {
-        std::fprintf(stderr, "%s: cannot write the file (does the folder exist?)\n", full.c_str());
+        std::fprintf(stderr, "%s: cannot write the file\n", full.string().c_str());
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 //   crashroads-levelgen --level FILE --camera FILE --out FILE
 //       [--content DIR] [--cars N] [--lights N] [--croswalks N] [--seed N]
 //       [--lights-parent PATH] [--croswalks-parent PATH] [--slots-parent PATH]
+//   (one count and one parent option per hazard kind, see HazardKinds())
 //   crashroads-levelgen --catalogue FILE [--content DIR] [--only N] [--camera FILE]
 //
 // The catalogue mode generates every level of a catalogue description (see
@@ -12,8 +13,9 @@
 // level (numbered from 1), --camera replaces the description's camera template.
 //
 // The camera file is a template whose root carries a Camera; a LevelGenerator on a
-// child node (it switches its own node off) gives the screen test's size and band. The parents are node paths under
-// the level's root (defaults "TrafficLights", "Croswalks", "Slots").
+// child node (it switches its own node off) gives the screen test's size and band. The
+// parents are node paths under the level's root (defaults "TrafficLights", "Croswalks",
+// "Slots").
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <string_view>
 
 #include "game/GameTypes.h"
+#include "game/levels/HazardKind.h"
 #include "game/levels/LevelCatalogueBuilder.h"
 #include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
@@ -29,6 +32,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentWriter.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -39,24 +43,41 @@
 namespace {
 
 struct Options {
-    std::string content = "content";
+    std::string content = platform::DefaultContentFolder();
     std::string level, camera, out;
     std::string catalogue;
     int only = 0;
-    int cars = 10, lights = 0, croswalks = 0;
+    int cars = 10;
+    HazardCounts hazards;
+    HazardParents hazardParents;
     unsigned long long seed = 1;
-    std::string lightsParent = "TrafficLights", croswalksParent = "Croswalks", slotsParent = "Slots";
+    std::string slotsParent = "Slots";
 };
 
-const char* const kUsage =
-    "usage: crashroads-levelgen --level FILE --camera FILE --out FILE [--content DIR]\n"
-    "         [--cars N] [--lights N] [--croswalks N] [--seed N]\n"
-    "         [--lights-parent PATH] [--croswalks-parent PATH] [--slots-parent PATH]\n"
-    "       crashroads-levelgen --catalogue FILE [--content DIR] [--only N] [--camera FILE]\n"
-    "  Trims a general level to the camera's view and writes it as a level template.\n"
-    "  --lights and --croswalks: 0 removes them all, -1 keeps every visible one.\n"
-    "  --catalogue generates every level of a catalogue description (--only N: level N\n"
-    "  alone, counted from 1; --camera: another camera template than the description's).\n";
+std::string Usage() {
+    std::string counts, parents, kinds;
+    for (const HazardKind& kind : HazardKinds()) {
+        counts += std::string(" [--") + kind.key + " N]";
+        parents += std::string("[--") + kind.key + "-parent PATH] ";
+        kinds += (kinds.empty() ? "--" : " and --") + std::string(kind.key);
+    }
+    return "usage: crashroads-levelgen --level FILE --camera FILE --out FILE [--content DIR]\n"
+           "         [--cars N]" + counts + " [--seed N]\n"
+           "         " + parents + "[--slots-parent PATH]\n"
+           "       crashroads-levelgen --catalogue FILE [--content DIR] [--only N] [--camera FILE]\n"
+           "  Trims a general level to the camera's view and writes it as a level template.\n"
+           "  " + kinds + ": 0 removes them all, -1 keeps every visible one.\n"
+           "  --catalogue generates every level of a catalogue description (--only N: level N\n"
+           "  alone, counted from 1; --camera: another camera template than the description's).\n"
+           "  --content: the folder paths are relative to (default: the build's content folder).\n";
+}
+
+/// The hazard kind an option "--<kind><suffix>" names; null for other options.
+const HazardKind* HazardOption(std::string_view arg, std::string_view suffix) {
+    for (const HazardKind& kind : HazardKinds())
+        if (arg == "--" + std::string(kind.key) + std::string(suffix)) return &kind;
+    return nullptr;
+}
 
 bool ParseInt(std::string_view text, long long& value) {
     if (text.empty()) return false;
@@ -85,8 +106,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--catalogue") o.catalogue = v;
         else if (arg == "--camera") o.camera = v;
         else if (arg == "--out") o.out = v;
-        else if (arg == "--lights-parent") o.lightsParent = v;
-        else if (arg == "--croswalks-parent") o.croswalksParent = v;
+        else if (const HazardKind* kind = HazardOption(arg, "-parent")) o.hazardParents[kind->key] = v;
         else if (arg == "--slots-parent") o.slotsParent = v;
         else if (arg == "--only") {
             if (!number || n < 1 || n > 1000000) {
@@ -94,14 +114,13 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.only = static_cast<int>(n);
-        } else if (arg == "--cars" || arg == "--lights" || arg == "--croswalks" || arg == "--seed") {
+        } else if (const HazardKind* kind = HazardOption(arg, ""); kind || arg == "--cars" || arg == "--seed") {
             if (!number || n < (arg == "--seed" ? 0 : -1000000) || n > 1000000000) {
                 error = std::string(arg) + " needs a whole number, not '" + std::string(v) + "'";
                 return false;
             }
-            if (arg == "--cars") o.cars = static_cast<int>(n);
-            else if (arg == "--lights") o.lights = static_cast<int>(n);
-            else if (arg == "--croswalks") o.croswalks = static_cast<int>(n);
+            if (kind) o.hazards[kind->key] = static_cast<int>(n);
+            else if (arg == "--cars") o.cars = static_cast<int>(n);
             else o.seed = static_cast<unsigned long long>(n);
         } else {
             error = "unknown option " + std::string(arg);
@@ -153,8 +172,7 @@ int Run(const Options& o) {
 
     LevelGenerator* generator = cameraRoot->GetComponentInChildren<LevelGenerator>(true);
     if (!generator) generator = &scene.CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
-    LevelCatalogueBuilder::Trim(*generator, *content, *level, o.cars, o.lights, o.croswalks, o.lightsParent,
-                                o.croswalksParent, o.slotsParent);
+    LevelCatalogueBuilder::Trim(*generator, *content, *level, o.cars, o.hazards, o.hazardParents, o.slotsParent);
 
     std::string error;
     const std::string text = platform::ContentWriter::WriteTree(*level, nullptr, registry, error, o.out);
@@ -198,7 +216,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!Parse(argc, argv, options, error)) {
         if (!error.empty()) std::fprintf(stderr, "crashroads-levelgen: %s\n", error.c_str());
-        std::fputs(kUsage, error.empty() ? stdout : stderr);
+        std::fputs(Usage().c_str(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
     // Errors (the generator's "No GeneralLevel selected.", content faults) go to stderr.

@@ -1,9 +1,10 @@
 // crashroads-scene-preview: draws the game scene's screens offscreen to PNG files
 // so the interface can be looked at without a window: the menu, the skins, a level,
-// its win screen and a lost level's screen. Run it from the folder that holds
-// `content/` (the frontend reads pictures from there).
+// its win screen and a lost level's screen.
 //
-//   crashroads-scene-preview [--scene FILE] [--out DIR] [--width W] [--height H]
+//   crashroads-scene-preview [--content DIR] [--scene FILE] [--out DIR] [--width W] [--height H]
+//
+// --content defaults to the content folder the build made.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "game/flow/UIManager.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -42,11 +44,12 @@ CarWithAI* CarNamed(platform::Scene& scene, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string scenePath = "scenes/Game.json", out = ".";
+    std::string content = platform::DefaultContentFolder(), scenePath = "scenes/Game.json", out = ".";
     int width = 540, height = 960;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view arg = argv[i];
-        if (arg == "--scene") scenePath = argv[i + 1];
+        if (arg == "--content") content = argv[i + 1];
+        else if (arg == "--scene") scenePath = argv[i + 1];
         else if (arg == "--out") out = argv[i + 1];
         else if (arg == "--width") width = std::atoi(argv[i + 1]);
         else if (arg == "--height") height = std::atoi(argv[i + 1]);
@@ -64,8 +67,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         frontend::FrameRenderer renderer;
+        renderer.SetContentFolder(content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
-        platform::AssetDatabase assets("content");
+        platform::AssetDatabase assets(content);
         platform::Scene scene;
         platform::Engine engine(scene);
         if (!assets.Instantiate(scenePath, scene)) return 1;

@@ -4,17 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/TemplateRef.h"
+#include <nlohmann/json.hpp>
+
+#include "ScreenBuilder.h"
+#include "platform/content/DefaultContentFolder.h"
 
 namespace platform {
 class Asset;
 class AssetDatabase;
+class AudioClip;
+class Camera;
 class Node;
 class Sprite;
+class Template;
 class TypeRegistry;
 }  // namespace platform
 
-class CarSkin;
+class CurrencyData;
+class CustomizationManager;
+class LevelListManager;
+class TrafficController;
+class UIManager;
 
 /// Writes the game scene and the content only it uses: the interface pictures,
 /// the gold currency, the event channels and the level button template. The
@@ -25,7 +35,7 @@ public:
     /// Paths are relative to `content` unless said otherwise.
     struct Options {
         /// The content folder (a path of this machine).
-        std::string content = "content";
+        std::string content = platform::DefaultContentFolder();
         std::string catalogue = "levels/Catalogue.json";
         /// Folder of the car body templates; every file but the truck is a skin.
         std::string bodies = "bodies";
@@ -43,15 +53,23 @@ public:
     bool Run(std::string& error);
 
 private:
-    struct Skin {
-        std::string name;
-        platform::TemplateRef<CarSkin> body;
-    };
-
     bool WriteOwnAssets(std::string& error);
+    /// The car skins: every body but the truck, in file-name order.
     bool LoadInputs(std::string& error);
+    /// The catalogue and every file the scene refers to, checked before anything is built.
+    bool LoadSceneInputs(std::string& error);
+    /// The catalogue's array under `key`, empty when there is none.
+    nlohmann::json CatalogueList(const char* key) const;
     std::unique_ptr<platform::Node> BuildLevelButton() const;
+    /// The whole scene: world pieces here, the interface through ScreenBuilder.
     std::unique_ptr<platform::Node> BuildScene(std::string& error);
+    platform::Camera& BuildCamera(platform::Node& root) const;
+    void BuildScreenTest(platform::Node& root, platform::Camera& camera) const;
+    LevelListManager* BuildCatalogue(platform::Node& root, std::string& error);
+    CustomizationManager& BuildSkinsManager(platform::Node& managers) const;
+    TrafficController& BuildTraffic(platform::Node& managers) const;
+    UIManager& BuildFlow(platform::Node& canvas, LevelListManager& catalogueManager,
+                         CustomizationManager& skinsManager) const;
     platform::Sprite* Sprite(const std::string& name) const;
     bool WriteText(const std::string& path, const std::string& text, std::string& error) const;
     template <class T>
@@ -63,5 +81,11 @@ private:
     /// Everything loaded stays alive until the scene is written (Refs do not own).
     std::vector<std::shared_ptr<platform::Asset>> held;
     std::vector<std::string> pictureNames;
-    std::vector<Skin> skins;
+    std::vector<ScreenBuilder::Skin> skins;
+
+    // What LoadSceneInputs found.
+    nlohmann::json catalogue;
+    std::shared_ptr<platform::Template> truck, car, cameraSetup, levelButton;
+    std::shared_ptr<platform::AudioClip> startSound, winSound, coinSound;
+    std::shared_ptr<CurrencyData> gold;
 };

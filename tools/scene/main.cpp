@@ -1,6 +1,6 @@
-// crashroads-scene: writes the game scene content/scenes/Game.json from what the
+// crashroads-scene: writes the game scene scenes/Game.json from what the
 // other tools and the catalogue have made, together with the content only the
-// scene uses (interface pictures under ui/, currency/Gold.json, events/*.json,
+// scene uses (interface pictures under ui/, currency/Gold.json,
 // templates/LevelButton.json). Paths are relative to the content folder.
 //
 //   crashroads-scene [--content DIR] [--catalogue FILE] [--bodies DIR] [--truck FILE]
@@ -27,8 +27,8 @@ const char* const kUsage =
     "usage: crashroads-scene [--content DIR] [--catalogue FILE] [--bodies DIR] [--truck FILE]\n"
     "         [--car FILE] [--out FILE] [--unlock-every N]\n"
     "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n"
-    "  Defaults: --content content --catalogue levels/Catalogue.json --bodies bodies\n"
-    "            --truck bodies/Truck.json --car templates/Car.json --unlock-every 3\n";
+    "  Defaults: --content the build's content folder, --catalogue levels/Catalogue.json\n"
+    "            --bodies bodies --truck bodies/Truck.json --car templates/Car.json --unlock-every 3\n";
 
 bool Parse(int argc, char** argv, SceneBuilder::Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {

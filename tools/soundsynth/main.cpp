@@ -1,6 +1,6 @@
 // crashroads-soundsynth: writes the game's sounds as small 16-bit mono WAV files.
 //
-//   crashroads-soundsynth [--content DIR]     (writes DIR/sounds/*.wav, default content)
+//   crashroads-soundsynth [--content DIR]     (writes DIR/sounds/*.wav; default: the build's content folder)
 //
 // Every sound is mixed from tones and seeded noise, so the files come out the same
 // on every run and every machine.
@@ -14,6 +14,7 @@
 
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/WavFile.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::unique_ptr<platform::AudioClip> Coin() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string content = "content";
+    std::string content = platform::DefaultContentFolder();
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--content" && i + 1 < argc) {

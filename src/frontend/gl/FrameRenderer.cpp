@@ -1,5 +1,6 @@
 #include "frontend/gl/FrameRenderer.h"
 
+#include "platform/core/PortraitBox.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiDrawOrder.h"
@@ -10,6 +11,7 @@ FrameRenderer::FrameRenderer() : sceneRenderer(textures), uiRenderer(textures) {
 
 void FrameRenderer::Render(const platform::Scene& scene, int width, int height) {
     RenderStats stats;
+    composed = false;
     if (!frameTarget.Resize(width, height)) return;
     frameTarget.Bind();
     if (const platform::Camera* camera = platform::Camera::main(); camera && camera->scene() == &scene) {
@@ -30,9 +32,18 @@ void FrameRenderer::Render(const platform::Scene& scene, int width, int height) 
     ++frames;
 }
 
+void FrameRenderer::Compose(const platform::PortraitBox& box, int windowWidth, int windowHeight) {
+    if (!hasFrame() || !windowTarget.Resize(windowWidth, windowHeight)) return;
+    windowTarget.Bind();
+    glClearColor(barColor[0], barColor[1], barColor[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frameTarget.BlitInto(windowTarget, box.x, box.y, box.width, box.height);
+    composed = true;
+}
+
 std::vector<std::uint8_t> FrameRenderer::ReadPixels() const {
     if (!hasFrame()) return {};
-    return frameTarget.ReadPixels();
+    return target().ReadPixels();
 }
 
 }  // namespace frontend

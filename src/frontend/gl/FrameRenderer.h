@@ -11,6 +11,7 @@
 
 namespace platform {
 class Scene;
+struct PortraitBox;
 }
 
 namespace frontend {
@@ -25,8 +26,14 @@ public:
 
     /// Draws a frame of `width` × `height` pixels (the Screen size, as a rule).
     void Render(const platform::Scene& scene, int width, int height);
-    /// The finished frame, for the window to show.
-    const RenderTarget& target() const { return frameTarget; }
+    /// Places the frame just drawn in `box` of a window-sized picture with bars
+    /// beside it, which becomes the finished frame.
+    void Compose(const platform::PortraitBox& box, int windowWidth, int windowHeight);
+    /// The finished frame, for the window to show: the composed window picture after
+    /// Compose, else the frame itself.
+    const RenderTarget& target() const { return composed ? windowTarget : frameTarget; }
+    /// Colour of the bars beside the game.
+    static constexpr float barColor[3] = {0.05f, 0.07f, 0.15f};
     /// Whether a frame has been drawn since creation.
     bool hasFrame() const { return frames > 0; }
     /// RGBA of the last frame, bottom row first; empty before the first.
@@ -42,6 +49,8 @@ private:
     SceneRenderer sceneRenderer;
     UiRenderer uiRenderer;
     RenderTarget frameTarget;
+    RenderTarget windowTarget;
+    bool composed = false;
     RenderStats lastStats;
     int frames = 0;
 };

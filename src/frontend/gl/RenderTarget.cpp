@@ -64,4 +64,12 @@ void RenderTarget::BlitToDefault(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTarget::BlitInto(const RenderTarget& other, int x, int y, int width, int height) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo);
+    const GLenum filter = width == w && height == h ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, w, h, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, filter);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 }  // namespace frontend

@@ -27,6 +27,8 @@ public:
     std::vector<std::uint8_t> ReadPixels() const;
     /// Copies the colour buffer to the default framebuffer (the window), scaled to fit.
     void BlitToDefault(int windowWidth, int windowHeight) const;
+    /// Copies the colour buffer into the rectangle (x, y, width, height) of `other`.
+    void BlitInto(const RenderTarget& other, int x, int y, int width, int height) const;
 
 private:
     void Release();

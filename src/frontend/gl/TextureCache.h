@@ -5,13 +5,14 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Texture.h"
 
 namespace frontend {
 
 /// GL textures of the game's textures and sprites: generated pixels are uploaded
-/// again when their revision changes, file images are read once from content/.
+/// again when their revision changes, file images are read once from the content folder.
 /// A texture that cannot be shown (no image, unreadable file) draws as white, with
 /// one error per texture.
 class TextureCache {
@@ -26,8 +27,9 @@ public:
     GLuint white() const { return whiteTexture; }
     /// Frees the textures of game textures that have been destroyed.
     void Sweep();
-    /// The folder image files are relative to (default "content").
+    /// The folder image files are relative to (default: the content the build made).
     void SetContentFolder(std::string folder) { contentFolder = std::move(folder); }
+    const std::string& ContentFolder() const { return contentFolder; }
 
 private:
     struct Entry {
@@ -40,7 +42,7 @@ private:
 
     std::unordered_map<const platform::Texture*, Entry> entries;
     GLuint whiteTexture = 0;
-    std::string contentFolder = "content";
+    std::string contentFolder = platform::DefaultContentFolder();
 };
 
 }  // namespace frontend

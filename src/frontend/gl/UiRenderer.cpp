@@ -66,7 +66,7 @@ UiRenderer::~UiRenderer() {
 FontAtlas* UiRenderer::Font(const platform::Text& text) {
     std::filesystem::path file;
     if (!text.font.empty()) {
-        file = std::filesystem::path("content") / text.font;
+        file = std::filesystem::path(textures.ContentFolder()) / text.font;
     } else {
         file = FontAtlas::FindDefaultFont(text.bold);
         // Without the bold face the regular one will do.

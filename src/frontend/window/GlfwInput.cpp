@@ -24,11 +24,13 @@ GlfwInput::GlfwInput(GLFWwindow* w) : window(w) {
     glfwSetWindowUserPointer(window, this);
     glfwSetMouseButtonCallback(window, OnMouseButton);
     glfwSetKeyCallback(window, OnKey);
+    glfwSetScrollCallback(window, OnScroll);
 }
 
 GlfwInput::~GlfwInput() {
     glfwSetMouseButtonCallback(window, nullptr);
     glfwSetKeyCallback(window, nullptr);
+    glfwSetScrollCallback(window, nullptr);
     glfwSetWindowUserPointer(window, nullptr);
 }
 
@@ -43,6 +45,10 @@ void GlfwInput::OnKey(GLFWwindow* window, int key, int, int action, int) {
     auto* self = static_cast<GlfwInput*>(glfwGetWindowUserPointer(window));
     if (!self || action != GLFW_PRESS) return;  // repeats are not new presses
     if (auto k = KeyOf(key)) self->keys.push_back(*k);
+}
+
+void GlfwInput::OnScroll(GLFWwindow* window, double, double y) {
+    if (auto* self = static_cast<GlfwInput*>(glfwGetWindowUserPointer(window))) self->wheel += y;
 }
 
 void GlfwInput::Poll(platform::InputEvents& events) {
@@ -62,6 +68,8 @@ void GlfwInput::Poll(platform::InputEvents& events) {
     const double sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
     events.hasPosition = true;
     events.pointerPosition = {static_cast<float>(x * sx), static_cast<float>(fh - y * sy)};
+    events.wheel = static_cast<float>(wheel);
+    wheel = 0;
     events.keysPressed = std::move(keys);
     keys.clear();
 }

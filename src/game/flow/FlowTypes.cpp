@@ -4,8 +4,11 @@
 #include "game/economy/CustomizationManager.h"
 #include "game/economy/UICurrency.h"
 #include "game/flow/CrashStreakUI.h"
+#include "game/flow/EscapeKey.h"
 #include "game/flow/LevelButton.h"
 #include "game/flow/OrbitalCamera.h"
+#include "game/flow/PausePanel.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
@@ -63,6 +66,29 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("finalColor", &CrashStreakUI::finalColor)
         .Field("currentCount", &CrashStreakUI::currentCount)
         .Field("lastTapTime", &CrashStreakUI::lastTapTime);
+    r.Component<PausePanel>("PausePanel")
+        .Field("panel", &PausePanel::panel)
+        .Field("resumeButton", &PausePanel::resumeButton)
+        .Field("restartButton", &PausePanel::restartButton)
+        .Field("menuButton", &PausePanel::menuButton)
+        .Field("flow", &PausePanel::flow)
+        .Method("Open", [](PausePanel& p) { p.Open(); })
+        .Method("Resume", &PausePanel::Resume)
+        .Method("Restart", &PausePanel::Restart);
+    r.Component<SettingsPanel>("SettingsPanel")
+        .Field("panel", &SettingsPanel::panel)
+        .Field("openButton", &SettingsPanel::openButton)
+        .Field("closeButton", &SettingsPanel::closeButton)
+        .Field("soundButton", &SettingsPanel::soundButton)
+        .Field("soundText", &SettingsPanel::soundText)
+        .Field("hapticsButton", &SettingsPanel::hapticsButton)
+        .Field("hapticsText", &SettingsPanel::hapticsText)
+        .Field("quitButton", &SettingsPanel::quitButton);
+    r.Component<EscapeKey>("EscapeKey")
+        .Field("flow", &EscapeKey::flow)
+        .Field("pausePanel", &EscapeKey::pausePanel)
+        .Field("settingsPanel", &EscapeKey::settingsPanel)
+        .Field("customizationManager", &EscapeKey::customizationManager);
     r.Component<UIManager>("UIManager")
         .Field("undoCost", &UIManager::undoCost)
         .Field("skipLevelCost", &UIManager::skipLevelCost)

@@ -307,6 +307,12 @@ void UIManager::AdvanceLastReachedLevel() {
 void UIManager::Continue() {
     SetActive(WinScreen, false);
     AdvanceLastReachedLevel();
+    // The won level counts, but a level started under the menu could never end:
+    // the menu is built again to show the new progress instead.
+    if (IsMenuActive()) {
+        Menu();
+        return;
+    }
     CreateGame(LastReachedLevel());
 }
 
@@ -444,6 +450,10 @@ void UIManager::SelectNewSkin() {
 
 void UIManager::Menu() {
     lastEndScreenTween.Kill();
+    // The menu runs no level behind it: no cars, no crashes, no out-of-moves check.
+    looseTween.Kill();
+    if (levelListManager) levelListManager->RemoveLevel();
+    levelContent.Reset();
     TrafficController::IsInputsBlocked = true;
     OrbitalCamera::IsLocked = false;
     OnLevelEnd.Invoke();

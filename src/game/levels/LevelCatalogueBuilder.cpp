@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "game/flow/OrbitalCamera.h"
-#include "game/hazards/Croswalk.h"
-#include "game/hazards/TrafficLight.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/vehicles/CarWithAI.h"
@@ -134,8 +132,7 @@ bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& e
     target.setPosition(level.cameraTarget);
     FrameLevel(*cam, *orbit, target, level.camZoom, level.camFov, general->camStartPos.get());
 
-    Trim(*generator, *general, *root, level.cars, level.lights, level.croswalks, env.lightsParent,
-         env.croswalksParent, env.slotsParent);
+    Trim(*generator, *general, *root, level.cars, level.hazards, env.hazardParents, env.slotsParent);
 
     general->MoveCount = level.MoveCount;
     general->TargetCrash = level.TargetCrash;
@@ -154,8 +151,7 @@ bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& e
     if (out.text.empty()) return fail(writeError);
     out.cars = root->GetComponentsInChildren<CarWithAI>().size();
     out.spawners = general->Spawners.size();
-    out.lights = root->GetComponentsInChildren<TrafficLight>().size();
-    out.croswalks = root->GetComponentsInChildren<Croswalk>().size();
+    for (const HazardKind& kind : HazardKinds()) out.hazards[kind.key] = kind.CountIn(*root);
     return true;
 }
 
@@ -171,9 +167,9 @@ bool LevelCatalogueBuilder::Run(int only, std::FILE* progress, std::string& erro
         Result result;
         if (!Build(i, result, error)) return false;
         if (progress)
-            std::fprintf(progress, "level %zu/%zu %s: %zu cars, %zu spawners, %zu lights, %zu croswalks\n", i + 1,
-                         count, description.levels[i].file.c_str(), result.cars, result.spawners, result.lights,
-                         result.croswalks);
+            std::fprintf(progress, "level %zu/%zu %s: %zu cars, %zu spawners, %s\n", i + 1, count,
+                         description.levels[i].file.c_str(), result.cars, result.spawners,
+                         HazardSummary(result.hazards).c_str());
         built.emplace_back(i, std::move(result));
     }
     for (const auto& [i, result] : built) {
@@ -188,18 +184,30 @@ bool LevelCatalogueBuilder::Run(int only, std::FILE* progress, std::string& erro
 }
 
 void LevelCatalogueBuilder::Trim(LevelGenerator& generator, LevelContent& general, platform::Node& root, int cars,
-                                 int lights, int croswalks, const std::string& lightsParent,
-                                 const std::string& croswalksParent, const std::string& slotsParent) {
+                                 const HazardCounts& hazards, const HazardParents& hazardParents,
+                                 const std::string& slotsParent) {
     generator.maxCarCount = cars;
-    generator.maxLightCount = lights;
-    generator.maxCroswalkCount = croswalks;
     LevelGeneratorSetup setup;
     setup.LevelContent.Reset(&general);
-    setup.trafficLightParent.Reset(root.Find(lightsParent));
-    setup.croswalkParent.Reset(root.Find(croswalksParent));
+    for (const HazardKind& kind : HazardKinds()) {
+        const auto count = hazards.find(kind.key);
+        generator.*kind.maxCount = count == hazards.end() ? 0 : count->second;
+        const auto parent = hazardParents.find(kind.key);
+        (setup.*kind.parent).Reset(root.Find(parent == hazardParents.end() ? kind.defaultParent : parent->second));
+    }
     platform::Node* slots = root.Find(slotsParent);
     setup.slotParent.Reset(slots ? slots : &root);
     generator.environments = {setup};
     generator.environmentIndex = 0;
     generator.GenerateLevel();
+}
+
+std::string LevelCatalogueBuilder::HazardSummary(const std::map<std::string, std::size_t>& kept) {
+    std::string text;
+    for (const HazardKind& kind : HazardKinds()) {
+        const auto count = kept.find(kind.key);
+        if (!text.empty()) text += ", ";
+        text += std::to_string(count == kept.end() ? 0 : count->second) + " " + kind.key;
+    }
+    return text;
 }

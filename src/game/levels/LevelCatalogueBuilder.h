@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "game/levels/LevelCatalogueDescription.h"
@@ -32,8 +33,8 @@ public:
         std::string text;
         std::size_t cars = 0;
         std::size_t spawners = 0;
-        std::size_t lights = 0;
-        std::size_t croswalks = 0;
+        /// Kept per hazard kind (by key).
+        std::map<std::string, std::size_t> hazards;
     };
 
     /// `cameraTemplate` overrides the description's when not empty.
@@ -63,9 +64,11 @@ public:
     /// Runs `generator`'s GenerateLevel on the general level `general` (on `root`) with
     /// the given maxima; the parents are node paths under `root` (the slots default to
     /// the whole level when that path is missing).
-    static void Trim(LevelGenerator& generator, LevelContent& general, platform::Node& root, int cars, int lights,
-                     int croswalks, const std::string& lightsParent, const std::string& croswalksParent,
-                     const std::string& slotsParent);
+    static void Trim(LevelGenerator& generator, LevelContent& general, platform::Node& root, int cars,
+                     const HazardCounts& hazards, const HazardParents& hazardParents, const std::string& slotsParent);
+
+    /// "N lights, N croswalks": the kept count of every hazard kind, in table order.
+    static std::string HazardSummary(const std::map<std::string, std::size_t>& kept);
 
 private:
     std::string content;

@@ -211,8 +211,10 @@ bool LevelCatalogueDescription::Parse(std::string_view text, const std::string& 
         keys.String("name", env.name);
         keys.Path("general", env.general);
         keys.Path("scenery", env.scenery);
-        keys.String("lightsParent", env.lightsParent, false);
-        keys.String("croswalksParent", env.croswalksParent, false);
+        for (const HazardKind& kind : HazardKinds()) {
+            std::string& parent = env.hazardParents[kind.key] = kind.defaultParent;
+            keys.String(kind.ParentKey().c_str(), parent, false);
+        }
         keys.String("slotsParent", env.slotsParent, false);
         if (!error.empty()) return false;
         out.environments.push_back(std::move(env));
@@ -251,8 +253,7 @@ bool LevelCatalogueDescription::Parse(std::string_view text, const std::string& 
             }
         }
         keys.Int("cars", level.cars, 0, kInt32Max);
-        keys.Int("lights", level.lights, -1, kInt32Max);
-        keys.Int("croswalks", level.croswalks, -1, kInt32Max);
+        for (const HazardKind& kind : HazardKinds()) keys.Int(kind.key, level.hazards[kind.key], -1, kInt32Max);
         keys.Seed("seed", level.seed);
         keys.Int("MoveCount", level.MoveCount, 1, kInt32Max);
         keys.Int("TargetCrash", level.TargetCrash, 1, kInt32Max);

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/levels/GameMode.h"
+#include "game/levels/HazardKind.h"
 #include "game/levels/LevelDifficulty.h"
 
 namespace platform {
@@ -27,9 +28,10 @@ public:
         std::string general;
         /// The scenery node tree the game scene switches on for the environment's levels.
         std::string scenery;
-        /// Node paths under the general level's root that hold its lights, crossings and slots.
-        std::string lightsParent = "TrafficLights";
-        std::string croswalksParent = "Croswalks";
+        /// Node paths under the general level's root that hold each hazard kind (key
+        /// "<kind>Parent", every kind filled in, the default where the file names none)
+        /// and the slots.
+        HazardParents hazardParents;
         std::string slotsParent = "Slots";
     };
 
@@ -44,10 +46,10 @@ public:
         float camZoom = 1;
         /// Horizontal field of view, degrees.
         float camFov = 55;
-        /// The generator's maxima: cars kept; lights and crossings (0 none, -1 every visible one).
+        /// The generator's maxima: cars kept, and per hazard kind (key "<kind>", every
+        /// kind required) 0 for none or -1 for every visible one.
         std::int32_t cars = 10;
-        std::int32_t lights = 0;
-        std::int32_t croswalks = 0;
+        HazardCounts hazards;
         /// Seed of the generator's random choices; each level has its own.
         std::uint64_t seed = 1;
         std::int32_t MoveCount = 3;

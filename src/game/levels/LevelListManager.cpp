@@ -16,11 +16,15 @@ void SetActive(const platform::Ref<platform::Node>& node, bool value) {
 }
 }  // namespace
 
+void LevelListManager::RemoveLevel() {
+    if (LevelContent* old = currentLevel.get()) platform::DestroyImmediate(&old->node());
+    currentLevel.Reset();
+}
+
 LevelContent* LevelListManager::CreateLevel(std::int32_t level) {
     // At once, not at the end of the frame: the old cars, slots and spawn loop must
     // be gone before the new level's creation steps run.
-    if (LevelContent* old = currentLevel.get()) platform::DestroyImmediate(&old->node());
-    currentLevel.Reset();
+    RemoveLevel();
 
     // Bad indices are content faults: the design aborts the creation here, with the
     // old level already gone. We log them and carry on without crashing the game.

@@ -36,6 +36,8 @@ public:
     /// a bad one throws std::out_of_range, the old level already gone. Null, logged,
     /// when the entry has no template.
     LevelContent* CreateLevel(std::int32_t level);
+    /// Destroys the current level at once, if there is one; the scenery stays.
+    void RemoveLevel();
 
     void Awake() override;
 };

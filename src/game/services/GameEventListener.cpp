@@ -11,5 +11,5 @@ void GameEventListener::OnDisable() {
 }
 
 void GameEventListener::OnEventRaised() {
-    if (gameEventTuple.response) gameEventTuple.response->Invoke();
+    gameEventTuple.response.Invoke();
 }

@@ -1,7 +1,16 @@
 #include "game/services/HapticService.h"
 
+#include "platform/core/Statics.h"
 #include "platform/services/Services.h"
 
-void HapticService::GenerateHaptic(platform::HapticPreset type) { platform::Services::haptics().Play(type); }
+namespace {
+platform::StaticReset reset([] { HapticService::enabled = true; });
+}
 
-void HapticService::NecessaryAndroidCall() { platform::Services::haptics().Vibrate(); }
+void HapticService::GenerateHaptic(platform::HapticPreset type) {
+    if (enabled) platform::Services::haptics().Play(type);
+}
+
+void HapticService::NecessaryAndroidCall() {
+    if (enabled) platform::Services::haptics().Vibrate();
+}

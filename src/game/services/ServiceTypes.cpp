@@ -9,8 +9,9 @@
 void RegisterServiceTypes(platform::TypeRegistry& r) {
     r.DataAsset<GameEvent>("GameEvent").Field("logRaise", &GameEvent::logRaise);
     r.Name<IGameEventListener>("IGameEventListener");
-    // The response is a list of callbacks wired in code; files carry the channels.
-    r.Record<GameEventTuple>("GameEventTuple").Field("events", &GameEventTuple::events);
+    r.Record<GameEventTuple>("GameEventTuple")
+        .Field("events", &GameEventTuple::events)
+        .Field("response", &GameEventTuple::response);
     r.Component<GameEventListener>("GameEventListener").Field("gameEventTuple", &GameEventListener::gameEventTuple);
     r.Component<SDKManager>("SDKManager").Field("isDontDestroyOnLoad", &SDKManager::isDontDestroyOnLoad);
 }

@@ -7,7 +7,11 @@ namespace platform {
 
 namespace {
 std::shared_ptr<AudioDevice> current;
-StaticReset reset([] { current.reset(); });
+float master = 1;
+StaticReset reset([] {
+    current.reset();
+    master = 1;
+});
 }  // namespace
 
 std::shared_ptr<AudioDevice> Audio::deviceHandle() {
@@ -16,6 +20,10 @@ std::shared_ptr<AudioDevice> Audio::deviceHandle() {
 }
 
 AudioDevice& Audio::device() { return *deviceHandle(); }
+
+float Audio::masterVolume() { return master; }
+
+void Audio::SetMasterVolume(float volume) { master = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
 
 void Audio::SetDevice(std::shared_ptr<AudioDevice> device) { current = std::move(device); }
 

@@ -11,7 +11,9 @@ bool Same(const VoiceSettings& a, const VoiceSettings& b) {
 }
 }  // namespace
 
-VoiceSettings AudioSource::Settings(float scale) const { return VoiceSettings{volume * scale, pitch, loop}; }
+VoiceSettings AudioSource::Settings(float scale) const {
+    return VoiceSettings{volume * scale * Audio::masterVolume(), pitch, loop};
+}
 
 AudioDevice* AudioSource::Device() const {
     auto locked = device.lock();

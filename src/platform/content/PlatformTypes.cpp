@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/spline/SplineTypes.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     // One call per area: an explicit call keeps the linker from dropping the
     // area's declarations from the static library. Render comes before ui, whose
     // Sprite builds on Texture.
+    RegisterTweenTypes(registry);
     RegisterRenderTypes(registry);
     RegisterSplineTypes(registry);
     RegisterPhysicsTypes(registry);

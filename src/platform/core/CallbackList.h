@@ -7,8 +7,9 @@
 namespace platform {
 
 /// An ordered list of callbacks invoked together (button clicks, "slot empty",
-/// editor-made responses). Callbacks added or removed during Invoke take effect
-/// from the next Invoke.
+/// the level-end callbacks). Invoke walks a snapshot of the list: a callback added
+/// during Invoke waits for the next one, and a callback removed during Invoke (its
+/// owner destroyed by an earlier callback, say) is not called any more.
 template <class... Args>
 class CallbackList {
 public:
@@ -28,9 +29,21 @@ public:
     std::size_t Count() const { return entries.size(); }
 
     void Invoke(Args... args) const {
-        const auto snapshot = entries;
-        for (const auto& e : snapshot)
-            if (e.callback) e.callback(args...);
+        // Ids only: a callback is looked up again before it runs, so one removed
+        // meanwhile is skipped, and the one called is a copy that stays valid even
+        // when it removes itself.
+        std::vector<Id> snapshot;
+        snapshot.reserve(entries.size());
+        for (const auto& e : entries) snapshot.push_back(e.id);
+        for (Id id : snapshot) {
+            Callback callback;
+            for (const auto& e : entries)
+                if (e.id == id) {
+                    callback = e.callback;
+                    break;
+                }
+            if (callback) callback(args...);
+        }
     }
 
 private:

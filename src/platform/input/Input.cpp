@@ -23,7 +23,10 @@ void Input::BeginFrame() {
     held = events.pointerDown;
     pressed = events.pointerPresses > 0 || (held && !wasHeld);
     released = events.pointerReleases > 0 || (!held && wasHeld);
-    if (events.hasPosition) position = events.pointerPosition;
+    if (events.hasPosition) position = boxed ? screenBox.ToScreen(events.pointerPosition) : events.pointerPosition;
+    // The bars beside the game are not part of it: a press there starts nothing.
+    if (pressed && boxed && !screenBox.Contains(position)) pressed = false;
+    wheelNotches = events.wheel;
     keys.reset();
     for (Key key : events.keysPressed) {
         const int index = static_cast<int>(key);
@@ -31,10 +34,19 @@ void Input::BeginFrame() {
     }
 }
 
+void Input::SetScreenBox(const PortraitBox& box) {
+    screenBox = box;
+    boxed = true;
+}
+
+void Input::ClearScreenBox() { boxed = false; }
+
 void Input::Reset() {
     current.reset();
     pressed = held = released = false;
     position = {0, 0};
+    wheelNotches = 0;
+    boxed = false;
     keys.reset();
 }
 

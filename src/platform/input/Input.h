@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/PortraitBox.h"
 #include "platform/input/InputSource.h"
 
 namespace platform {
@@ -22,12 +23,21 @@ public:
     static bool PointerReleased() { return released; }
     /// Last known pointer position in screen pixels, origin bottom-left.
     static glm::vec2 pointerPosition() { return position; }
+    /// Mouse wheel notches turned in this frame; positive is up (away from the player).
+    static float wheel() { return wheelNotches; }
     /// `key` went down in this frame.
     static bool KeyPressed(Key key);
 
     /// Installs the source polled each frame; null means no input at all.
     static void SetSource(std::shared_ptr<InputSource> source);
     static InputSource* source() { return current.get(); }
+    /// Where the game sits in the window: sources report window pixels, which are
+    /// read as points of the box; a press outside the box (on the bars) is no press.
+    /// Without one, window and screen are the same.
+    static void SetScreenBox(const PortraitBox& box);
+    static void ClearScreenBox();
+    /// The window point that reads as `screenPoint` (for sources that aim at the game).
+    static glm::vec2 WindowPointOf(glm::vec2 screenPoint) { return boxed ? screenBox.ToWindow(screenPoint) : screenPoint; }
 
     /// Polls the source and replaces this frame's state. Called by the engine.
     static void BeginFrame();
@@ -40,6 +50,9 @@ private:
     static inline bool held = false;
     static inline bool released = false;
     static inline glm::vec2 position{0, 0};
+    static inline float wheelNotches = 0;
+    static inline bool boxed = false;
+    static inline PortraitBox screenBox;
     static inline std::bitset<keyCount> keys;
 };
 

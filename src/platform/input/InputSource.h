@@ -19,6 +19,8 @@ struct InputEvents {
     /// Screen pixels, origin bottom-left; leave unset when the source has no position.
     bool hasPosition = false;
     glm::vec2 pointerPosition{0, 0};
+    /// Mouse wheel notches since the last poll; positive turns away from the player (up).
+    float wheel = 0;
     std::vector<Key> keysPressed;
 };
 

@@ -16,8 +16,8 @@ const Animator::State* Animator::FindState(std::string_view state) const {
 
 float Animator::normalizedTime() const {
     const State* s = FindState(current);
-    if (!s || s->length <= 0.0f) return 0.0f;
-    const float t = elapsed / s->length;
+    if (!s || s->Length() <= 0.0f) return 0.0f;
+    const float t = elapsed / s->Length();
     if (!s->loop) return std::clamp(t, 0.0f, 1.0f);
     const float wrapped = t - std::floor(t);
     return wrapped;
@@ -30,7 +30,13 @@ void Animator::Play(std::string_view state, float normalizedStart) {
         return;
     }
     current = s->name;
-    elapsed = std::clamp(normalizedStart, 0.0f, 1.0f) * s->length;
+    elapsed = std::clamp(normalizedStart, 0.0f, 1.0f) * s->Length();
+    Pose();
+}
+
+void Animator::Pose() {
+    const State* s = FindState(current);
+    if (s && s->clip) s->clip->Sample(node(), normalizedTime() * s->Length());
 }
 
 void Animator::Start() {
@@ -42,12 +48,14 @@ void Animator::Start() {
     }
     current = s->name;
     elapsed = 0.0f;
+    Pose();
 }
 
 void Animator::Update() {
     if (current.empty()) return;
     elapsed += Time::deltaTime() * speed;
     if (elapsed < 0.0f) elapsed = 0.0f;
+    Pose();
 }
 
 }  // namespace platform

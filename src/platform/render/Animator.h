@@ -1,23 +1,29 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/AnimationClip.h"
 
 namespace platform {
 
-/// Plays named states (animation clips made as content) on its node's tree. It
-/// holds the playback position; the frontend or a sampler poses the nodes from it.
+/// Plays named states on its node's tree. It holds the playback position, and a
+/// state with a clip poses the nodes of the tree from the clip at every advance.
 /// Advances by game time × `speed` in Update while enabled.
 class Animator : public Component {
 public:
     struct State {
         std::string name;
-        /// Clip length in seconds at speed 1.
+        /// Clip length in seconds at speed 1 (a state with a clip takes the clip's).
         float length = 1.0f;
         bool loop = true;
+        /// The curves to play; without one the state only keeps time.
+        std::shared_ptr<AnimationClip> clip;
+
+        float Length() const { return clip ? clip->length : length; }
     };
 
     std::vector<State> states;
@@ -41,6 +47,9 @@ public:
     void Update() override;
 
 private:
+    /// Poses the tree from the current state's clip, if it has one.
+    void Pose();
+
     std::string current;
     float elapsed = 0.0f;
 };

@@ -16,6 +16,8 @@ std::filesystem::path overrideFolder;
 StaticReset reset([] {
     overrideFolder.clear();
     Application::setTargetFrameRate(Application::defaultFrameRate);
+    Application::setCanQuit(false);
+    Application::ClearQuitRequest();
 });
 
 std::filesystem::path FromEnvironment(const char* name) {

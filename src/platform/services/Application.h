@@ -24,8 +24,19 @@ public:
     static void setTargetFrameRate(int fps) { frameRate = fps; }
     static constexpr int defaultFrameRate = 60;
 
+    /// Whether the run can end at the player's wish (a desktop window); false by default.
+    static bool canQuit() { return quitAllowed; }
+    static void setCanQuit(bool value) { quitAllowed = value; }
+    /// Asks the run to end after the current frame; ignored unless canQuit.
+    static void Quit() { quitAsked = quitAsked || quitAllowed; }
+    static bool quitRequested() { return quitAsked; }
+    /// Forgets a quit asked for (a static reset does it too).
+    static void ClearQuitRequest() { quitAsked = false; }
+
 private:
     static inline int frameRate = defaultFrameRate;
+    static inline bool quitAllowed = false;
+    static inline bool quitAsked = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The bot, the level checker and replays on the fixture game: LEVEL 1 is won with a
 // move to spare, LEVEL 2 (three crashes from one move) cannot be won, LEVEL 3 (timed,
 // two crashes from two moves) only with a tap well timed.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,18 @@ std::string Line(const std::string& text, const std::string& start) {
         if (at == 0 || text[at - 1] == '\n') return text.substr(at, text.find('\n', at) - at);
     return "";
 }
+
+/// Cell `column` (from 0) of a table row "| a | b | ...".
+std::string Cell(const std::string& row, int column) {
+    std::size_t at = 0;
+    for (int i = 0; i <= column; ++i)
+        if ((at = row.find('|', at)) == std::string::npos) return "";
+        else ++at;
+    const std::size_t end = row.find('|', at);
+    if (end == std::string::npos) return "";
+    return row.substr(at + 1, end - at - 2);
+}
+constexpr int kNaiveShareColumn = 10;
 
 TEST(Bot, PlaysTheCatalogueFromAnEmptyDataFolderToTheLastLevel) {
     testing_support::TempDataFolder data;
@@ -66,16 +79,24 @@ TEST_F(Checker, ProvesWinnableLevelsAndRefusesTheOneThatCannotBeWon) {
     int code = 0;
     const std::string text = Check("--jobs 4 --table '" + table.string() + "'", code);
     EXPECT_EQ(code, 1) << text;  // a level that cannot be won is not shipped
-    EXPECT_EQ(Line(text, "| 0 |").rfind("| 0 | LEVEL 1 | EASY | yes | 1 / 2 | 1 / 1 |", 0), 0u) << text;
-    EXPECT_EQ(Line(text, "| 1 |").rfind("| 1 | LEVEL 2 | MEDIUM | no |", 0), 0u) << text;
+    EXPECT_EQ(Line(text, "| 0 |").rfind("| 0 | LEVEL 1 | EASY | Environment | yes | 1 / 2 | 1 / 1 |", 0), 0u) << text;
+    EXPECT_EQ(Line(text, "| 1 |").rfind("| 1 | LEVEL 2 | MEDIUM | Environment | no |", 0), 0u) << text;
     EXPECT_NE(Line(text, "| 1 |").find("cannot be won"), std::string::npos) << text;
-    EXPECT_EQ(Line(text, "| 2 |").rfind("| 2 | LEVEL 3 | HARD | yes |", 0), 0u) << text;
+    EXPECT_EQ(Line(text, "| 2 |").rfind("| 2 | LEVEL 3 | HARD | Environment | yes |", 0), 0u) << text;
     EXPECT_NE(text.find("check: 2 of 3 levels won"), std::string::npos) << text;
     EXPECT_NE(text.find("check: levels done 3/3, schedules tried"), std::string::npos) << text;
+    // The naive player's share, per level as it finishes and in the table: unplanned taps
+    // win LEVEL 1 (one crash, a move to spare) often and the level that cannot be won never.
+    EXPECT_NE(text.find("check: LEVEL 1 won, naive share "), std::string::npos) << text;
+    EXPECT_NE(text.find("check: LEVEL 2 cannot be won, naive share 0% of 200 runs"), std::string::npos) << text;
+    EXPECT_EQ(Cell(Line(text, "| 1 |"), kNaiveShareColumn), "0%") << text;
+    const int levelOneShare = std::atoi(Cell(Line(text, "| 0 |"), kNaiveShareColumn).c_str());
+    EXPECT_GT(levelOneShare, 20) << text;
+    EXPECT_LT(levelOneShare, 100) << text;
     EXPECT_TRUE(std::filesystem::exists(out.path() / "Level00.txt"));
     EXPECT_FALSE(std::filesystem::exists(out.path() / "Level01.txt"));
     EXPECT_TRUE(std::filesystem::exists(out.path() / "Level02.txt"));
-    EXPECT_NE(ReadFile(table).find("| 1 | LEVEL 2 | MEDIUM | no |"), std::string::npos);
+    EXPECT_NE(ReadFile(table).find("| 1 | LEVEL 2 | MEDIUM | Environment | no |"), std::string::npos);
 
     for (const char* name : {"Level00.txt", "Level02.txt"}) {
         SCOPED_TRACE(name);
@@ -88,13 +109,19 @@ TEST_F(Checker, ProvesWinnableLevelsAndRefusesTheOneThatCannotBeWon) {
 
 TEST_F(Checker, FindsTheSameSchedulesWhateverTheNumberOfProcesses) {
     int code = 0;
-    Check("--jobs 1 --only 0,2", code);
+    const std::string oneText = Check("--jobs 1 --only 0,2 --naive 60", code);
     const std::string one = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
-    Check("--jobs 7 --only 0,2", code);
+    const std::string sevenText = Check("--jobs 7 --only 0,2 --naive 60", code);
     const std::string seven = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(one.empty());
     EXPECT_EQ(one, seven);
+    // The naive runs have fixed seeds: the same shares however they are spread.
+    for (const char* row : {"| 0 |", "| 2 |"}) {
+        EXPECT_NE(Cell(Line(oneText, row), kNaiveShareColumn), "") << oneText;
+        EXPECT_EQ(Cell(Line(oneText, row), kNaiveShareColumn), Cell(Line(sevenText, row), kNaiveShareColumn));
+    }
+    EXPECT_NE(sevenText.find("60 naive runs each"), std::string::npos) << sevenText;
 }
 
 class Replay : public ::testing::Test {

@@ -17,6 +17,8 @@
 #include "game/levels/LevelContent.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Node.h"
+#include "platform/core/PortraitBox.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -33,8 +35,9 @@ struct Rgba {
 
 class GameScreenshot : public testing::Test {
 protected:
-    static constexpr int width = 540;
-    static constexpr int height = 960;
+    /// The picture's size: the window's.
+    int width = 540;
+    int height = 960;
 
     /// Opens the render fixture game; `level` -1 stays on the menu.
     void Open(int level, double time, std::vector<std::string> taps = {}) {
@@ -58,7 +61,7 @@ protected:
     void Draw() {
         game().DrawFrame();
         pixels = game().renderer().ReadPixels();
-        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height * 4);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     }
     Rgba Pixel(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
@@ -200,7 +203,7 @@ public:
     }
 };
 
-TEST_F(GameScreenshot, ClickAtTheButtonsScreenPointPressesItAndEscapeReturnsToTheMenu) {
+TEST_F(GameScreenshot, ClickAtTheButtonsScreenPointPressesIt) {
     Open(-1, 0);
     auto input = std::make_shared<FrameInput>();
     platform::Input::SetSource(input);
@@ -214,9 +217,6 @@ TEST_F(GameScreenshot, ClickAtTheButtonsScreenPointPressesItAndEscapeReturnsToTh
     EXPECT_FALSE(Flow().IsMenuActive()) << "the play button took the click";
     ASSERT_TRUE(Flow().levelContent);
     EXPECT_EQ(UIManager::CurrentLevel, 0);
-    input->Key(platform::Key::Escape);
-    game().Advance(1);
-    EXPECT_TRUE(Flow().IsMenuActive()) << "Escape runs the menu button's operation";
 }
 
 TEST_F(GameScreenshot, DragOnTheLevelListScrollsItWithoutPressingTheButtonUnderIt) {
@@ -245,6 +245,60 @@ TEST_F(GameScreenshot, DragOnTheLevelListScrollsItWithoutPressingTheButtonUnderI
     game().Advance(1);
     EXPECT_FALSE(Flow().IsMenuActive());
     EXPECT_EQ(UIManager::CurrentLevel, 0);
+}
+
+TEST_F(GameScreenshot, AnyWindowShapeShowsTheWholePortraitGameInABoxAndClicksGoThroughIt) {
+    struct Case {
+        int width, height;
+        platform::PortraitBox box;
+    };
+    for (const Case& c : {Case{1000, 700, {303, 0, 394, 700}}, Case{540, 960, {0, 0, 540, 960}},
+                          Case{1920, 1080, {656, 0, 608, 1080}}, Case{540, 1200, {0, 120, 540, 960}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        width = c.width;
+        height = c.height;
+        Open(-1, 0.05);
+        Shoot();
+        const platform::PortraitBox& box = game().screenBox();
+        EXPECT_EQ(box.x, c.box.x);
+        EXPECT_EQ(box.y, c.box.y);
+        EXPECT_EQ(box.width, c.box.width);
+        EXPECT_EQ(box.height, c.box.height);
+        // The game sees a portrait screen: its camera frames the view it frames on a phone.
+        EXPECT_EQ(platform::Screen::width(), box.width);
+        EXPECT_EQ(platform::Screen::height(), box.height);
+        EXPECT_NEAR(platform::Camera::main()->aspect(), 9.0f / 16.0f, 0.003f);
+
+        // Bars beside the box, in their colour; the menu whole inside it.
+        auto bar = [](Rgba p) { return p.r < 25 && p.g < 30 && p.b > 25 && p.b < 50; };
+        if (box.x > 0) {
+            EXPECT_EQ(Count(0, 0, box.x, height, bar), box.x * height) << "pillars left";
+            EXPECT_EQ(Count(box.x + box.width, 0, width, height, bar), (width - box.x - box.width) * height);
+        }
+        if (box.y > 0) {
+            EXPECT_EQ(Count(0, 0, width, box.y, bar), width * box.y) << "bars below";
+        }
+        const platform::Rect play = RectOf(*Flow().playButton);
+        EXPECT_GE(play.x, 0);
+        EXPECT_LE(play.x + play.width, static_cast<float>(box.width));
+        const platform::Rect text = RectOf(*Flow().playText);
+        EXPECT_GT(Count(box.x + static_cast<int>(text.x), box.y + static_cast<int>(text.y),
+                        box.x + static_cast<int>(text.x + text.width), box.y + static_cast<int>(text.y + text.height),
+                        White),
+                  40)
+            << "the play label drawn where the box puts it";
+
+        // A press on a bar is no press; one on the play button, in window pixels, plays.
+        auto input = std::make_shared<FrameInput>();
+        platform::Input::SetSource(input);
+        if (box.x > 0) input->Press({static_cast<float>(box.x) / 2, play.center().y}, false);
+        input->Idle(1);
+        input->Press(box.ToWindow(play.center()), false);
+        game().Advance(1);
+        EXPECT_TRUE(Flow().IsMenuActive());
+        game().Advance(2);
+        EXPECT_FALSE(Flow().IsMenuActive()) << "the play button took the click through the box";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/levels/LevelCatalogueBuilder.h"
 #include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelListManager.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "support/CatalogueContentFolder.h"
 #include "support/CatalogueFixture.h"
@@ -38,9 +39,8 @@ protected:
 };
 
 TEST_F(CatalogueTest, EveryLevelOfTheGamePlaysAMinuteWithoutErrorsWithCarsInView) {
-    const std::filesystem::path content = std::filesystem::path(CRASHROADS_SOURCE_DIR) / "content";
-    if (!std::filesystem::exists(content / kCatalogue))
-        GTEST_SKIP() << "content/" << kCatalogue << " does not exist yet";
+    const std::filesystem::path content = platform::DefaultContentFolder();
+    ASSERT_TRUE(std::filesystem::exists(content / kCatalogue)) << "the build writes " << (content / kCatalogue);
     LevelCatalogueDescription description;
     std::string error;
     ASSERT_TRUE(LevelCatalogueDescription::Load(content.string(), kCatalogue, platform::TypeRegistry::Global(),

@@ -16,14 +16,18 @@
 #include "game/economy/CustomizationManager.h"
 #include "game/economy/UICurrency.h"
 #include "game/economy/UICurrencyAnimationController.h"
+#include "game/flow/EscapeKey.h"
 #include "game/flow/LevelButton.h"
 #include "game/flow/OrbitalCamera.h"
+#include "game/flow/PausePanel.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -93,7 +97,7 @@ protected:
         fs::copy_file(kSource / "tests/fixtures/bodies/Truck.json", content / "bodies/Truck.json");
         for (const char* level : {"Level1.json", "Level2.json", "Level3.json"})
             fs::copy_file(kSource / "tests/fixtures/levels" / level, content / "levels" / level);
-        fs::copy(kSource / "content/sounds", content / "sounds");
+        fs::copy(fs::path(platform::DefaultContentFolder()) / "sounds", content / "sounds");
         WriteFile(content / "templates/Car.json", kCarTemplate);
         WriteFile(content / "environments/City.json",
                   R"({"format": 1, "root": {"name": "City", "children": [{"name": "Block"}]}})");
@@ -321,6 +325,49 @@ TEST_F(GameSceneTest, TheHeadlessGameOpensTheContentsSceneOnTheMenu) {
     const std::string text = ReadFile(out);
     EXPECT_NE(text.find("menu: PLAY LEVEL 1"), std::string::npos) << text;
     EXPECT_NE(text.find("start: LEVEL 1"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+platform::Button* ButtonNamed(platform::Node& root, const std::string& name) {
+    for (platform::Button* button : root.GetComponentsInChildren<platform::Button>(true))
+        if (button->node().name == name) return button;
+    return nullptr;
+}
+
+TEST_F(GameSceneTest, ThePauseAndSettingsPanelsAreWiredAndEscapeStepsBackThroughThem) {
+    UIManager* flow = Load();
+    ASSERT_NE(flow, nullptr);
+    Step();
+    auto* escape = scene->FindFirstObjectOfType<EscapeKey>();
+    auto* pause = scene->FindFirstObjectOfType<PausePanel>();
+    auto* settings = scene->FindFirstObjectOfType<SettingsPanel>();
+    ASSERT_TRUE(escape && pause && settings);
+    EXPECT_FALSE(pause->IsOpen());
+    EXPECT_FALSE(settings->IsOpen());
+
+    // The menu: settings opens from its button, Escape closes it; so for the skins screen.
+    ASSERT_TRUE(settings->openButton->Click());
+    EXPECT_TRUE(settings->IsOpen());
+    EXPECT_EQ(escape->Press(), EscapeKey::Action::ClosedSettings);
+    ASSERT_TRUE(ButtonNamed(*flow->LevelMenu, "Skins")->Click());
+    EXPECT_EQ(escape->Press(), EscapeKey::Action::ClosedSkins);
+    EXPECT_EQ(escape->Press(), EscapeKey::Action::None);
+
+    // A level: the pause button holds it; the panel's menu button leaves it for the menu.
+    flow->playButton->Click();
+    Step();
+    ASSERT_TRUE(ButtonNamed(*flow->GameScreen, "PauseButton")->Click());
+    EXPECT_TRUE(pause->IsOpen());
+    EXPECT_EQ(flow->menu.get(), pause->menuButton.get());
+    ASSERT_TRUE(pause->menuButton->Click());
+    EXPECT_FALSE(pause->IsOpen());
+    EXPECT_TRUE(flow->IsMenuActive());
+    EXPECT_EQ(flow->levelContent.get(), nullptr);
+    EXPECT_TRUE(TrafficController::IsInputsBlocked);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/GameTypes.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -88,7 +89,7 @@ protected:
         return n;
     }
 
-    platform::AssetDatabase assets{std::string(CRASHROADS_SOURCE_DIR) + "/content"};
+    platform::AssetDatabase assets{platform::DefaultContentFolder()};
     platform::Material road;
     std::unique_ptr<platform::Mesh> ground;
 };

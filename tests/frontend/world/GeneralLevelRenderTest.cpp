@@ -5,6 +5,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/services/PngWriter.h"
 #include "support/RenderFixture.h"
@@ -20,7 +21,7 @@ class GeneralLevelRenderTest : public testing_support::RenderFixture {};
 TEST_F(GeneralLevelRenderTest, TheCityFromAboveShowsRoadsLaneMarksAndBlocks) {
     if (!context) return;
     RegisterGameTypes(platform::TypeRegistry::Global());
-    platform::AssetDatabase content(std::string(CRASHROADS_SOURCE_DIR) + "/content");
+    platform::AssetDatabase content(platform::DefaultContentFolder());
     ASSERT_TRUE(content.Instantiate("environments/City.json", *scene));
     ASSERT_TRUE(content.Instantiate("general/City.json", *scene));
     // The placed cars stay without bodies here: the frame is about the town.

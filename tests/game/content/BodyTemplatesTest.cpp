@@ -1,5 +1,5 @@
-// The car body templates under content/bodies/ and the car template
-// content/templates/Car.json, as the game uses them.
+// The car body templates bodies/ and the car template templates/Car.json the build
+// makes, as the game uses them.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentReader.h"
 #include "platform/content/ContentWriter.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
@@ -39,7 +40,7 @@ namespace {
 
 using testing_support::RoadFixture;
 
-const std::filesystem::path kContent = std::filesystem::path(CRASHROADS_SOURCE_DIR) / "content";
+const std::filesystem::path kContent = platform::DefaultContentFolder();
 
 // The truck's volume, which the car sets in code when it turns into a truck.
 const glm::vec3 kTruckCentre{0, 1.6f, -1.35f};

@@ -15,6 +15,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentReader.h"
+#include "platform/content/DefaultContentFolder.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
@@ -33,7 +34,7 @@ namespace {
 class GeneralLevelTest : public testing_support::SceneFixture, public testing::WithParamInterface<const char*> {
 protected:
     GeneralLevelTest()
-        : content(std::string(CRASHROADS_SOURCE_DIR) + "/content"),
+        : content(platform::DefaultContentFolder()),
           fixtures(std::string(CRASHROADS_SOURCE_DIR) + "/tests/fixtures") {
         RegisterGameTypes(platform::TypeRegistry::Global());
         skins = platform::ContentReader::ReadTemplate(

@@ -177,15 +177,19 @@ TEST_F(WinScreenTest, OpeningTheMenuWhileTheSequenceIsPendingCancelsItsNextStep)
     EXPECT_TRUE(flow->IsMenuActive());
 }
 
-TEST_F(WinScreenTest, GoldCollectedBeforeTheMenuOpensStillStartsTheNextLevel) {
+TEST_F(WinScreenTest, GoldCollectedBeforeTheMenuOpensCountsTheWinButStartsNoLevelUnderTheMenu) {
     WinLevel(0);
     StepSeconds(1.3);
     flow->get->Click();
     flow->Menu();
     StepSeconds(2.6);
-    EXPECT_EQ(UIManager::CurrentLevel, 1);
     EXPECT_EQ(UIManager::LastReachedLevel(), 1);
     EXPECT_EQ(gold->Amount(), 100);
+    EXPECT_TRUE(flow->IsMenuActive());
+    EXPECT_FALSE(flow->GameScreen->activeSelf());
+    EXPECT_FALSE(flow->WinScreen->activeSelf());
+    EXPECT_EQ(flow->levelContent.get(), nullptr) << "no level runs behind the menu";
+    EXPECT_EQ(flow->playText->text, "PLAY LEVEL 2") << "the menu shows the progress the win made";
 }
 
 }  // namespace

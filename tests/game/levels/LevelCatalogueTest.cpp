@@ -63,6 +63,8 @@ TEST_F(LevelCatalogueTest, TheDescriptionGivesEveryLevelItsKeys) {
     ASSERT_EQ(description.environments.size(), 1u);
     EXPECT_EQ(description.environments[0].general, "levels/General.json");
     EXPECT_EQ(description.environments[0].slotsParent, "Slots") << "the default";
+    const HazardParents defaultParents = {{"lights", "TrafficLights"}, {"croswalks", "Croswalks"}};
+    EXPECT_EQ(description.environments[0].hazardParents, defaultParents);
     ASSERT_EQ(description.levels.size(), 2u);
     const LevelCatalogueDescription::Level& second = description.levels[1];
     EXPECT_EQ(second.file, "generated/Level02.json");
@@ -75,7 +77,8 @@ TEST_F(LevelCatalogueTest, TheDescriptionGivesEveryLevelItsKeys) {
     EXPECT_EQ(second.cars, 2);
     EXPECT_EQ(second.seed, 3u);
     EXPECT_EQ(second.OutIndices, std::vector<std::int32_t>{0});
-    EXPECT_EQ(description.levels[0].lights, -1);
+    const HazardCounts firstHazards = {{"lights", -1}, {"croswalks", 1}};
+    EXPECT_EQ(description.levels[0].hazards, firstHazards);
     EXPECT_EQ(description.levels[0].IncludeIndices, std::vector<std::int32_t>{0});
 }
 
@@ -104,6 +107,11 @@ TEST_F(LevelCatalogueTest, FaultsOfTheDescriptionNameTheLevelAndTheKey) {
          "level 1 (generated/Level01.json): camera: 'zoom' is missing"},
         {"no field of view", [](Json& j) { j["levels"][0]["camera"]["fov"] = 0; }, "'fov' must be above 0"},
         {"negative car count", [](Json& j) { j["levels"][0]["cars"] = -1; }, "'cars' must be from 0"},
+        {"hazard maximum below -1", [](Json& j) { j["levels"][0]["lights"] = -2; }, "'lights' must be from -1"},
+        {"hazard maximum missing", [](Json& j) { j["levels"][1].erase("croswalks"); },
+         "level 2 (generated/Level02.json): 'croswalks' is missing"},
+        {"hazard parent not a string", [](Json& j) { j["environments"][0]["lightsParent"] = 3; },
+         "environment 0: 'lightsParent' must be a string"},
         {"no moves", [](Json& j) { j["levels"][0]["MoveCount"] = 0; }, "'MoveCount' must be from 1"},
         {"fractional count", [](Json& j) { j["levels"][1]["TargetCrash"] = 1.5; }, "'TargetCrash' must be a whole number"},
         {"environment key missing", [](Json& j) { j["environments"][0].erase("general"); },

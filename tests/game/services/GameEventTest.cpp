@@ -7,6 +7,10 @@
 #include "game/services/GameEvent.h"
 #include "game/services/GameEventListener.h"
 #include "support/SceneFixture.h"
+#include "support/ContentFixture.h"
+#include "game/GameTypes.h"
+#include "game/flow/OrbitalCamera.h"
+#include "platform/content/AssetDatabase.h"
 
 namespace {
 
@@ -74,8 +78,8 @@ TEST_F(GameEventTest, ListenerComponentFollowsItsActiveStateAndToleratesNoRespon
     auto& listener = node.AddComponent<GameEventListener>();
     int calls = 0;
     listener.gameEventTuple.events = {channel, second, channel};
-    listener.gameEventTuple.response.emplace();
-    listener.gameEventTuple.response->Add([&] { ++calls; });
+    listener.gameEventTuple.response.Add({platform::Ref<platform::Component>(listener), "count",
+                                          [&](platform::Component&) { ++calls; }});
     node.SetActive(false);
     node.SetActive(true);  // registration happens on activation, so re-activate to pick up the events
     channel->Raise();
@@ -86,9 +90,59 @@ TEST_F(GameEventTest, ListenerComponentFollowsItsActiveStateAndToleratesNoRespon
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(channel->Listeners().empty());
     node.SetActive(true);
-    listener.gameEventTuple.response.reset();
+    listener.gameEventTuple.response.Clear();
     channel->Raise();
     EXPECT_EQ(calls, 2);
+}
+
+/// A listener as a level wires it: its response calls a component of the same file.
+class GameEventContentTest : public testing_support::ContentFixture {
+protected:
+    GameEventContentTest() {
+        RegisterGameTypes(platform::TypeRegistry::Global());
+        WriteFile("events/OnTap.json", R"({"format": 1, "asset": "GameEvent"})");
+        WriteFile("templates/Listener.json", R"({
+  "format": 1,
+  "root": {
+    "name": "Listener",
+    "components": [
+      {"type": "OrbitalCamera", "id": "camera"},
+      {"type": "GameEventListener", "fields": {"gameEventTuple": {
+        "events": ["events/OnTap.json"],
+        "response": [{"target": "camera", "method": "ToggleLock"}, {"target": "camera", "method": "ToggleLock"},
+                     {"target": "camera", "method": "ToggleLock"}]}}}
+    ]
+  }
+})");
+    }
+};
+
+TEST_F(GameEventContentTest, AResponseReadFromAFileCallsTheCopiesOfItsTargets) {
+    platform::Node* first = assets->Instantiate("templates/Listener.json", *scene);
+    ASSERT_TRUE(first) << (log.Entries().empty() ? "" : log.Entries().front().message);
+    platform::Node* second = &scene->Instantiate(*first);
+    auto channel = assets->Load<GameEvent>("events/OnTap.json");
+    ASSERT_TRUE(channel);
+    ASSERT_EQ(channel->Listeners().size(), 2u);
+    EXPECT_EQ(first->GetComponent<GameEventListener>()->gameEventTuple.Response().Count(), 3u);
+
+    channel->Raise();
+    EXPECT_TRUE(first->GetComponent<OrbitalCamera>()->is3DLocked) << "three toggles leave it locked";
+    EXPECT_TRUE(second->GetComponent<OrbitalCamera>()->is3DLocked) << "the copy calls its own camera";
+    platform::Destroy(second);
+    Step();
+    channel->Raise();
+    EXPECT_FALSE(first->GetComponent<OrbitalCamera>()->is3DLocked);
+}
+
+TEST_F(GameEventContentTest, AResponseNamingAnUndeclaredMethodRefusesTheFile) {
+    WriteFile("templates/Bad.json", R"({"format": 1, "root": {"components": [
+      {"type": "OrbitalCamera", "id": "camera"},
+      {"type": "GameEventListener", "fields": {"gameEventTuple": {
+        "response": [{"target": "camera", "method": "ToggleLok"}]}}}]}})");
+    EXPECT_FALSE(assets->Instantiate("templates/Bad.json", *scene));
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_NE(log.Entries().back().message.find("ToggleLok"), std::string::npos) << log.Entries().back().message;
 }
 
 }  // namespace

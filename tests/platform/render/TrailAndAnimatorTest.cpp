@@ -57,7 +57,7 @@ using AnimatorTest = testing_support::SceneFixture;
 TEST_F(AnimatorTest, PlaysStatesAtItsSpeedAndOnlyWhileEnabled) {
     Node& hand = CreateNode("hand");
     auto& anim = hand.AddComponent<Animator>();
-    anim.states = {{"Idle", 1.0f, true}, {"Eight", 2.0f, true}, {"Once", 0.5f, false}};
+    anim.states = {{"Idle", 1.0f, true, nullptr}, {"Eight", 2.0f, true, nullptr}, {"Once", 0.5f, false, nullptr}};
     Step();
     EXPECT_EQ(anim.currentState(), "Idle") << "the first state is the default";
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+#include "platform/math/Color.h"
+
+// The interface's palette: night blue panels, warm yellow for what matters now,
+// green for go, red for danger.
+inline constexpr platform::Color kNight{0.08f, 0.11f, 0.22f, 1};
+inline constexpr platform::Color kPanel{0.14f, 0.19f, 0.36f, 0.96f};
+inline constexpr platform::Color kShade{0.02f, 0.03f, 0.08f, 0.72f};
+inline constexpr platform::Color kYellow{1.0f, 0.78f, 0.12f, 1};
+inline constexpr platform::Color kGreen{0.22f, 0.78f, 0.36f, 1};
+inline constexpr platform::Color kRed{0.92f, 0.25f, 0.25f, 1};
+inline constexpr platform::Color kBlue{0.22f, 0.52f, 0.95f, 1};
+inline constexpr platform::Color kPurple{0.62f, 0.36f, 0.92f, 1};
+inline constexpr platform::Color kOrange{1.0f, 0.55f, 0.15f, 1};
+inline constexpr platform::Color kWhite{1, 1, 1, 1};
+inline constexpr platform::Color kSoft{0.78f, 0.84f, 0.96f, 1};
+inline constexpr platform::Color kClear{0, 0, 0, 0};
+
+/// Skin swatches (feature pictures and skin previews), cycled past the last.
+inline constexpr platform::Color kSkinColors[] = {
+    {0.93f, 0.27f, 0.25f, 1}, {0.20f, 0.55f, 0.95f, 1}, {0.25f, 0.80f, 0.40f, 1}, {1.00f, 0.75f, 0.15f, 1},
+    {0.65f, 0.38f, 0.92f, 1}, {0.15f, 0.80f, 0.80f, 1}, {1.00f, 0.50f, 0.70f, 1}, {0.55f, 0.58f, 0.62f, 1}};
+
+/// The name of skin `i`'s swatch picture.
+inline std::string SkinPicture(std::size_t i) { return "Skin" + std::to_string(i % std::size(kSkinColors)); }

@@ -1,0 +1,381 @@
+#include "ScreenBuilder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Palette.h"
+#include "game/economy/CurrencyData.h"
+#include "game/economy/CustomizationButton.h"
+#include "game/economy/CustomizationManager.h"
+#include "game/economy/UICurrency.h"
+#include "game/economy/UICurrencyAnimationController.h"
+#include "game/flow/CrashStreakUI.h"
+#include "game/flow/EscapeKey.h"
+#include "game/flow/PausePanel.h"
+#include "game/flow/SettingsPanel.h"
+#include "game/flow/UIManager.h"
+#include "game/vehicles/CarSkin.h"
+#include "game/vehicles/OffScreenIndicator.h"
+#include "game/vehicles/TrafficController.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+using platform::Color;
+using platform::Node;
+using platform::RectTransform;
+using Align = platform::Text::Alignment;
+
+namespace {
+
+constexpr int kMinSkinButtons = 6;
+constexpr float kBarHeight = 360;  // the feature picture's side; the reveal mask grows to it
+
+void SetActive(Node& node, bool active) {
+    // Detached nodes run no hooks, so the flag alone is what the file keeps.
+    node.SetActive(active);
+}
+
+}  // namespace
+
+ScreenBuilder::ScreenBuilder(SpriteLookup lookup, const std::vector<Skin>& skinList, int unlockEveryLevels,
+                             Targets targets)
+    : sprites(std::move(lookup)),
+      skins(skinList),
+      unlockEvery(unlockEveryLevels),
+      root(targets.root),
+      canvas(targets.canvas),
+      flow(targets.flow),
+      skinsManager(targets.skinsManager),
+      traffic(targets.traffic),
+      gold(std::move(targets.gold)) {
+    ui.rounded = Sprite("Rounded");
+}
+
+void ScreenBuilder::Build() {
+    BuildLevelMenu();
+    BuildGameScreen();
+    BuildStreakBanner();
+    BuildWinScreen();
+    BuildLoseScreen();
+    BuildCustomizationScreen();
+    BuildPausePanel();
+    BuildSettingsPanel();
+    BuildEscapeKey();
+    BuildOffScreenIndicator();
+    BuildGoldCounter();
+    BuildTutorialCanvas();
+}
+
+void ScreenBuilder::BuildLevelMenu() {
+    Node& menu = ui.Fill(canvas, "LevelMenu").node();
+    flow.LevelMenu.Reset(&menu);
+    ui.FillBox(menu, "Shade", Color(kNight.r, kNight.g, kNight.b, 0.82f));
+    ui.Label(menu, "Title", UiKit::top, {0, -200}, {1000, 130}, "CRASHROADS", 110, kYellow);
+    ui.Label(menu, "Tagline", UiKit::top, {0, -300}, {1000, 60}, "TAP CARS.  CAUSE CRASHES.", 42, kSoft);
+    platform::Image& scrollBack =
+        ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1080}, Color(0, 0, 0, 0.28f), Sprite("Panel"));
+    auto& scroll = scrollBack.node().AddComponent<platform::ScrollRect>();
+    scrollBack.node().AddComponent<platform::RectMask>();
+    RectTransform& listRect = ui.Rect(scrollBack.node(), "LevelList", UiKit::top, {0, 0}, {0, 0});
+    listRect.setAnchors({0, 1}, {1, 1});
+    listRect.setPivot({0.5f, 1});
+    listRect.setSizeDelta({0, 0});
+    auto& layout = listRect.node().AddComponent<platform::VerticalLayoutGroup>();
+    layout.paddingLeft = layout.paddingRight = 40;
+    layout.paddingTop = layout.paddingBottom = 36;
+    layout.spacing = 28;
+    scroll.content.Reset(&listRect);
+    flow.scrollRect.Reset(&scroll);
+    flow.levelButtonParent.Reset(&listRect.node());
+
+    platform::Button& play = ui.Button(menu, "Play", UiKit::bottom, {0, 250}, {760, 190}, kGreen, "");
+    flow.playButton.Reset(&play);
+    flow.playText.Reset(&ui.FillLabel(play.node(), "PlayText", "PLAY LEVEL 1", 74, kWhite));
+    settingsButton = &ui.Button(menu, "SettingsButton", UiKit::topLeft, {150, -80}, {240, 100}, kBlue, "SETTINGS", 40);
+    platform::Button& skinsButton = ui.Button(menu, "Skins", UiKit::bottom, {0, 90}, {420, 110}, kPurple, "SKINS", 52);
+    skinsButton.onClick.persistentCalls.Add(skinsManager, "Open");
+    platform::Image& badge =
+        ui.Box(skinsButton.node(), "SkinBadge", UiKit::topRight, {-10, -10}, {70, 70}, kRed, Sprite("Disc"));
+    ui.FillLabel(badge.node(), "Mark", "!", 50, kWhite);
+    badge.raycastTarget = false;
+    SetActive(badge.node(), false);
+    flow.skinNotification.Reset(&badge.node());
+
+}
+
+void ScreenBuilder::BuildGameScreen() {
+    Node& game = ui.Fill(canvas, "GameScreen").node();
+    SetActive(game, false);
+    flow.GameScreen.Reset(&game);
+    platform::Image& bar = ui.Box(game, "TopBar", {{0.5f, 1}, {0.5f, 1}}, {0, 30}, {1120, 350}, kPanel, Sprite("Panel"));
+    bar.raycastTarget = false;
+    // Leaving a level goes through the pause panel, which asks first.
+    pauseButton = &ui.Button(game, "PauseButton", UiKit::topLeft, {130, -80}, {200, 100}, kBlue, "PAUSE", 44);
+    platform::Text& levelText = ui.Label(game, "Level", UiKit::top, {0, -80}, {460, 100}, "LEVEL 1", 76, kWhite);
+    flow.levelText.Reset(&levelText);
+    flow.difficultyLabel.Reset(&ui.Label(game, "Difficulty", UiKit::top, {0, -150}, {400, 50}, "", 42, kRed));
+    flow.timer.Reset(&ui.Label(game, "Timer", UiKit::top, {0, -225}, {400, 80}, "", 64, kYellow));
+
+    auto counter = [&](const char* name, float side, const char* caption, const std::string& value) -> platform::Text& {
+        platform::Image& box = ui.Box(game, name, {{side, 1}}, {side == 0 ? 175.0f : -175.0f, -215}, {290, 150},
+                                      Color(0, 0, 0, 0.3f));
+        box.raycastTarget = false;
+        ui.Label(box.node(), "Caption", UiKit::top, {0, -30}, {280, 44}, caption, 36, kSoft);
+        return ui.Label(box.node(), "Value", UiKit::bottom, {0, 52}, {280, 90}, value, 76, kWhite);
+    };
+    flow.MoveCountText.Reset(&counter("Moves", 0, "MOVES", "3"));
+    flow.crashCountText.Reset(&counter("Crashes", 1, "CRASHES", "0/1"));
+
+    // Health icons on a white strip that flashes green for a counted error.
+    platform::Image& strip = ui.Box(game, "Healths", UiKit::top, {0, -360}, {330, 96}, kWhite);
+    strip.raycastTarget = false;
+    flow.errorPanel.Reset(&strip);
+    for (int i = 0; i < 3; ++i) {
+        platform::Image& heart = ui.Box(strip.node(), "Health", UiKit::centre, {-100.0f + 100.0f * i, 0}, {66, 66}, kRed,
+                                        Sprite("Disc"));
+        heart.raycastTarget = false;
+        platform::Text& mark = ui.FillLabel(heart.node(), "Lost", "X", 56, Color(0.15f, 0.15f, 0.2f, 1));
+        SetActive(mark.node(), false);
+        flow.healths.push_back(&heart.node());
+    }
+
+    platform::Button& undo = ui.Button(game, "Undo", {{0, 0}, {0, 0}}, {50, 50}, {300, 150}, kBlue, "");
+    undo.node().GetComponent<RectTransform>()->setPivot({0, 0});
+    ui.Label(undo.node(), "Caption", UiKit::top, {0, -45}, {280, 60}, "UNDO", 50, kWhite);
+    ui.Box(undo.node(), "Coin", UiKit::bottom, {-40, 42}, {50, 50}, kWhite, Sprite("Coin"));
+    flow.undoCostText.Reset(&ui.Label(undo.node(), "UndoCost", UiKit::bottom, {30, 42}, {120, 56}, "20", 44, kYellow));
+    flow.undoButton.Reset(&undo);
+    flow.undoGroup.Reset(&undo.node().AddComponent<platform::CanvasGroup>());
+    platform::Button& replay = ui.Button(game, "Replay", {{1, 0}, {1, 0}}, {-50, 50}, {300, 150}, kOrange, "REPLAY", 50);
+    replay.node().GetComponent<RectTransform>()->setPivot({1, 0});
+    flow.replay.Reset(&replay);
+
+}
+
+void ScreenBuilder::BuildStreakBanner() {
+    platform::Text& streak =
+        ui.Label(canvas, "StreakBanner", UiKit::centre, {0, 380}, {1000, 140}, "CRASH STREAK X1", 88, kClear);
+    auto& streakUi = streak.node().AddComponent<CrashStreakUI>();
+    streakUi.streaktext.Reset(&streak);
+    streakUi.finalColor = kYellow;
+
+}
+
+void ScreenBuilder::BuildWinScreen() {
+    Node& win = ui.Fill(canvas, "WinScreen").node();
+    SetActive(win, false);
+    flow.WinScreen.Reset(&win);
+    ui.FillBox(win, "Shade", kShade);
+    Node& winCard = ui.Box(win, "Card", UiKit::centre, {0, 0}, {940, 1360}, kPanel, Sprite("Panel")).node();
+    flow.winText.Reset(&ui.Label(winCard, "WinText", UiKit::top, {0, -110}, {900, 120}, "Level 1 Complete!", 80, kYellow));
+    ui.Box(winCard, "RewardCoin", UiKit::top, {-90, -250}, {110, 110}, kWhite, Sprite("Coin"));
+    flow.goldText.Reset(&ui.Label(winCard, "GoldText", UiKit::top, {60, -250}, {220, 120}, "100", 96, kWhite, true,
+                                  Align::MiddleLeft));
+    // The next skin: its picture rises inside its frame as the bar fills.
+    platform::Image& back = ui.Box(winCard, "FeatureBack", UiKit::centre, {0, 40}, {kBarHeight, kBarHeight}, kWhite,
+                                   Sprite("FeatureBack"));
+    flow.back.Reset(&back);
+    RectTransform& mask = ui.Rect(back.node(), "FeatureMask", UiKit::bottom, {0, 0}, {kBarHeight, kBarHeight * 0.4f});
+    mask.setPivot({0.5f, 0});
+    mask.node().AddComponent<platform::RectMask>();
+    flow.maskImage.Reset(&mask);
+    platform::Image& contentImage = ui.Box(mask.node(), "FeatureContent", {{0.5f, 0}, {0.5f, 0}}, {0, 0},
+                                           {kBarHeight, kBarHeight}, kWhite, Sprite(SkinPicture(1)));
+    contentImage.node().GetComponent<RectTransform>()->setPivot({0.5f, 0});
+    flow.content.Reset(&contentImage);
+    platform::Image& frame = ui.Box(back.node(), "FeatureFrame", UiKit::centre, {0, 0}, {kBarHeight, kBarHeight},
+                                    kYellow, Sprite("Frame"));
+    flow.frame.Reset(&frame);
+    ui.Label(winCard, "NextSkin", UiKit::centre, {0, 280}, {800, 60}, "NEXT SKIN", 42, kSoft);
+    flow.featureName.Reset(&ui.Label(winCard, "FeatureName", UiKit::centre, {0, -200}, {800, 80}, "", 62, kWhite));
+    flow.featureRatioText.Reset(
+        &ui.Label(winCard, "FeatureRatio", UiKit::centre, {0, -280}, {400, 80}, "%0", 70, kYellow));
+    platform::Button& getButton = ui.Button(winCard, "Get", UiKit::bottom, {0, 250}, {700, 170}, kGreen, "COLLECT", 70);
+    flow.get.Reset(&getButton);
+    platform::Button& rvGet = ui.Button(winCard, "RvGet", UiKit::bottom, {0, 90}, {460, 110}, kBlue, "WATCH AD", 46);
+    flow.rvGet.Reset(&rvGet);
+    platform::Button& selectSkin =
+        ui.Button(win, "SelectSkin", UiKit::centre, {0, -790}, {640, 130}, kPurple, "USE NEW SKIN", 56);
+    SetActive(selectSkin.node(), false);
+    flow.selectSkinButton.Reset(&selectSkin);
+
+}
+
+void ScreenBuilder::BuildLoseScreen() {
+    Node& lose = ui.Fill(canvas, "LoseScreen").node();
+    SetActive(lose, false);
+    flow.LoseScreen.Reset(&lose);
+    ui.FillBox(lose, "Shade", kShade);
+    Node& loseCard = ui.Box(lose, "Card", UiKit::centre, {0, 0}, {900, 900}, kPanel, Sprite("Panel")).node();
+    flow.failHeader.Reset(&ui.Label(loseCard, "FailHeader", UiKit::top, {0, -150}, {860, 140}, "OUT OF MOVE", 92, kRed));
+    platform::Button& loseReplay =
+        ui.Button(loseCard, "LoseReplay", UiKit::centre, {0, 10}, {680, 170}, kGreen, "REPLAY", 70);
+    flow.loseReplay.Reset(&loseReplay);
+    platform::Button& skip = ui.Button(loseCard, "Skip", UiKit::bottom, {0, 150}, {680, 150}, kOrange, "");
+    ui.Label(skip.node(), "Caption", {{0, 0.5f}, {0, 0.5f}}, {50, 0}, {360, 100}, "SKIP LEVEL", 56, kWhite, true, Align::MiddleLeft);
+    ui.Box(skip.node(), "Coin", UiKit::right, {-150, 0}, {64, 64}, kWhite, Sprite("Coin"));
+    flow.skipLevelCostText.Reset(
+        &ui.Label(skip.node(), "SkipCost", {{1, 0.5f}, {1, 0.5f}}, {-30, 0}, {110, 90}, "50", 56, kWhite, true, Align::MiddleRight));
+    flow.skipLevel.Reset(&skip);
+
+}
+
+void ScreenBuilder::BuildCustomizationScreen() {
+    Node& custom = ui.Fill(canvas, "CustomizationScreen").node();
+    SetActive(custom, false);
+    skinsManager.parent.Reset(&custom);
+    ui.FillBox(custom, "Shade", kNight);
+    ui.Label(custom, "Title", UiKit::top, {0, -190}, {1000, 120}, "SKINS", 100, kYellow);
+    Node& grid = ui.Fill(custom, "SkinButtons").node();
+    skinsManager.buttonParent.Reset(&grid);
+    const std::size_t buttonCount = std::max<std::size_t>(kMinSkinButtons, skins.size());
+    const std::size_t rows = (buttonCount + 1) / 2;
+    const float cell = std::min(400.0f, 1240.0f / static_cast<float>(rows));
+    for (std::size_t i = 0; i < buttonCount; ++i) {
+        const bool real = i < skins.size();
+        const std::string id = std::to_string(i);
+        const float x = i % 2 == 0 ? -235.0f : 235.0f;
+        const float y = -330.0f - cell * 0.5f - cell * static_cast<float>(i / 2);
+        platform::Image& face = ui.Box(grid, "Skin " + id, UiKit::top, {x, y}, {440, cell - 30}, kPanel);
+        auto& button = face.node().AddComponent<platform::Button>();
+        auto& skin = face.node().AddComponent<CustomizationButton>();
+        skin.ID = id;
+        if (real) skin.CarSkin = skins[i].body;
+        skin.unlockLevel = real ? (i == 0 ? 0 : static_cast<int>(i) * unlockEvery - 1) : -1;
+        skin.button.Reset(&button);
+        const glm::vec2 inner{440, cell - 30};
+        platform::Image& standard = ui.Box(face.node(), "Frame", UiKit::centre, {0, 0}, inner, kSoft, Sprite("Frame"));
+        skin.standerdFrame.Reset(&standard.node());
+        ui.Box(face.node(), "Preview", UiKit::centre, {0, 30}, {200, std::max(60.0f, cell - 190)}, kWhite,
+               Sprite(SkinPicture(i)));
+        skin.nameText.Reset(&ui.Label(face.node(), "Name", UiKit::bottom, {0, 45}, {420, 60},
+                                      real ? skins[i].name : "", 44, kWhite));
+        Node& locked = ui.Box(face.node(), "Locked", UiKit::centre, {0, 0}, inner, Color(0.03f, 0.04f, 0.1f, 0.78f)).node();
+        ui.Box(locked, "Lock", UiKit::centre, {0, 30}, {100, 100}, Color(0.3f, 0.34f, 0.46f, 1), Sprite("Disc"));
+        // The caption the button writes at its start, so the closed screen reads right too.
+        const std::string caption = skin.unlockLevel == -1 ? std::string("Comming soon")
+                                                           : "Unlocks at Level " + std::to_string(skin.unlockLevel);
+        skin.lockedText.Reset(&ui.Label(locked, "LockedText", UiKit::bottom, {0, 45}, {420, 60}, caption, 38, kSoft));
+        skin.lockedImage.Reset(&locked);
+        platform::Image& selected = ui.Box(face.node(), "Selected", UiKit::centre, {0, 0}, inner + glm::vec2(16, 16),
+                                           kYellow, Sprite("Frame"));
+        SetActive(selected.node(), false);
+        skin.selectedFrame.Reset(&selected.node());
+    }
+    platform::Button& close = ui.Button(custom, "Close", UiKit::bottom, {0, 110}, {520, 140}, kBlue, "BACK", 60);
+    close.onClick.persistentCalls.Add(skinsManager, "Close");
+
+    // Features: skin i + 1 unlocks at its button's level and is what the win screen's bar runs towards.
+    for (std::size_t i = 1; i < skins.size(); ++i) {
+        flow.featureUnlockLevelIndexes.push_back(static_cast<std::int32_t>(i) * unlockEvery - 1);
+        flow.faeatureNames.push_back(skins[i].name);
+        flow.heightRanges.emplace_back(0, kBarHeight);
+        flow.backs.push_back(Sprite("FeatureBack"));
+        flow.frames.push_back(Sprite("Frame"));
+        flow.contents.push_back(Sprite(SkinPicture(i)));
+    }
+
+}
+
+void ScreenBuilder::BuildPausePanel() {
+    Node& holder = ui.Fill(canvas, "Pause").node();
+    auto& pause = holder.AddComponent<PausePanel>();
+    pausePanel = &pause;
+    pause.flow.Reset(&flow);
+    Node& panel = ui.Fill(holder, "Panel").node();
+    SetActive(panel, false);
+    pause.panel.Reset(&panel);
+    ui.FillBox(panel, "Shade", kShade);
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 900}, kPanel, Sprite("Panel")).node();
+    ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "PAUSED", 100, kYellow);
+    pause.resumeButton.Reset(&ui.Button(card, "Resume", UiKit::centre, {0, 90}, {640, 160}, kGreen, "RESUME", 66));
+    pause.restartButton.Reset(&ui.Button(card, "Restart", UiKit::centre, {0, -100}, {640, 140}, kOrange, "RESTART", 58));
+    platform::Button& leave = ui.Button(card, "Menu", UiKit::centre, {0, -270}, {640, 140}, kBlue, "MENU", 58);
+    pause.menuButton.Reset(&leave);
+    flow.menu.Reset(&leave);
+    if (pauseButton) pauseButton->onClick.persistentCalls.Add(pause, "Open");
+}
+
+void ScreenBuilder::BuildSettingsPanel() {
+    Node& holder = ui.Fill(canvas, "Settings").node();
+    auto& settings = holder.AddComponent<SettingsPanel>();
+    settingsPanel = &settings;
+    settings.openButton.Reset(settingsButton);
+    Node& panel = ui.Fill(holder, "Panel").node();
+    SetActive(panel, false);
+    settings.panel.Reset(&panel);
+    ui.FillBox(panel, "Shade", kShade);
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1080}, kPanel, Sprite("Panel")).node();
+    ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "SETTINGS", 96, kYellow);
+    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 170}, {640, 150}, kGreen, "", 58);
+    settings.soundButton.Reset(&sound);
+    settings.soundText.Reset(&ui.FillLabel(sound.node(), "Caption", "SOUND: ON", 58, kWhite));
+    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, -10}, {640, 150}, kGreen, "", 58);
+    settings.hapticsButton.Reset(&haptics);
+    settings.hapticsText.Reset(&ui.FillLabel(haptics.node(), "Caption", "HAPTICS: ON", 58, kWhite));
+    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -190}, {640, 140}, kRed, "QUIT GAME", 58));
+    settings.closeButton.Reset(&ui.Button(card, "Close", UiKit::bottom, {0, 120}, {520, 140}, kBlue, "BACK", 60));
+}
+
+void ScreenBuilder::BuildEscapeKey() {
+    auto& escape = canvas.AddComponent<EscapeKey>();
+    escape.flow.Reset(&flow);
+    escape.pausePanel.Reset(pausePanel);
+    escape.settingsPanel.Reset(settingsPanel);
+    escape.customizationManager.Reset(&skinsManager);
+}
+
+void ScreenBuilder::BuildOffScreenIndicator() {
+    Node& indicatorNode = ui.Fill(canvas, "OffScreenIndicator").node();
+    auto& indicator = indicatorNode.AddComponent<OffScreenIndicator>();
+    platform::Image& arrow = ui.Box(indicatorNode, "Arrow", UiKit::centre, {0, 0}, {90, 90}, kOrange, Sprite("Arrow"));
+    arrow.raycastTarget = false;
+    platform::Image& marker = ui.Box(indicatorNode, "Marker", UiKit::centre, {0, 0}, {120, 120}, kOrange, Sprite("Frame"));
+    marker.raycastTarget = false;
+    indicator._uiArrow.Reset(arrow.node().GetComponent<RectTransform>());
+    indicator._uiIndicator.Reset(marker.node().GetComponent<RectTransform>());
+    traffic.offScreenIndicator.Reset(&indicator);
+
+}
+
+void ScreenBuilder::BuildGoldCounter() {
+    platform::Image& counterBack =
+        ui.Box(canvas, "GoldCounter", UiKit::topRight, {-40, -30}, {300, 110}, Color(0, 0, 0, 0.45f));
+    counterBack.node().GetComponent<RectTransform>()->setPivot({1, 1});
+    counterBack.raycastTarget = false;
+    auto& goldCounter = counterBack.node().AddComponent<UICurrency>();
+    goldCounter.currencyData = gold;
+    platform::Image& goldIcon =
+        ui.Box(counterBack.node(), "Icon", UiKit::left, {60, 0}, {86, 86}, kWhite, Sprite("Coin"));
+    goldIcon.raycastTarget = false;
+    goldCounter.currencyIcon.Reset(&goldIcon);
+    goldCounter.text.Reset(&ui.Label(counterBack.node(), "Amount", {{1, 0.5f}, {1, 0.5f}}, {-24, 0}, {180, 90}, "0", 60, kWhite,
+                                     true, Align::MiddleRight));
+
+    Node& flight = ui.Fill(canvas, "CoinFlight").node();
+    auto& coins = canvas.AddComponent<UICurrencyAnimationController>();
+    coins.currencyParent.Reset(&flight);
+    platform::Image& coinTemplate = ui.Box(flight, "Coin", UiKit::centre, {0, 0}, {90, 90}, kWhite, Sprite("Coin"));
+    coinTemplate.raycastTarget = false;
+    SetActive(coinTemplate.node(), false);
+    coins.currencyImage.Reset(&coinTemplate);
+
+}
+
+void ScreenBuilder::BuildTutorialCanvas() {
+    Node& tutorial = root.AddChild("TutorialCanvas");
+    tutorial.layer = 5;
+    tutorial.AddComponent<platform::Canvas>().sortingOrder = 10;
+    RectTransform::Of(tutorial);
+    platform::Image& overlay = ui.FillBox(tutorial, "Overlay", Color(0, 0, 0, 0));
+    SetActive(overlay.node(), false);
+}
