@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PendingUndo.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
@@ -69,6 +70,22 @@ bool GameRun::Attach(platform::Scene& scene) {
     return true;
 }
 
+double GameRun::RunUndo(std::FILE* out, platform::Engine& engine, float frameTime) {
+    UIManager* f = flow.get();
+    if (!f || !f->IsUndoPending()) return 0;
+    const int movesBefore = f->MoveCount;
+    const int crashesBefore = f->CrashCount;
+    const double took = RunPendingUndo(engine, frameTime);
+    // The same level again, not a new start.
+    shown = f->levelContent;
+    crashes = f->CrashCount;
+    moves = f->MoveCount;
+    std::fprintf(out, "t=%.2f undo: moves left %d -> %d, crashes %d -> %d, gold %d, errors %d (replayed %.2f s)\n",
+                 platform::Time::timeAsDouble(), movesBefore, f->MoveCount, crashesBefore, f->CrashCount, Gold(*f),
+                 f->ErrorCount, took);
+    return took;
+}
+
 int GameRun::LevelCount() const {
     const UIManager* f = flow.get();
     return f && f->levelListManager ? static_cast<int>(f->levelListManager->LevelList.size()) : 0;
@@ -92,6 +109,7 @@ void GameRun::Observe(std::FILE* out, int level, bool tapsToCome) {
         ended = false;
         winShown = loseShown = false;
         crashes = 0;
+        moves = f->MoveCount;
         const LevelContent* content = shown.get();
         std::fprintf(out, "t=%.2f start: %s (index %d) moves %d target %d%s%s, gold %d, furthest level %d\n", t,
                      Label(f->levelText).c_str(), UIManager::CurrentLevel, f->MoveCount, f->crashTarget,
@@ -99,6 +117,9 @@ void GameRun::Observe(std::FILE* out, int level, bool tapsToCome) {
                      content && content->GameMode == ::GameMode::TIME ? Label(f->timer).c_str() : "", Gold(*f),
                      UIManager::LastReachedLevel() + 1);
     }
+    if (f->MoveCount < moves)
+        std::fprintf(out, "t=%.2f move: moves left %d, crashes %s\n", t, f->MoveCount, Label(f->crashCountText).c_str());
+    moves = f->MoveCount;
     if (f->CrashCount != crashes) {
         crashes = f->CrashCount;
         std::fprintf(out, "t=%.2f crashes %s, moves left %d\n", t, Label(f->crashCountText).c_str(), f->MoveCount);

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 namespace platform {
+class Engine;
 class Scene;
 }
 
@@ -26,6 +27,10 @@ public:
     /// After each frame. `level` is the index of the level to start first, -1 for the
     /// furthest reached; `tapsToCome`: scripted taps are still due.
     void Observe(std::FILE* out, int level, bool tapsToCome = false);
+    /// After Observe: performs an undo bought in this frame (RunPendingUndo) and
+    /// prints it, with the moves left and crashes before and after and the gold.
+    /// Returns the game time the replay took (0 without an undo).
+    double RunUndo(std::FILE* out, platform::Engine& engine, float frameTime);
     /// Levels in the scene's catalogue.
     int LevelCount() const;
     /// Level ends seen.
@@ -39,6 +44,7 @@ private:
     bool winShown = false;
     bool loseShown = false;
     int crashes = 0;
+    int moves = 0;
     int endCount = 0;
     int gold = 0;
 };

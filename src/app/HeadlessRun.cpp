@@ -137,6 +137,8 @@ int RunHeadless(const Options& given) {
                 std::printf("t=%.2f tap %s%s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str(),
                             clicked.c_str());
             game.Observe(stdout, options.level, script->pending());
+            // Scripted taps keep to the player's clock: the replay's time is not theirs.
+            script->timeOffset += game.RunUndo(stdout, engine, options.frameTime);
         } else if (options.crashLevel) {
             if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
             crashLevel.Observe(stdout);

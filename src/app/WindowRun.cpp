@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/gl/FrameRenderer.h"
@@ -81,6 +82,7 @@ int RunWindow(const Options& options) {
                     }
                 }
                 engine.Frame(pacer.Pace());
+                RunPendingUndo(engine, 1.0f / 60.0f);
             }
         }
         // The input source and capture hold the window and the renderer: let go first.

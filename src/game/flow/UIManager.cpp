@@ -19,6 +19,7 @@
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -152,10 +153,17 @@ void UIManager::OnPlay(std::int32_t level) {
 }
 
 void UIManager::CreateGame(std::int32_t level) {
+    // An undo's replay starts the same attempt again: no new start, sound or event.
+    const bool replaying = undo.IsReplaying();
+    if (!replaying) {
+        undo.BeginLevel();
+        ErrorCount = 0;
+        UpdateErrorCount();
+    }
     ExitColorManager::lastGivedColorIndex = -1;
-    PlaySound(startSound.get());
+    if (!replaying) PlaySound(startSound.get());
     CurrentLevel = level;
-    RemoteEventService::SendLevelStartEvent(level);
+    if (!replaying) RemoteEventService::SendLevelStartEvent(level);
     TrafficController::IsInputsBlocked = false;
     IsLevelEnded = false;
     SetActive(GameScreen, true);
@@ -505,12 +513,67 @@ void UIManager::FocusLevelByIndex(std::int32_t index) {
 
 void UIManager::UpdateUndoButton() {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
-    if (undoButton) undoButton->interactable = gold >= undoCost;
-    if (undoGroup) undoGroup->alpha = gold < undoCost ? 0.6f : 1.0f;
+    // Gold decides, as the price shows; once every health is spent there is no undo left.
+    const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
+    const bool open = gold >= undoCost && healthLeft;
+    if (undoButton) undoButton->interactable = open;
+    if (undoGroup) undoGroup->alpha = open ? 1.0f : 0.6f;
     SetText(undoCostText, std::to_string(undoCost));
 }
 
-void UIManager::Undo() {}
+bool UIManager::CanUndo() const {
+    const int gold = goldCurrency ? goldCurrency->Amount() : 0;
+    const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
+    return levelContent && !IsLevelEnded && !IsMenuActive() && !undoRequested && !undo.IsReplaying() &&
+           undo.HasMoves() && gold >= undoCost && healthLeft;
+}
+
+void UIManager::Undo() {
+    // Nothing to take back (or no gold, or no health left): the press costs nothing.
+    if (!CanUndo()) return;
+    if (goldCurrency) goldCurrency->AddCurrency(-undoCost);
+    undoRequested = true;
+}
+
+bool UIManager::ServicePendingUndo(const std::function<void(float)>& runFrame, float frameTime) {
+    if (!undoRequested) return false;
+    undoRequested = false;
+    if (!levelContent || IsLevelEnded || frameTime <= 0) return false;
+
+    // The view the player has now stays: the replayed level frames the camera afresh.
+    OrbitalCamera* orbit = OrbitalCamera::Instance();
+    const float yaw = orbit ? orbit->yaw : 0, pitch = orbit ? orbit->pitch : 0, distance = orbit ? orbit->distance : 0;
+    const float volume = platform::Audio::masterVolume();
+    looseTween.Kill();
+    lastEndScreenTween.Kill();
+
+    const double lastTapTime = undo.BeginReplay();
+    CreateGame(CurrentLevel);
+    platform::Input::SetSuspended(true);
+    platform::Audio::SetMasterVolume(0);
+    // Up to the frame before the taken-back tap; the next frame is the player's again.
+    while (levelContent && !IsLevelEnded && undo.LevelTime() < lastTapTime - 1.5 * frameTime) runFrame(frameTime);
+    platform::Audio::SetMasterVolume(volume);
+    platform::Input::SetSuspended(false);
+    undo.EndReplay();
+    if (orbit && OrbitalCamera::Instance() == orbit) {
+        orbit->yaw = yaw;
+        orbit->pitch = pitch;
+        orbit->distance = distance;
+    }
+    // The undo is the level's error: a health icon marked, the panel flashed.
+    RevertCrash();
+    UpdateUndoButton();
+    ++undoCount;
+    return true;
+}
+
+void UIManager::RecordMove(const CarWithAI& car) {
+    if (levelContent) undo.Record(*levelContent, car);
+    UpdateUndoButton();
+}
+
+CarWithAI* UIManager::DueReplayedMove() { return levelContent ? undo.DueCar(*levelContent) : nullptr; }
 
 void UIManager::AddCrash() {}
 

@@ -1,13 +1,30 @@
 // The executable's headless modes as a player's scripted taps drive them.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/GameProcess.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
 using testing_support::GameProcess;
+
+/// The game times ("t=S ...") of the lines that contain `part`, in order.
+std::vector<double> TimesOf(const std::string& text, const std::string& part) {
+    std::vector<double> times;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("t=", 0) == 0 && line.find(part) != std::string::npos) times.push_back(std::atof(line.c_str() + 2));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return times;
+}
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -44,6 +61,45 @@ TEST(HeadlessGame, WithoutTapsToComeTheRunCollectsTheGoldItself) {
     ASSERT_EQ(run.exitCode, 0) << run.text;
     EXPECT_EQ(Count(run.text, "gold collected: +100, gold 100\n"), 1u) << run.text;
     EXPECT_EQ(Count(run.text, "start: LEVEL 2 (index 1)"), 1u) << run.text;
+}
+
+// LEVEL 3's replay tap at 2.76 s crashes once 0.16 s later and reaches its target of
+// two 0.74 s after the tap; UNDO sits at (100, 62).
+TEST(HeadlessGame, AnUndoBringsTheLevelBackToJustBeforeTheLastTapForItsPrice) {
+    testing_support::TempDataFolder data;
+    const std::string game = "--headless --data '" + data.path().string() + "' ";
+    // Gold first: LEVEL 1 won and its gold collected.
+    ASSERT_EQ(GameProcess::Run(game + "--frames 720 --tap 1.01:183.61,466.81").exitCode, 0);
+    const std::filesystem::path saved = data.path() / "save.db";
+    const std::filesystem::path copy = data.path() / "save.copy";
+    std::filesystem::copy_file(saved, copy);
+
+    const std::string level3 = game + "--frames 500 --level 2 --tap 2.76:292.07,343.86 ";
+    const auto plain = GameProcess::Run(level3);
+    ASSERT_EQ(plain.exitCode, 0) << plain.text;
+    std::filesystem::copy_file(copy, saved, std::filesystem::copy_options::overwrite_existing);
+    // Undo between the two crashes, then the same tap again in the first frame after it.
+    const auto undone = GameProcess::Run(level3 + "--tap 3.05:100,62 --tap 3.055:292.07,343.86");
+    ASSERT_EQ(undone.exitCode, 0) << undone.text;
+
+    EXPECT_NE(undone.text.find("clicks Undo"), std::string::npos) << undone.text;
+    EXPECT_NE(undone.text.find("gold spent: 20, gold 80\n"), std::string::npos) << undone.text;
+    EXPECT_NE(undone.text.find("undo: moves left 2 -> 3, crashes 1 -> 0, gold 80, errors 1"), std::string::npos)
+        << undone.text;
+    EXPECT_EQ(Count(undone.text, "start: LEVEL 3"), 1u) << "the same attempt, not a new start";
+    // The tap made again plays out as the first time did: the level was as before it.
+    const std::vector<double> plainMoves = TimesOf(plain.text, "move: "), plainCrashes = TimesOf(plain.text, "CRASH");
+    const std::vector<double> undoneMoves = TimesOf(undone.text, "move: "), undoneCrashes = TimesOf(undone.text, "CRASH");
+    ASSERT_EQ(plainMoves.size(), 1u) << plain.text;
+    ASSERT_EQ(undoneMoves.size(), 2u) << undone.text;
+    ASSERT_GE(plainCrashes.size(), 2u);
+    ASSERT_GE(undoneCrashes.size(), 3u);
+    EXPECT_LT(undoneCrashes[0], TimesOf(undone.text, "undo: ").at(0)) << "the first crash came before the undo";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(undoneCrashes[static_cast<std::size_t>(i + 1)] - undoneMoves[1],
+                    plainCrashes[static_cast<std::size_t>(i)] - plainMoves[0], 0.015)
+            << undone.text;
+    EXPECT_NE(undone.text.find("win: LEVEL 3"), std::string::npos) << undone.text;
 }
 
 TEST(HeadlessGame, TheCrashLevelNeedsBothOfItsTapsTargetAndPrintsNoOutsideCount) {

@@ -228,6 +228,36 @@ TEST_F(UIManagerTest, ASavedFurthestLevelBeyondTheCatalogueReadsAsTheLastLevelAn
     EXPECT_FALSE(TrafficController::IsInputsBlocked);
 }
 
+TEST_F(UIManagerTest, UndoWithNothingToTakeBackCostsNothingAndSpentHealthsCloseIt) {
+    for (int i = 0; i < 3; ++i) {
+        platform::Node& health = CreateNode("Health", holder);
+        CreateNode("Lost", &health).SetActive(false);
+        flow->healths.emplace_back(&health);
+    }
+    gold->SetAmount(100);
+    Play(0);
+    flow->undoButton->Click();
+    EXPECT_EQ(gold->Amount(), 100) << "no move made yet";
+    EXPECT_FALSE(flow->IsUndoPending());
+    EXPECT_FALSE(flow->ServicePendingUndo([](float) { FAIL() << "no frame runs without an undo"; }, 1.0f / 60));
+    EXPECT_TRUE(flow->undoButton->interactable);
+
+    // Each undo marks one health; with all three marked the button closes.
+    for (int errors = 1; errors <= 3; ++errors) {
+        flow->ErrorCount = errors;
+        flow->UpdateErrorCount();
+        flow->UpdateUndoButton();
+        EXPECT_TRUE(flow->healths[static_cast<std::size_t>(errors - 1)]->GetChild(0)->activeSelf());
+        EXPECT_EQ(flow->undoButton->interactable, errors < 3) << errors;
+    }
+    EXPECT_FLOAT_EQ(flow->undoGroup->alpha, 0.6f);
+    // A new level starts with every health.
+    flow->OnPlay(1);
+    EXPECT_EQ(flow->ErrorCount, 0);
+    EXPECT_FALSE(flow->healths[0]->GetChild(0)->activeSelf());
+    EXPECT_TRUE(flow->undoButton->interactable);
+}
+
 TEST_F(UIManagerTest, TimerTextShowsWholeMinutesAndSeconds) {
     const std::pair<float, const char*> cases[] = {{75.5f, "01:15"}, {9.99f, "00:09"}, {0, "00:00"}, {600, "10:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(UIManager::TimerText(seconds), text) << seconds;
