@@ -177,6 +177,7 @@ void Report(benchmark::State& state, const Street& street) {
     state.counters["drawCalls"] = street.renderer->stats().drawCalls;
     state.counters["objects"] = street.renderer->stats().objects;
     state.counters["triangles"] = street.renderer->stats().triangles;
+    state.counters["variants"] = street.renderer->stats().shaderVariants;
 }
 
 void BM_RenderOnly(benchmark::State& state) {
@@ -236,6 +237,7 @@ void ReportLevel(benchmark::State& state, app::OffscreenGame& game) {
     state.counters["drawCalls"] = game.renderer().stats().drawCalls;
     state.counters["objects"] = game.renderer().stats().objects;
     state.counters["level"] = UIManager::CurrentLevel;
+    state.counters["variants"] = game.renderer().stats().shaderVariants;
 }
 
 void BM_LevelRenderOnly(benchmark::State& state) {

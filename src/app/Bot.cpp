@@ -6,11 +6,13 @@
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
+#include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/UiRaycaster.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/spline/SplinePath.h"
@@ -132,8 +134,10 @@ std::vector<const CarWithAI*> LiveCars(const platform::Scene& scene) {
 }
 
 /// A car a tap still answers, on screen: where to tap it and whether it stands.
-bool Tappable(const CarWithAI& car, const platform::Camera& camera, Bot::Candidate& c) {
+bool Tappable(const CarWithAI& car, const platform::Scene& scene, const platform::Camera& camera, Bot::Candidate& c) {
     if (car.IsEffectedFromTap() || !OnScreen(camera, car.node().TransformPoint({0, 0.75f, 0}), &c.point)) return false;
+    // A tap there goes to the interface (the menu button, say), not to the car.
+    if (platform::UiRaycaster::Raycast(scene, c.point).graphic) return false;
     c.car = car.node().name;
     c.standing = car.CurrentSpeed() <= 0;
     return true;
@@ -145,7 +149,7 @@ std::vector<Bot::Candidate> Bot::InView(const platform::Scene& scene, const plat
     std::vector<Candidate> found;
     for (const CarWithAI* car : LiveCars(scene)) {
         Candidate c;
-        if (Tappable(*car, camera, c)) found.push_back(c);
+        if (Tappable(*car, scene, camera, c)) found.push_back(c);
     }
     return found;
 }
@@ -171,7 +175,7 @@ std::vector<Bot::Candidate> Bot::Look(const platform::Scene& scene, const platfo
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const CarWithAI& car = *tracks[i].car;
         Candidate c;
-        if (!Tappable(car, camera, c)) continue;
+        if (!Tappable(car, scene, camera, c)) continue;
         // The tap as the car answers it: a standing car races off, a moving one brakes
         // and sends the car behind after it.
         std::vector<Track> after = tracks;
@@ -223,9 +227,9 @@ std::vector<Bot::Candidate> Bot::Look(const platform::Scene& scene, const platfo
 
 Bot::Bot() : style(StyleOfAttempt(0)) {}
 
-void Bot::StartLevel(double gameTime) {
+void Bot::StartLevel(double now) {
     playing = true;
-    levelStart = lastTap = lastPromise = busyUntil = gameTime;
+    levelStart = lastTap = lastPromise = busyUntil = now;
     made.clear();
 }
 
@@ -235,7 +239,17 @@ void Bot::Poll(platform::InputEvents& events) {
     const platform::Scene* scene = platform::Scene::Active();
     const platform::Camera* camera = platform::Camera::main();
     if (!flow || !scene || !camera || flow->MoveCount <= 0) return;
-    const double now = platform::Time::timeAsDouble();
+    const double now = platform::Time::unscaledTimeAsDouble();
+    // The car tutorial takes only its own car: follow the hand as a player would.
+    if (CarTutorial::IsCarTutorialActive) {
+        const CarTutorial* tutorial = CarTutorial::Instance();
+        const CarWithAI* car = tutorial ? tutorial->CurrentCar() : nullptr;
+        if (!CarTutorial::IsReadyToTap || !car) return;
+        const glm::vec3 screen = camera->WorldToScreenPoint(car->node().TransformPoint({0, 0.75f, 0}));
+        Tap(events, now, {screen.x, screen.y});
+        lastTap = lastPromise = now;
+        return;
+    }
     // Let the last tap play out before judging the road again.
     if (now - lastTap < 0.5 || now < busyUntil) return;
     const std::vector<Candidate> seen = Look(*scene, *camera, style);
@@ -259,17 +273,21 @@ void Bot::Poll(platform::InputEvents& events) {
     lastTap = lastPromise = now;
     // The crash it promises comes first: a tap before it would judge a road about to change.
     busyUntil = now + pick->crashIn + 0.3;
+    Tap(events, now, pick->point);
+}
+
+void Bot::Tap(platform::InputEvents& events, double now, glm::vec2 point) {
     // Recorded half a frame early: a replayed tap is due in the first frame starting at
     // or after its time, which is this frame, whatever the rounding of the file.
     const double half = std::max(1.0 / 240.0, static_cast<double>(platform::Time::unscaledDeltaTime()) / 2);
     TapScript::Tap tap;
     tap.time = std::max(0.0, now - levelStart - half);
-    tap.point = pick->point;
+    tap.point = point;
     made.push_back(tap);
     events.pointerPresses = 1;
     events.pointerReleases = 1;
     events.hasPosition = true;
-    events.pointerPosition = pick->point;
+    events.pointerPosition = point;
 }
 
 }  // namespace app

@@ -58,9 +58,9 @@ public:
     explicit Bot(const Style& style) : style(style) {}
     void SetStyle(const Style& value) { style = value; }
 
-    /// The game time at which the level started; taps are recorded relative to it, and
+    /// The real time at which the level started; taps are recorded relative to it, and
     /// the bot waits until it is set.
-    void StartLevel(double gameTime);
+    void StartLevel(double now);
     void StopLevel() { playing = false; }
 
     /// The taps made in this level, in the replay's form (level time, screen point).
@@ -69,6 +69,8 @@ public:
     void Poll(platform::InputEvents& events) override;
 
 private:
+    /// Presses and releases at `point` this frame and records the tap.
+    void Tap(platform::InputEvents& events, double now, glm::vec2 point);
     Style style;
     bool playing = false;
     double levelStart = 0;

@@ -5,6 +5,7 @@
 
 #include "app/Bot.h"
 #include "app/LevelRun.h"
+#include "app/TapScript.h"
 #include "game/economy/CurrencyData.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -18,7 +19,7 @@ namespace app {
 namespace {
 constexpr int kAttempts = 3;
 // A level that neither ends nor lets the bot spend its moves in this time is stuck.
-constexpr double kLevelLimit = 300;
+constexpr double kLevelLimit = TapScript::kLongestLevel;
 
 bool Ready(const platform::Ref<platform::Button>& button) {
     return button && button->node().activeInHierarchy() && button->IsInteractable();
@@ -53,7 +54,7 @@ int RunBot(const Options& options) {
     LevelRun::Result result;
     for (;;) {
         run.Frame();
-        const double now = platform::Time::timeAsDouble();
+        const double now = platform::Time::unscaledTimeAsDouble();
         if (flow->levelContent.get() != shown.get()) {
             shown = flow->levelContent;
             if (UIManager::CurrentLevel != index) attempt = 0;
@@ -75,6 +76,12 @@ int RunBot(const Options& options) {
             } else {
                 ++attempt;
             }
+        }
+        // The menu leaves the level behind it unended: no win or loss would ever come.
+        if (!ended && flow->IsMenuActive()) {
+            std::printf("LEVEL %d (index %d): %s, stuck: the menu opened during the level\n", index + 1, index,
+                        LevelRun::Describe(run.Snapshot(now - start)).c_str());
+            return 1;
         }
         if (now - start > kLevelLimit) {
             std::printf("LEVEL %d (index %d): %s, stuck: the bot found nothing to tap\n", index + 1, index,

@@ -81,7 +81,7 @@ double GameRun::RunUndo(std::FILE* out, platform::Engine& engine, float frameTim
     crashes = f->CrashCount;
     moves = f->MoveCount;
     std::fprintf(out, "t=%.2f undo: moves left %d -> %d, crashes %d -> %d, gold %d, errors %d (replayed %.2f s)\n",
-                 platform::Time::timeAsDouble(), movesBefore, f->MoveCount, crashesBefore, f->CrashCount, Gold(*f),
+                 platform::Time::unscaledTimeAsDouble(), movesBefore, f->MoveCount, crashesBefore, f->CrashCount, Gold(*f),
                  f->ErrorCount, took);
     return took;
 }
@@ -94,7 +94,7 @@ int GameRun::LevelCount() const {
 void GameRun::Observe(std::FILE* out, int level, bool tapsToCome) {
     UIManager* f = flow.get();
     if (!f) return;
-    const double t = platform::Time::timeAsDouble();
+    const double t = platform::Time::unscaledTimeAsDouble();
     if (!started) {
         // The menu opened before the first frame; play as the play button (or a level button) would.
         started = true;

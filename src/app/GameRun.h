@@ -29,7 +29,7 @@ public:
     void Observe(std::FILE* out, int level, bool tapsToCome = false);
     /// After Observe: performs an undo bought in this frame (RunPendingUndo) and
     /// prints it, with the moves left and crashes before and after and the gold.
-    /// Returns the game time the replay took (0 without an undo).
+    /// Returns the real time the replay took (0 without an undo).
     double RunUndo(std::FILE* out, platform::Engine& engine, float frameTime);
     /// Levels in the scene's catalogue.
     int LevelCount() const;

@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -33,7 +34,8 @@ namespace {
 
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
-    if (script.AddAll(options.taps, options.tapsFile, error)) return true;
+    const int width = platform::Screen::width(), height = platform::Screen::height();
+    if (script.AddAll(options.taps, options.tapsFile, width, height, error)) return true;
     std::fprintf(stderr, "crashroads: %s\n", error.c_str());
     return false;
 }
@@ -114,11 +116,14 @@ int RunHeadless(const Options& given) {
     }
     if (playing)
         platform::Log::SetSink([](const platform::LogEntry& entry) {
-            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
+            // Crashes, errors and the tutorials' course.
+            const bool tutorial =
+                entry.message.rfind("CarTutorial: ", 0) == 0 || entry.message.rfind("Tutorial text: ", 0) == 0;
+            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH" && !tutorial) return;
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            std::printf("t=%.2f %s\n", platform::Time::timeAsDouble(), line.c_str());
+            std::printf("t=%.2f %s\n", platform::Time::unscaledTimeAsDouble(), line.c_str());
         });
 
     platform::Input::SetSource(script);
@@ -134,13 +139,13 @@ int RunHeadless(const Options& given) {
         engine.Frame(options.frameTime);
         if (playing) {
             if (tapped)
-                std::printf("t=%.2f tap %s%s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str(),
-                            clicked.c_str());
+                std::printf("t=%.2f tap %s%s\n", platform::Time::unscaledTimeAsDouble(),
+                            script->lastTapDescription.c_str(), clicked.c_str());
             game.Observe(stdout, options.level, script->pending());
             // Scripted taps keep to the player's clock: the replay's time is not theirs.
             script->timeOffset += game.RunUndo(stdout, engine, options.frameTime);
         } else if (options.crashLevel) {
-            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::timeAsDouble(), script->lastTapDescription.c_str());
+            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::unscaledTimeAsDouble(), script->lastTapDescription.c_str());
             crashLevel.Observe(stdout);
         } else if (driving) {
             if (tapped) report.Note("tap " + script->lastTapDescription);
@@ -149,7 +154,7 @@ int RunHeadless(const Options& given) {
     }
     if (driving || options.crashLevel) platform::Log::SetSink(previous);
     std::printf("headless: frames=%d time=%.2fs seed=%llu nodes=%zu components=%zu routines=%zu\n",
-                platform::Time::frameCount(), platform::Time::timeAsDouble(),
+                platform::Time::frameCount(), platform::Time::unscaledTimeAsDouble(),
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),
                 platform::Routines::RunningCount());
     if (options.crashLevel) crashLevel.PrintSummary(stdout);

@@ -169,7 +169,7 @@ void PlaySchedule(const Options& options, const Job& job, int level, std::FILE* 
     if (!LoadLevel(options, level, run, out)) return;
     if (job.botAttempt >= 0) {
         Bot bot(Bot::StyleOfAttempt(job.botAttempt));
-        const LevelRun::Result r = run.Play(bot, 300, [&bot](double start) { bot.StartLevel(start); }, nullptr);
+        const LevelRun::Result r = run.Play(bot, TapScript::kLongestLevel, [&bot](double start) { bot.StartLevel(start); }, nullptr);
         PrintResult(out, r);
         for (const TapScript::Tap& tap : bot.taps()) PrintTap(out, tap);
         return;

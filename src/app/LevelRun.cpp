@@ -132,13 +132,13 @@ LevelRun::Result LevelRun::Play(platform::InputSource& input, double maxSeconds,
     platform::Input::Reset();
     engine.Frame(setup.frameTime);
     f->OnPlay(setup.level);
-    const double start = platform::Time::timeAsDouble();
+    const double start = platform::Time::unscaledTimeAsDouble();
     if (onStart) onStart(start);
     platform::Input::SetSource(std::shared_ptr<platform::InputSource>(&input, [](platform::InputSource*) {}));
     double levelTime = 0;
     while (levelTime < maxSeconds && !UIManager::IsLevelEnded) {
         engine.Frame(setup.frameTime);
-        levelTime = platform::Time::timeAsDouble() - start;
+        levelTime = platform::Time::unscaledTimeAsDouble() - start;
         if (afterFrame && !afterFrame(levelTime)) break;
     }
     platform::Input::Reset();

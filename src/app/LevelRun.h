@@ -46,7 +46,7 @@ public:
         int movesUsed = 0;
         int crashes = 0;
         int target = 0;
-        /// Seconds of game time from the level's start to its end (or to the limit).
+        /// Seconds of real time from the level's start to its end (or to the limit).
         double time = 0;
     };
 
@@ -65,7 +65,7 @@ public:
     std::string EnvironmentName(int level) const;
 
     /// Opens the menu, starts the level and runs frames until it ends or `maxSeconds` of
-    /// level time have passed. `onStart` gets the game time of the level's start before
+    /// level time have passed. `onStart` gets the real time of the level's start before
     /// the first frame of play; `afterFrame` gets the level time after every frame and may
     /// end the run early by returning false.
     Result Play(platform::InputSource& input, double maxSeconds, const std::function<void(double)>& onStart,

@@ -22,11 +22,11 @@ double NaivePlayer::Uniform() {
     return static_cast<double>(z >> 11) * 0x1.0p-53;
 }
 
-void NaivePlayer::StartLevel(double gameTime) {
+void NaivePlayer::StartLevel(double now) {
     playing = true;
     made.clear();
-    levelStart = gameTime;
-    nextTap = gameTime + Wait();
+    levelStart = now;
+    nextTap = now + Wait();
 }
 
 void NaivePlayer::Poll(platform::InputEvents& events) {
@@ -35,7 +35,7 @@ void NaivePlayer::Poll(platform::InputEvents& events) {
     const platform::Scene* scene = platform::Scene::Active();
     const platform::Camera* camera = platform::Camera::main();
     if (!flow || !scene || !camera || flow->MoveCount <= 0) return;
-    const double now = platform::Time::timeAsDouble();
+    const double now = platform::Time::unscaledTimeAsDouble();
     if (now < nextTap) return;
     // With no car to tap the player taps the first one that shows up.
     const std::vector<Bot::Candidate> cars = Bot::InView(*scene, *camera);

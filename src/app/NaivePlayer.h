@@ -21,8 +21,8 @@ public:
     /// The same seed taps the same way on the same level.
     explicit NaivePlayer(std::uint64_t seed);
 
-    /// The game time at which the level started; the player waits until it is set.
-    void StartLevel(double gameTime);
+    /// The real time at which the level started; the player waits until it is set.
+    void StartLevel(double now);
     /// The taps made in this level, in the replay's form (level time, screen point).
     const std::vector<TapScript::Tap>& taps() const { return made; }
 

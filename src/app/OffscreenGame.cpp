@@ -14,6 +14,7 @@
 #include "platform/core/Statics.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
+#include "platform/services/Application.h"
 #include "platform/services/Services.h"
 
 namespace app {
@@ -39,6 +40,15 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     // As in a window: the portrait game in its box, bars beside it.
     box = platform::PortraitBox::Fit(options.width, options.height);
     platform::Screen::SetSize(box.width, box.height);
+    if (!options.data.empty()) {
+        // A real save shows what a player with it sees (progress, gold, the save notice).
+        platform::Application::SetDataFolder(options.data);
+        if (!platform::Application::CreateFolder(options.data)) {
+            error = "cannot create the data folder '" + options.data + "'";
+            return false;
+        }
+        platform::Services::UseFileBackends(options.data);
+    }
     context = frontend::EglContext::Create(error);
     if (!context) {
         error = "cannot render offscreen: " + error;
@@ -48,7 +58,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     frameRenderer->SetContentFolder(options.content);
     platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(*frameRenderer));
     script = std::make_shared<TapScript>();
-    if (!script->AddAll(options.taps, options.tapsFile, error)) return false;
+    if (!script->AddAll(options.taps, options.tapsFile, options.width, options.height, error)) return false;
     platform::Input::SetSource(script);
     platform::Input::SetScreenBox(box);
     gameScene = std::make_unique<platform::Scene>();

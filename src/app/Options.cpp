@@ -46,7 +46,8 @@ std::string UsageText() {
            "  --tap T:X,Y         headless or screenshot: tap the screen point (pixels, from bottom-left) at T\n"
            "  --tap T:CAR         headless or screenshot: tap the car named CAR at T seconds (repeatable)\n"
            "  --taps FILE         headless or screenshot: taps from a file, one T:X,Y or T:CAR per line\n"
-           "  --data DIR          headless: keep the save store and analytics in DIR (default: in memory)\n"
+           "  --data DIR          headless or screenshot: keep the save store and analytics in DIR\n"
+           "                      (default: in memory)\n"
            "  --level N           start level N from the menu (from 0: --level 0 is LEVEL 1); headless:\n"
            "                      the level played first (default: the furthest reached)\n"
            "  --bot               headless: a bot plays the game (default scene scenes/Game.json) from the\n"
@@ -65,7 +66,7 @@ std::string UsageText() {
            "                      time), for tuning\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
-           "  --time SECONDS      screenshot: game time to run before it is taken (default 0)\n"
+           "  --time SECONDS      screenshot: seconds to run before it is taken (default 0)\n"
            "  --size WxH          screenshot: size in pixels (default 540x960)\n"
            "With no mode, the game opens in a window.\n";
 }

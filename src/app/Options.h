@@ -18,7 +18,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;
     /// PNG file to render offscreen; empty: no screenshot.
     std::string screenshot;
-    /// Seconds of game time run before the screenshot is taken.
+    /// Seconds of real time run before the screenshot is taken.
     double time = 0;
     /// Size of the screenshot in pixels.
     int width = 540;
@@ -32,7 +32,7 @@ struct Options {
     bool roads = false;
     /// Headless: run the built-in crash level (see CrashScene).
     bool crashLevel = false;
-    /// Scripted taps (headless and screenshot), "T:X,Y" or "T:CARNAME" (seconds of game time).
+    /// Scripted taps (headless and screenshot), "T:X,Y" or "T:CARNAME" (seconds of real time).
     std::vector<std::string> taps;
     /// A file of taps, one per line (headless and screenshot).
     std::string tapsFile;

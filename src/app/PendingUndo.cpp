@@ -12,13 +12,13 @@ namespace app {
 double RunPendingUndo(platform::Engine& engine, float frameTime) {
     UIManager* flow = UIManager::Instance();
     if (!flow || !flow->IsUndoPending()) return 0;
-    const double before = platform::Time::timeAsDouble();
+    const double before = platform::Time::unscaledTimeAsDouble();
     // The replayed frames only bring the level back; the player sees where it ends.
     std::function<void()> render = std::move(engine.render);
     engine.render = nullptr;
     flow->ServicePendingUndo([&engine](float delta) { engine.Frame(delta); }, frameTime);
     engine.render = std::move(render);
-    return platform::Time::timeAsDouble() - before;
+    return platform::Time::unscaledTimeAsDouble() - before;
 }
 
 }  // namespace app

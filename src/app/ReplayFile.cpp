@@ -1,26 +1,28 @@
 #include "app/ReplayFile.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "app/LineReader.h"
+
 namespace app {
 
 bool ReplayFile::Read(const std::string& path, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read the replay file '" + path + "'";
-        return false;
-    }
+    LineReader reader;
+    if (!reader.Open(path, "replay file", error)) return false;
     *this = ReplayFile{};
     bool haveScene = false, haveLevel = false, haveSize = false, haveExpect = false;
+    // Where each tap was read, for the screen check once the size is known.
+    std::vector<int> tapLines;
     std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
+    while (reader.Next(line)) {
+        const int number = reader.number();
         auto fail = [&](const std::string& what) {
             error = path + ":" + std::to_string(number) + ": " + what;
             return false;
         };
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         std::istringstream in(line);
         std::string key;
@@ -32,7 +34,12 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
             if (!(in >> level) || level < 0) return fail("'level' needs a level index from 0");
             haveLevel = true;
         } else if (key == "seed") {
-            if (!(in >> seed)) return fail("'seed' needs a whole number");
+            // Digits only: a stream would read "-1" as the largest seed.
+            std::string text;
+            in >> text;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+                return fail("'seed' needs a whole number from 0 to 18446744073709551615, not '" + text + "'");
         } else if (key == "size") {
             char x = 0;
             if (!(in >> width >> x >> height) || x != 'x' || width < 16 || height < 16)
@@ -50,20 +57,33 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
             std::string text;
             TapScript::Tap tap;
             std::string why;
-            if (!(in >> text) || !TapScript::Parse(text, tap, why) || !tap.car.empty())
-                return fail("'tap' needs T:X,Y (seconds from the level's start, screen pixels)");
+            if (!(in >> text)) return fail("'tap' needs T:X,Y (seconds from the level's start, screen pixels)");
+            if (!TapScript::Parse(text, tap, why)) return fail(why);
+            if (!tap.car.empty())
+                return fail("'tap' needs T:X,Y (seconds from the level's start, screen pixels), not '" + text + "'");
             taps.push_back(tap);
+            tapLines.push_back(number);
         } else {
             return fail("unknown entry '" + key + "'");
         }
         std::string rest;
         if (in >> rest) return fail("unexpected '" + rest + "' after the '" + key + "' entry");
     }
+    if (reader.tooLong()) {
+        error = path + ":" + std::to_string(reader.number()) + ": line longer than " +
+                std::to_string(LineReader::kLongestLine) + " characters";
+        return false;
+    }
     const char* missing = !haveScene ? "scene" : !haveLevel ? "level" : !haveSize ? "size" : !haveExpect ? "expect" : nullptr;
     if (missing) {
         error = path + ": no '" + missing + "' entry";
         return false;
     }
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        if (!TapScript::OnScreen(taps[i], width, height)) {
+            error = path + ":" + std::to_string(tapLines[i]) + ": " + TapScript::OffScreenError(taps[i], width, height);
+            return false;
+        }
     return true;
 }
 

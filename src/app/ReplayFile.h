@@ -30,7 +30,7 @@ public:
     bool expectWin = false;
     int expectMoves = 0;
     int expectCrashes = 0;
-    /// Seconds of game time from the level's start to its end.
+    /// Seconds of real time from the level's start to its end.
     double expectTime = 0;
     std::vector<TapScript::Tap> taps;
 

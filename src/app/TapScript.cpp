@@ -1,9 +1,11 @@
 #include "app/TapScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+
+#include "app/LineReader.h"
 
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Scene.h"
@@ -30,10 +32,23 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
+    const std::string form = "a tap is T:X,Y or T:CARNAME with T in seconds, not '" + text + "'";
     const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        error = form;
+        return false;
+    }
+    const std::string timeText = text.substr(0, colon);
     double time = 0;
-    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), time) || time < 0) {
-        error = "a tap is T:X,Y or T:CARNAME with T in seconds, not '" + text + "'";
+    if (!ParseDouble(timeText, time)) {
+        error = form;
+        return false;
+    }
+    // NaN fails both comparisons; infinity and 1e300 would never come due.
+    if (!(time >= 0 && time <= kLongestLevel)) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", kLongestLevel);
+        error = "tap time '" + timeText + "' is not a time from 0 to " + limit + " seconds";
         return false;
     }
     tap = Tap{};
@@ -43,45 +58,80 @@ bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
     double x = 0, y = 0;
     if (comma != std::string::npos && ParseDouble(target.substr(0, comma), x) &&
         ParseDouble(target.substr(comma + 1), y)) {
+        // Beyond float range a finite double turns into infinity.
+        if (!std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y))) {
+            error = "tap point '" + target + "' is not a screen point in pixels";
+            return false;
+        }
         tap.point = {static_cast<float>(x), static_cast<float>(y)};
         return true;
     }
     if (target.empty() || comma != std::string::npos) {
-        error = "a tap is T:X,Y or T:CARNAME with T in seconds, not '" + text + "'";
+        error = form;
         return false;
     }
     tap.car = target;
     return true;
 }
 
-bool TapScript::ParseFile(const std::string& path, std::vector<Tap>& taps, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read the tap file '" + path + "'";
-        return false;
-    }
+bool TapScript::OnScreen(const Tap& tap, int width, int height) {
+    if (!tap.car.empty()) return true;
+    return tap.point.x >= 0 && tap.point.y >= 0 && tap.point.x <= static_cast<float>(width) &&
+           tap.point.y <= static_cast<float>(height);
+}
+
+std::string TapScript::OffScreenError(const Tap& tap, int width, int height) {
+    char text[160];
+    std::snprintf(text, sizeof text, "tap point (%g, %g) is off the %dx%d screen", static_cast<double>(tap.point.x),
+                  static_cast<double>(tap.point.y), width, height);
+    return text;
+}
+
+bool TapScript::ParseFile(const std::string& path, int width, int height, std::vector<Tap>& taps,
+                          std::string& error) {
+    LineReader reader;
+    if (!reader.Open(path, "tap file", error)) return false;
     std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
+    while (reader.Next(line)) {
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
         Tap tap;
-        if (!Parse(line, tap, error)) {
-            error = path + ":" + std::to_string(number) + ": " + error;
+        bool good = Parse(line, tap, error);
+        if (good && !OnScreen(tap, width, height)) {
+            error = OffScreenError(tap, width, height);
+            good = false;
+        }
+        if (!good) {
+            error = path + ":" + std::to_string(reader.number()) + ": " + error;
             return false;
         }
         taps.push_back(tap);
     }
+    if (reader.tooLong()) {
+        error = path + ":" + std::to_string(reader.number()) + ": line longer than " +
+                std::to_string(LineReader::kLongestLine) + " characters";
+        return false;
+    }
     return true;
 }
 
-bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string& file, std::string& error) {
+bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string& file, int width, int height,
+                       std::string& error) {
     std::vector<Tap> read;
     for (const std::string& text : texts) {
         Tap tap;
-        if (!Parse(text, tap, error)) return false;
+        bool good = Parse(text, tap, error);
+        if (good && !OnScreen(tap, width, height)) {
+            error = OffScreenError(tap, width, height);
+            good = false;
+        }
+        if (!good) {
+            error = "--tap " + text + ": " + error;
+            return false;
+        }
         read.push_back(tap);
     }
-    if (!file.empty() && !ParseFile(file, read, error)) return false;
+    if (!file.empty() && !ParseFile(file, width, height, read, error)) return false;
     taps.insert(taps.end(), read.begin(), read.end());
     return true;
 }
@@ -89,7 +139,7 @@ bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string&
 void TapScript::Poll(platform::InputEvents& events) {
     if (next == 0) std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
     // One tap per frame: a press and its release within the frame.
-    if (next >= taps.size() || platform::Time::timeAsDouble() < taps[next].time + timeOffset) return;
+    if (next >= taps.size() || platform::Time::unscaledTimeAsDouble() < taps[next].time + timeOffset) return;
     const Tap& tap = taps[next++];
     glm::vec2 point = tap.point;
     lastTapDescription = "";

@@ -11,6 +11,7 @@
 #include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
+#include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
@@ -150,7 +151,12 @@ CatalogueFixture::LevelRun CatalogueFixture::PlayLevel(std::size_t index, double
         run.spawners = content->Spawners.size();
         const double start = platform::Time::timeAsDouble();
         const int cap = static_cast<int>(seconds * 60 * 4);
-        for (int frame = 0; frame < cap && platform::Time::timeAsDouble() - start < seconds; ++frame) Step();
+        for (int frame = 0; frame < cap && platform::Time::timeAsDouble() - start < seconds; ++frame) {
+            // A car tutorial freezes the game until its car is tapped: tap it, as its hand asks.
+            if (const CarTutorial* tutorial = CarTutorial::IsReadyToTap ? CarTutorial::Instance() : nullptr)
+                if (CarWithAI* car = tutorial->CurrentCar()) car->OnTap();
+            Step();
+        }
         run.seconds = platform::Time::timeAsDouble() - start;
     }
     platform::Log::SetSink(previous);

@@ -3,7 +3,7 @@
 //   crashroads-bodies [--content DIR]     (default: the build's content folder)
 //
 // Writes DIR/bodies/<Name>.json for every body below, the cars' event channels
-// DIR/events/{OnTap,OnMove,OnStop}.json and DIR/templates/Car.json. The car template
+// DIR/events/{OnTap,OnMove,OnStop,OnLevelStart}.json and DIR/templates/Car.json. The car template
 // names the sounds by path, so DIR/sounds/{Brake,Engine}.wav must exist. Nothing random and no time
 // stamps: every run writes the same bytes.
 
@@ -249,10 +249,11 @@ bool Write(const std::string& content, const std::string& file, const platform::
     return WriteText(content, file, text);
 }
 
-/// The cars' three event channels, which the car template names; listeners in levels or
-/// the game scene subscribe to them.
+/// The cars' three event channels, which the car template names, and the one a level
+/// raises when it starts (its tutorial listens to it); listeners in levels or the game
+/// scene subscribe to them.
 bool WriteEventChannels(const std::string& content, const platform::TypeRegistry& registry) {
-    for (const char* name : {"OnTap", "OnMove", "OnStop"}) {
+    for (const char* name : {"OnTap", "OnMove", "OnStop", "OnLevelStart"}) {
         const std::string file = std::string("events/") + name + ".json";
         std::string error;
         const GameEvent channel;

@@ -11,6 +11,7 @@
 
 #include "Palette.h"
 #include "ScreenBuilder.h"
+#include "TutorialContent.h"
 #include "UiKit.h"
 #include "UiPictures.h"
 #include "game/economy/CurrencyData.h"
@@ -27,6 +28,7 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelListManager.h"
 #include "game/services/SDKManager.h"
+#include "game/tutorial/ExampleService.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/OffScreenIndicator.h"
@@ -149,6 +151,7 @@ bool SceneBuilder::WriteOwnAssets(std::string& error) {
         UiPictures::Rounded("LevelPlayed", 96, 30, kGreen),
         UiPictures::Rounded("LevelCurrent", 96, 30, kYellow),
         UiPictures::Rounded("FeatureBack", 96, 22, Color(0.09f, 0.12f, 0.24f, 1)),
+        UiPictures::Hand("Hand"),
     };
     for (std::size_t i = 0; i < std::size(kSkinColors); ++i)
         pictures.push_back(UiPictures::Rounded(SkinPicture(i), 96, 22, kSkinColors[i]));
@@ -157,6 +160,13 @@ bool SceneBuilder::WriteOwnAssets(std::string& error) {
         pictureNames.push_back(p.name);
         if (!Load<platform::Sprite>(UiPictures::SpritePath(p.name), error)) return false;
     }
+
+    tutorials = std::make_unique<TutorialContent>(registry, [this](const std::string& name) { return Sprite(name); });
+    const auto load = [this](const std::string& path, std::string& why) { return Load<platform::Asset>(path, why); };
+    const auto write = [this](const std::string& path, const std::string& text, std::string& why) {
+        return WriteText(path, text, why);
+    };
+    if (!tutorials->Write(write, load, error)) return false;
 
     CurrencyData goldAsset;
     goldAsset.currencyShopKey = "gold";
@@ -320,7 +330,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     Node& canvas = root->AddChild("Canvas");
     UIManager& flow = BuildFlow(canvas, *catalogueManager, skinsManager);
     ScreenBuilder screens([this](const std::string& name) { return Sprite(name); }, skins, options.unlockEvery,
-                          {*root, canvas, flow, skinsManager, traffic, gold});
+                          {*root, canvas, flow, skinsManager, traffic, gold, *tutorials});
     screens.Build();
     return root;
 }
@@ -470,12 +480,55 @@ bool SceneBuilder::Run(std::string& error) {
         return false;
     }
     if (!WriteText(options.out, text, error)) return false;
+    if (!WriteTutorialDemo(error)) return false;
     // Read back as the game will: a fresh database, every reference resolved again.
-    platform::AssetDatabase check(options.content, registry);
-    std::string why;
-    if (!std::dynamic_pointer_cast<platform::Template>(check.LoadForReference(options.out, why))) {
-        error = why.empty() ? options.out + ": does not read back as a node tree" : why;
-        return false;
+    for (const std::string& scenePath : {options.out, std::string(kTutorialDemo)}) {
+        platform::AssetDatabase check(options.content, registry);
+        std::string why;
+        if (!std::dynamic_pointer_cast<platform::Template>(check.LoadForReference(scenePath, why))) {
+            error = why.empty() ? scenePath + ": does not read back as a node tree" : why;
+            return false;
+        }
     }
     return true;
+}
+
+bool SceneBuilder::WriteTutorialDemo(std::string& error) const {
+    auto root = std::make_unique<Node>("TutorialDemo");
+    Node& cameraNode = root->AddChild("Camera");
+    cameraNode.setPosition({0, 12, -12});
+    cameraNode.setEulerAngles({45, 0, 0});
+    auto& camera = cameraNode.AddComponent<platform::Camera>();
+    camera.isMain = true;
+    camera.backgroundColor = Color(0.34f, 0.37f, 0.44f, 1);
+    // The demo component sits at the world origin: the world-position hand points there.
+    auto& demo = root->AddChild("ExampleService").AddComponent<Tarnwell::ExampleService>();
+
+    Node& canvas = root->AddChild("Canvas");
+    canvas.layer = 5;
+    canvas.AddComponent<platform::Canvas>();
+    RectTransform::Of(canvas);
+    UiKit ui;
+    ui.rounded = Sprite("Rounded");
+    const char* const operations[] = {"ShowSlideTutorial",      "HideSlideTutorial",
+                                      "ShowTapTutorial",        "HideTapTutorial",
+                                      "ShowTapAndHoldHandTutorial", "HideTapAndHoldHandTutorial",
+                                      "ShowTapAndHoldHandTutorialWhileWorldPos", "ShowEightSlideTutorial",
+                                      "HideEightSlideTutorial", "HeaderTutorial"};
+    int row = 0;
+    for (const char* operation : operations) {
+        // Two columns along the bottom of the screen, show and hide side by side.
+        const float x = row % 2 == 0 ? -262.0f : 262.0f;
+        const float y = 110.0f + 120.0f * static_cast<float>(std::size(operations) / 2 - 1 - row / 2);
+        platform::Button& button =
+            ui.Button(canvas, operation, UiKit::bottom, {x, y}, {500, 100}, row % 2 == 0 ? kBlue : kPurple, operation, 30);
+        if (!button.onClick.persistentCalls.Add(demo, operation)) {
+            error = std::string(kTutorialDemo) + ": ExampleService declares no call " + operation;
+            return false;
+        }
+        ++row;
+    }
+    tutorials->BuildCanvas(*root);
+    const std::string text = platform::ContentWriter::WriteTree(*root, nullptr, registry, error, kTutorialDemo);
+    return !text.empty() && WriteText(kTutorialDemo, text, error);
 }

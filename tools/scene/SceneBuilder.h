@@ -21,6 +21,7 @@ class TypeRegistry;
 }  // namespace platform
 
 class CurrencyData;
+class TutorialContent;
 class CustomizationManager;
 class LevelListManager;
 class TrafficController;
@@ -61,6 +62,8 @@ private:
     /// The catalogue's array under `key`, empty when there is none.
     nlohmann::json CatalogueList(const char* key) const;
     std::unique_ptr<platform::Node> BuildLevelButton() const;
+    /// The demo scene of the hand widgets: a button per ExampleService operation.
+    bool WriteTutorialDemo(std::string& error) const;
     /// The whole scene: world pieces here, the interface through ScreenBuilder.
     std::unique_ptr<platform::Node> BuildScene(std::string& error);
     platform::Camera& BuildCamera(platform::Node& root) const;
@@ -75,7 +78,10 @@ private:
     template <class T>
     std::shared_ptr<T> Load(const std::string& path, std::string& error);
 
+    static constexpr const char* kTutorialDemo = "scenes/TutorialDemo.json";
+
     Options options;
+    std::unique_ptr<TutorialContent> tutorials;
     const platform::TypeRegistry& registry;
     std::unique_ptr<platform::AssetDatabase> assets;
     /// Everything loaded stays alive until the scene is written (Refs do not own).

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "Palette.h"
+#include "TutorialContent.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
+#include "game/economy/SaveNotice.h"
 #include "game/economy/UICurrency.h"
 #include "game/economy/UICurrencyAnimationController.h"
 #include "game/flow/CrashStreakUI.h"
@@ -56,7 +58,8 @@ ScreenBuilder::ScreenBuilder(SpriteLookup lookup, const std::vector<Skin>& skinL
       flow(targets.flow),
       skinsManager(targets.skinsManager),
       traffic(targets.traffic),
-      gold(std::move(targets.gold)) {
+      gold(std::move(targets.gold)),
+      tutorials(targets.tutorials) {
     ui.rounded = Sprite("Rounded");
 }
 
@@ -72,6 +75,7 @@ void ScreenBuilder::Build() {
     BuildEscapeKey();
     BuildOffScreenIndicator();
     BuildGoldCounter();
+    BuildSaveNotice();
     BuildTutorialCanvas();
 }
 
@@ -378,11 +382,14 @@ void ScreenBuilder::BuildGoldCounter() {
 
 }
 
-void ScreenBuilder::BuildTutorialCanvas() {
-    Node& tutorial = root.AddChild("TutorialCanvas");
-    tutorial.layer = 5;
-    tutorial.AddComponent<platform::Canvas>().sortingOrder = 10;
-    RectTransform::Of(tutorial);
-    platform::Image& overlay = ui.FillBox(tutorial, "Overlay", Color(0, 0, 0, 0));
-    SetActive(overlay.node(), false);
+void ScreenBuilder::BuildSaveNotice() {
+    platform::Image& back = ui.Box(canvas, "SaveNotice", UiKit::bottom, {0, 6}, {640, 50}, Color(0, 0, 0, 0.6f));
+    back.node().GetComponent<RectTransform>()->setPivot({0.5f, 0});
+    // It tells, it does not take taps: the cars under it stay playable.
+    back.raycastTarget = false;
+    ui.FillLabel(back.node(), "Text", SaveNotice::noticeText, 30, kRed).raycastTarget = false;
+    SetActive(back.node(), false);
+    canvas.AddComponent<SaveNotice>().notice.Reset(&back.node());
 }
+
+void ScreenBuilder::BuildTutorialCanvas() { tutorials.BuildCanvas(root); }

@@ -16,6 +16,7 @@ class Sprite;
 
 class CarSkin;
 class CurrencyData;
+class TutorialContent;
 class CustomizationManager;
 class PausePanel;
 class SettingsPanel;
@@ -43,6 +44,7 @@ public:
         CustomizationManager& skinsManager;
         TrafficController& traffic;
         std::shared_ptr<CurrencyData> gold;
+        const TutorialContent& tutorials;
     };
 
     ScreenBuilder(SpriteLookup sprites, const std::vector<Skin>& skins, int unlockEvery, Targets targets);
@@ -73,6 +75,8 @@ private:
     void BuildOffScreenIndicator();
     /// The gold counter and the coins that fly to it.
     void BuildGoldCounter();
+    /// The small line at the bottom that shows while progress is not being saved.
+    void BuildSaveNotice();
     /// Its own canvas above all else: hand widgets and the dimming overlay go here.
     void BuildTutorialCanvas();
 
@@ -88,6 +92,7 @@ private:
     CustomizationManager& skinsManager;
     TrafficController& traffic;
     std::shared_ptr<CurrencyData> gold;
+    const TutorialContent& tutorials;
 
     // Made by one screen, wired by a later one.
     platform::Button* pauseButton = nullptr;

@@ -89,6 +89,44 @@ UiPictures::Picture UiPictures::Arrow(const std::string& name, int size, Color c
     });
 }
 
+namespace {
+
+/// Signed distance from the segment a-b widened by `radius`, negative inside.
+float CapsuleDistance(float x, float y, float ax, float ay, float bx, float by, float radius) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - radius;
+}
+
+}  // namespace
+
+UiPictures::Picture UiPictures::Hand(const std::string& name) {
+    constexpr int w = 128, h = 160;
+    constexpr float outline = 5;
+    const Color glove{1, 1, 1, 1}, ink{0.10f, 0.10f, 0.16f, 1};
+    Picture p = Draw(name, w, h, [&](float x, float y) {
+        // Rows run from the top: the finger points up from a fist with its thumb out.
+        float d = CapsuleDistance(x, y, 52, 16, 52, 84, 14);                   // index finger
+        d = std::min(d, CapsuleDistance(x, y, 58, 112, 86, 112, 30));          // palm
+        for (float row : {86.0f, 106.0f, 126.0f})                               // folded fingers
+            d = std::min(d, CapsuleDistance(x, y, 70, row, 100, row, 12));
+        d = std::min(d, CapsuleDistance(x, y, 36, 116, 20, 94, 12));           // thumb
+        // The creases between the folded fingers, drawn as thin ink lines.
+        float crease = 1e9f;
+        for (float row : {96.0f, 116.0f}) crease = std::min(crease, std::abs(CapsuleDistance(x, y, 74, row, 104, row, 0)));
+        const float inside = Coverage(d);
+        const float ring = Coverage(d + outline);
+        Color c = ring > 0.5f && crease > 2.0f ? glove : ink;
+        if (ring > 0 && ring < 1) c = {glove.r * ring + ink.r * (1 - ring), glove.g * ring + ink.g * (1 - ring),
+                                       glove.b * ring + ink.b * (1 - ring), 1};
+        return WithAlpha(c, inside);
+    });
+    // The fingertip, in pixels from the lower-left.
+    p.pivotX = 52;
+    p.pivotY = static_cast<float>(h) - 2;
+    return p;
+}
+
 bool UiPictures::Write(const std::string& contentFolder, const std::vector<Picture>& pictures,
                        const platform::TypeRegistry& registry, std::string& error) {
     const std::filesystem::path folder = std::filesystem::path(contentFolder) / "ui";
@@ -103,7 +141,8 @@ bool UiPictures::Write(const std::string& contentFolder, const std::vector<Pictu
         sprite.width = p.width;
         sprite.height = p.height;
         sprite.file = "ui/" + p.name + ".png";
-        sprite.pivot = {static_cast<float>(p.width) * 0.5f, static_cast<float>(p.height) * 0.5f};
+        sprite.pivot = {p.pivotX >= 0 ? p.pivotX : static_cast<float>(p.width) * 0.5f,
+                        p.pivotY >= 0 ? p.pivotY : static_cast<float>(p.height) * 0.5f};
         const std::string text = platform::ContentWriter::Write(sprite, registry, error);
         if (text.empty()) return false;
         std::ofstream file(folder / (p.name + ".json"), std::ios::binary);

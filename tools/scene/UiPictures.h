@@ -23,6 +23,9 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> rgba;  // top row first
+        /// The sprite's pivot in pixels from the lower-left; negative: the centre.
+        float pivotX = -1;
+        float pivotY = -1;
     };
 
     /// Writes every picture and its sprite asset; false, with a message in `error`.
@@ -38,6 +41,9 @@ public:
     static Picture Coin(const std::string& name, int size);
     /// A triangle pointing up (the off-screen arrow's rest direction).
     static Picture Arrow(const std::string& name, int size, platform::Color color);
+
+    /// A white pointing hand with a dark outline, index finger up; its pivot is the fingertip.
+    static Picture Hand(const std::string& name);
 
     /// The sprite path of a picture: "ui/<name>.json".
     static std::string SpritePath(const std::string& name) { return "ui/" + name + ".json"; }

@@ -12,7 +12,7 @@ namespace frontend {
 
 namespace {
 
-constexpr std::size_t floatsPerVertex = 15;   // position, normal, uv, colour, smooth normal
+constexpr std::size_t floatsPerVertex = 19;   // position, normal, uv, colour, smooth normal, tangent
 constexpr std::size_t floatsPerInstance = 29;  // model, normal matrix, tint
 
 template <class T>
@@ -30,12 +30,48 @@ void HashBytes(std::uint64_t& h, const std::vector<T>& data) {
     h = (h ^ size) * 1099511628211ull;
 }
 
+// Per-triangle tangents from the uv gradients, summed per vertex and made
+// orthogonal to the normal; the sign says whether v runs along cross(n, t).
+std::vector<glm::vec4> TangentsFor(const platform::Mesh& mesh, const std::vector<glm::vec3>& pos,
+                                   const std::vector<glm::vec3>& normals) {
+    const std::size_t n = pos.size();
+    std::vector<glm::vec3> tan(n, glm::vec3(0)), bitan(n, glm::vec3(0));
+    if (mesh.uvs.size() == n) {
+        for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+            const auto a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+            if (a >= n || b >= n || c >= n) continue;
+            const glm::vec3 e1 = pos[b] - pos[a], e2 = pos[c] - pos[a];
+            const glm::vec2 d1 = mesh.uvs[b] - mesh.uvs[a], d2 = mesh.uvs[c] - mesh.uvs[a];
+            const float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-12f) continue;
+            const glm::vec3 tu = (e1 * d2.y - e2 * d1.y) / det, tv = (e2 * d1.x - e1 * d2.x) / det;
+            for (auto v : {a, b, c}) {
+                tan[v] += tu;
+                bitan[v] += tv;
+            }
+        }
+    }
+    std::vector<glm::vec4> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3& nn = normals[i];
+        glm::vec3 t = tan[i] - nn * glm::dot(nn, tan[i]);
+        if (glm::length(t) < 1e-9f) {
+            t = glm::cross(std::abs(nn.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), nn);
+            if (glm::length(t) < 1e-9f) t = glm::vec3(1, 0, 0);
+        }
+        t = glm::normalize(t);
+        out[i] = glm::vec4(t, glm::dot(glm::cross(nn, t), bitan[i]) < 0 ? -1.0f : 1.0f);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::uint64_t HashMesh(const platform::Mesh& mesh) {
     std::uint64_t h = 1469598103934665603ull;
     HashBytes(h, mesh.vertices);
     HashBytes(h, mesh.normals);
+    HashBytes(h, mesh.tangents);
     HashBytes(h, mesh.uvs);
     HashBytes(h, mesh.colors);
     HashBytes(h, mesh.triangles);
@@ -85,13 +121,15 @@ void GpuMesh::Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* p
             smooth[i] = glm::length(s) > 1e-6f ? glm::normalize(s) : normals[i];
         }
     }
+    const std::vector<glm::vec4> tangents = mesh.tangents.size() == n ? mesh.tangents : TangentsFor(mesh, pos, normals);
     std::vector<float> data(n * floatsPerVertex);
     for (std::size_t i = 0; i < n; ++i) {
         float* v = &data[i * floatsPerVertex];
         const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
         const platform::Color c = i < mesh.colors.size() ? mesh.colors[i] : platform::Color::white();
         const float values[floatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, normals[i].x, normals[i].y, normals[i].z,
-                                               uv.x, uv.y, c.r, c.g, c.b, c.a, smooth[i].x, smooth[i].y, smooth[i].z};
+                                               uv.x, uv.y, c.r, c.g, c.b, c.a, smooth[i].x, smooth[i].y, smooth[i].z,
+                                               tangents[i].x, tangents[i].y, tangents[i].z, tangents[i].w};
         std::memcpy(v, values, sizeof values);
     }
     // Indices past the vertices would read out of bounds on the GPU: drop such triangles.
@@ -123,6 +161,7 @@ void GpuMesh::Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* p
     attribute(attrUv, 2, 6);
     attribute(attrColor, 4, 8);
     attribute(attrSmoothNormal, 3, 12);
+    attribute(attrTangent, 4, 15);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);

@@ -23,6 +23,8 @@ enum MeshAttribute : GLuint {
     attrModel = 5,
     attrNormalMatrix = 9,
     attrTint = 12,
+    /// Tangent with the handedness of the uv frame in w, for normal maps.
+    attrTangent = 13,
 };
 
 /// A mesh's vertices and indices on the GPU, in one vertex array object whose
@@ -35,7 +37,8 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     /// Uploads `mesh`, with `positions` and `normals` in place of its own when given
-    /// (blend shapes applied). Missing normals are computed, missing colours are white.
+    /// (blend shapes applied). Missing normals are computed, missing colours are white,
+    /// missing tangents follow the uvs (or any direction across the normal without them).
     void Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* positions = nullptr,
                 const std::vector<glm::vec3>* normals = nullptr);
     /// Binds the vertex array with its instance attributes reading `instanceBuffer`

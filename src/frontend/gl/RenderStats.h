@@ -10,6 +10,8 @@ struct RenderStats {
     int triangles = 0;
     /// Draw calls of the interface alone (included in drawCalls).
     int uiDrawCalls = 0;
+    /// Variants of the scene shader drawn with.
+    int shaderVariants = 0;
 };
 
 }  // namespace frontend

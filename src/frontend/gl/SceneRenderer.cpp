@@ -19,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/TrailEmitter.h"
 
 namespace frontend {
@@ -29,61 +30,31 @@ constexpr int maxLights = 4;
 // Share of a surface's colour that it keeps facing away from every light.
 constexpr float ambient = 0.5f;
 
-const char* meshVertexSource = R"(#version 300 es
+// The outline band: the body's shell pushed out along the projected smooth normal
+// by a fixed number of pixels, in one colour.
+const char* outlineVertexSource = R"(#version 300 es
 uniform mat4 uViewProj;
-uniform int uLit;
-uniform int uLightCount;
-uniform vec3 uLightDir[4];
-uniform vec3 uLightColor[4];
-uniform float uAmbient;
-uniform int uOutline;
 uniform float uOutlineWidth;
 uniform vec2 uViewport;
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aSmoothNormal;
 layout(location = 5) in mat4 aModel;
 layout(location = 9) in mat3 aNormalMatrix;
-layout(location = 12) in vec4 aTint;
-out vec4 vColor;
-out vec2 vUv;
 void main() {
     vec4 clip = uViewProj * (aModel * vec4(aPosition, 1.0));
-    vUv = aUv;
-    if (uOutline == 1) {
-        // Push the shell out along the projected smooth normal by a fixed number of pixels.
-        vec3 n = normalize(aNormalMatrix * aSmoothNormal);
-        vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
-        float len = length(dir);
-        if (len > 1e-6) clip.xy += dir / len * uOutlineWidth * 2.0 / uViewport * clip.w;
-        vColor = vec4(1.0);
-    } else {
-        vec3 shade = vec3(1.0);
-        if (uLit == 1) {
-            vec3 n = normalize(aNormalMatrix * aNormal);
-            vec3 light = vec3(0.0);
-            for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, uLightDir[i]), 0.0);
-            shade = min(vec3(1.0), vec3(uAmbient) + (1.0 - uAmbient) * light);
-        }
-        vColor = vec4(aTint.rgb * aColor.rgb * shade, aTint.a * aColor.a);
-    }
+    vec3 n = normalize(aNormalMatrix * aSmoothNormal);
+    vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
+    float len = length(dir);
+    if (len > 1e-6) clip.xy += dir / len * uOutlineWidth * 2.0 / uViewport * clip.w;
     gl_Position = clip;
 }
 )";
 
-const char* meshFragmentSource = R"(#version 300 es
+const char* outlineFragmentSource = R"(#version 300 es
 precision mediump float;
-uniform sampler2D uTexture;
-uniform highp int uOutline;
 uniform vec4 uOutlineColor;
-in vec4 vColor;
-in vec2 vUv;
 out vec4 fragColor;
-void main() {
-    fragColor = uOutline == 1 ? uOutlineColor : texture(uTexture, vUv) * vColor;
-}
+void main() { fragColor = uOutlineColor; }
 )";
 
 const char* ribbonVertexSource = R"(#version 300 es
@@ -103,12 +74,6 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
-
-bool IsTransparent(const platform::Material& m) {
-    return m.renderQueue >= 2500 || m.GetTag("RenderType") == "Transparent";
-}
-
-bool IsLit(const platform::Material& m) { return !m.IsKeywordEnabled("LIGHTING_UNLIT"); }
 
 platform::Color TintOf(const platform::Material* m) {
     if (!m) return {0.8f, 0.8f, 0.8f, 1};
@@ -143,21 +108,11 @@ const platform::Outline* FindOutline(const platform::Node& node) {
     return nullptr;
 }
 
-struct Run {
-    const GpuMesh* mesh;
-    GpuMesh::Range range;
-    GLuint texture;
-    bool lit;
-    const platform::Outline* outline;
-    std::size_t firstInstance;
-    int count;
-};
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& cache)
     : textures(cache),
-      meshProgram("mesh", meshVertexSource, meshFragmentSource),
+      outlineProgram("outline", outlineVertexSource, outlineFragmentSource),
       ribbonProgram("ribbon", ribbonVertexSource, ribbonFragmentSource) {
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &ribbonVao);
@@ -222,6 +177,16 @@ const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer
     return entry.mesh.get();
 }
 
+std::uint32_t SceneRenderer::StateIndex(const platform::Material* material) {
+    auto known = materialStates.find(material);
+    if (known != materialStates.end()) return known->second;
+    const MaterialState state = MaterialState::For(material, textures, look);
+    auto [it, added] = stateIndex.emplace(state, static_cast<std::uint32_t>(states.size()));
+    if (added) states.push_back(state);
+    materialStates.emplace(material, it->second);
+    return it->second;
+}
+
 void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh,
                                 const glm::mat4& viewProjection, const platform::Outline* outline, float extent) {
     const glm::mat4& model = renderer.node().localToWorldMatrix();
@@ -240,8 +205,8 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         Item item;
         item.mesh = &mesh;
         item.range = range;
-        item.texture = textures.Get(material ? material->GetTexture("_MainTex") : nullptr);
-        item.lit = !material || IsLit(*material);
+        item.state = StateIndex(material);
+        item.queue = states[item.state].queue;
         item.outline = outline;
         item.depth = centre.w;
         item.sizeClass = extent > 1.0f ? static_cast<int>(std::log2(extent)) : 0;
@@ -249,7 +214,7 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         std::memcpy(item.instance + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
         const float t[4] = {tint.r, tint.g, tint.b, tint.a};
         std::memcpy(item.instance + 25, t, sizeof t);
-        if (material && IsTransparent(*material)) {
+        if (states[item.state].sortedBackToFront()) {
             transparent.push_back(item);
         } else if (outline) {
             outlined.push_back(item);
@@ -259,17 +224,139 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
     }
 }
 
+void SceneRenderer::OrderItems() {
+    // Opaque and cut-out queues: queue first; then small things before the wide surfaces
+    // under them, equal state together (runs of it become one instanced draw), and near
+    // objects first inside a run, so the depth test spares the shading of what they hide.
+    auto key = [](const Item& i) {
+        return std::make_tuple(i.queue, i.sizeClass, i.state, i.mesh, i.range.first, i.depth);
+    };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    std::stable_sort(outlined.begin(), outlined.end(), [](const Item& a, const Item& b) {
+        return std::make_tuple(a.outline, a.queue, a.state, a.mesh, a.range.first) <
+               std::make_tuple(b.outline, b.queue, b.state, b.mesh, b.range.first);
+    });
+    // Transparent queues: by queue, then back to front.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;
+    });
+}
+
+std::vector<SceneRenderer::Run> SceneRenderer::MakeRuns(const std::vector<Item>& items, bool merge) {
+    std::vector<Run> runs;
+    for (const Item& i : items) {
+        const std::size_t index = instanceData.size() / 29;
+        instanceData.insert(instanceData.end(), i.instance, i.instance + 29);
+        if (merge && !runs.empty()) {
+            Run& last = runs.back();
+            if (last.mesh == i.mesh && last.range.first == i.range.first && last.state == i.state &&
+                last.outline == i.outline) {
+                ++last.count;
+                continue;
+            }
+        }
+        runs.push_back(Run{i.mesh, i.range, i.state, i.outline, index, 1});
+    }
+    return runs;
+}
+
+void SceneRenderer::SetLights(const std::vector<const platform::Light*>& lights) {
+    int count = 0;
+    for (const platform::Light* l : lights) {
+        if (l->type != platform::Light::Type::Directional || count == maxLights) continue;
+        uniforms.lightDirs[count] = -glm::normalize(l->node().forward());
+        uniforms.lightColors[count] = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        ++count;
+    }
+    if (count == 0 && lights.empty()) {
+        // A scene without lights still shows its shapes: a sun from above, behind the viewer's left.
+        uniforms.lightDirs[0] = glm::normalize(glm::vec3(-0.3f, 1.0f, -0.5f));
+        uniforms.lightColors[0] = glm::vec3(1.0f);
+        count = 1;
+    }
+    uniforms.lightCount = count;
+}
+
+void SceneRenderer::DrawRuns(const std::vector<Run>& runs, RenderStats& stats) {
+    const UniversalShader::Program* program = nullptr;
+    std::uint32_t current = UINT32_MAX;
+    for (const Run& r : runs) {
+        const MaterialState& s = states[r.state];
+        if (r.state != current) {
+            current = r.state;
+            UniversalShader::Program* p = universal.Get(s.variant);
+            if (!p) {
+                program = nullptr;
+                continue;
+            }
+            if (p != program) {
+                program = p;
+                p->program->Use();
+                if (p->frameSet != frame) {
+                    p->frameSet = frame;
+                    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(uniforms.viewProjection));
+                    glUniform3fv(p->cameraPos, 1, glm::value_ptr(uniforms.cameraPosition));
+                    glUniform1f(p->ambient, ambient);
+                    glUniform1i(p->lightCount, uniforms.lightCount);
+                    if (uniforms.lightCount) {
+                        glUniform3fv(p->lightDir, uniforms.lightCount, glm::value_ptr(uniforms.lightDirs[0]));
+                        glUniform3fv(p->lightColor, uniforms.lightCount, glm::value_ptr(uniforms.lightColors[0]));
+                    }
+                    glUniform3fv(p->fogColor, 1, glm::value_ptr(uniforms.fogColor));
+                    glUniform2f(p->fogRange, uniforms.fogStart, uniforms.fogEnd);
+                }
+            }
+            glUniform1f(p->cutoff, s.cutoff);
+            glUniform3fv(p->specColor, 1, glm::value_ptr(s.specColor));
+            glUniform1f(p->shininess, s.shininess);
+            glUniform1f(p->roughness, s.roughness);
+            glUniform1f(p->reflectivity, s.reflectivity);
+            glActiveTexture(GL_TEXTURE0 + UniversalShader::mainTexUnit);
+            glBindTexture(GL_TEXTURE_2D, s.mainTexture ? s.mainTexture : textures.white());
+            if (s.variant.bumpMap) {
+                glActiveTexture(GL_TEXTURE0 + UniversalShader::bumpMapUnit);
+                glBindTexture(GL_TEXTURE_2D, s.bumpMap);
+            }
+            if (s.variant.reflection != ShaderVariant::Reflection::None) {
+                glActiveTexture(GL_TEXTURE0 + UniversalShader::cubeUnit);
+                glBindTexture(GL_TEXTURE_CUBE_MAP, s.cube);
+            }
+            if (s.blends()) {
+                glEnable(GL_BLEND);
+                // Alpha goes on building toward opaque, whatever the colour factors.
+                glBlendFuncSeparate(s.srcBlend, s.dstBlend, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+            usedVariants.insert(s.variant.key());
+        }
+        if (!program) continue;
+        r.mesh->Bind(instanceBuffer, r.firstInstance * 29 * sizeof(float));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.range.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(r.range.first * sizeof(std::uint32_t)), r.count);
+        ++stats.drawCalls;
+        stats.objects += r.count;
+        stats.triangles += static_cast<int>(r.range.count / 3) * r.count;
+    }
+}
+
 void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& camera, int width, int height,
                          RenderStats& stats) {
     ++frame;
     opaque.clear();
     outlined.clear();
     transparent.clear();
+    states.clear();
+    stateIndex.clear();
+    materialStates.clear();
+    usedVariants.clear();
     const glm::mat4 viewProjection = camera.viewProjectionMatrix();
 
     std::vector<const platform::Light*> lights;
     std::vector<const platform::Renderer*> renderers;
     std::vector<const platform::TrailEmitter*> trails;
+    const platform::RenderSettings* settings = nullptr;
     bool anyOutline = false;
     for (const platform::Component* c : scene.FindObjectsOfType<platform::Component>()) {
         if (!c->enabled()) continue;
@@ -283,8 +370,21 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
             lights.push_back(l);
         } else if (dynamic_cast<const platform::Outline*>(c)) {
             anyOutline = true;
+        } else if (auto* rs = dynamic_cast<const platform::RenderSettings*>(c); rs && !settings) {
+            settings = rs;
         }
     }
+    look.fog = settings && settings->fog;
+    look.skyCube = textures.GetCube(settings ? settings->skybox.get() : nullptr);
+    uniforms.viewProjection = viewProjection;
+    uniforms.cameraPosition = camera.node().position();
+    if (settings) {
+        uniforms.fogColor = {settings->fogColor.r, settings->fogColor.g, settings->fogColor.b};
+        uniforms.fogStart = settings->fogStartDistance;
+        uniforms.fogEnd = settings->fogEndDistance;
+    }
+    SetLights(lights);
+
     for (const platform::Renderer* r : renderers) {
         const GpuMesh* mesh = nullptr;
         const platform::Mesh* source = nullptr;
@@ -309,39 +409,11 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
                     std::max({size.x, size.y, size.z}) * scale);
     }
 
-    // Runs of equal state become one instanced draw each.
-    // Near objects first inside a run, so the depth test spares the shading of what they hide.
-    auto key = [](const Item& i) {
-        return std::make_tuple(i.sizeClass, i.mesh, i.range.first, i.texture, i.lit, i.depth);
-    };
-    std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
-    std::stable_sort(outlined.begin(), outlined.end(), [&](const Item& a, const Item& b) {
-        return std::make_tuple(a.outline, a.mesh, a.range.first, a.texture, a.lit) <
-               std::make_tuple(b.outline, b.mesh, b.range.first, b.texture, b.lit);
-    });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-
+    OrderItems();
     instanceData.clear();
-    auto makeRuns = [&](const std::vector<Item>& items, bool merge) {
-        std::vector<Run> runs;
-        for (const Item& i : items) {
-            const std::size_t index = instanceData.size() / 29;
-            instanceData.insert(instanceData.end(), i.instance, i.instance + 29);
-            if (merge && !runs.empty()) {
-                Run& last = runs.back();
-                if (last.mesh == i.mesh && last.range.first == i.range.first && last.texture == i.texture &&
-                    last.lit == i.lit && last.outline == i.outline) {
-                    ++last.count;
-                    continue;
-                }
-            }
-            runs.push_back(Run{i.mesh, i.range, i.texture, i.lit, i.outline, index, 1});
-        }
-        return runs;
-    };
-    const std::vector<Run> opaqueRuns = makeRuns(opaque, true);
-    const std::vector<Run> outlinedRuns = makeRuns(outlined, true);
-    const std::vector<Run> transparentRuns = makeRuns(transparent, false);
+    const std::vector<Run> opaqueRuns = MakeRuns(opaque, true);
+    const std::vector<Run> outlinedRuns = MakeRuns(outlined, true);
+    const std::vector<Run> transparentRuns = MakeRuns(transparent, false);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     StreamToBoundArrayBuffer(instanceData.data(), instanceData.size() * sizeof(float), instanceCapacity);
@@ -361,77 +433,41 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    if (!meshProgram.valid()) return;
-    meshProgram.Use();
-    glUniformMatrix4fv(meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(meshProgram.Uniform("uTexture"), 0);
-    glUniform1f(meshProgram.Uniform("uAmbient"), ambient);
-    glUniform2f(meshProgram.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(meshProgram.Uniform("uOutline"), 0);
-    {
-        glm::vec3 dirs[maxLights], colors[maxLights];
-        int count = 0;
-        for (const platform::Light* l : lights) {
-            if (l->type != platform::Light::Type::Directional || count == maxLights) continue;
-            dirs[count] = -glm::normalize(l->node().forward());
-            colors[count] = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-            ++count;
-        }
-        if (count == 0 && lights.empty()) {
-            // A scene without lights still shows its shapes: a sun from above, behind the viewer's left.
-            dirs[0] = glm::normalize(glm::vec3(-0.3f, 1.0f, -0.5f));
-            colors[0] = glm::vec3(1.0f);
-            count = 1;
-        }
-        glUniform1i(meshProgram.Uniform("uLightCount"), count);
-        if (count) {
-            glUniform3fv(meshProgram.Uniform("uLightDir"), count, glm::value_ptr(dirs[0]));
-            glUniform3fv(meshProgram.Uniform("uLightColor"), count, glm::value_ptr(colors[0]));
-        }
-    }
-    const GLint uLit = meshProgram.Uniform("uLit");
-    glActiveTexture(GL_TEXTURE0);
-    auto drawRuns = [&](const std::vector<Run>& runs) {
-        for (const Run& r : runs) {
-            r.mesh->Bind(instanceBuffer, r.firstInstance * 29 * sizeof(float));
-            glBindTexture(GL_TEXTURE_2D, r.texture);
-            glUniform1i(uLit, r.lit ? 1 : 0);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.range.count), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(r.range.first * sizeof(std::uint32_t)), r.count);
-            ++stats.drawCalls;
-            stats.objects += r.count;
-            stats.triangles += static_cast<int>(r.range.count / 3) * r.count;
-        }
-    };
-    drawRuns(opaqueRuns);
+    DrawRuns(opaqueRuns, stats);
 
     if (!outlinedRuns.empty()) {
         // Outlined bodies mark the stencil; their band is drawn only outside the marks.
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        drawRuns(outlinedRuns);
-        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glUniform1i(meshProgram.Uniform("uOutline"), 1);
-        const GLint uColor = meshProgram.Uniform("uOutlineColor");
-        const GLint uWidth = meshProgram.Uniform("uOutlineWidth");
-        for (const Run& r : outlinedRuns) {
-            const platform::Color c = r.outline->color;
-            glUniform4f(uColor, c.r, c.g, c.b, c.a);
-            glUniform1f(uWidth, r.outline->width);
-            if (c.a < 1.0f) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
+        DrawRuns(outlinedRuns, stats);
+        if (outlineProgram.valid()) {
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            outlineProgram.Use();
+            glUniformMatrix4fv(outlineProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform2f(outlineProgram.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+            const GLint uColor = outlineProgram.Uniform("uOutlineColor");
+            const GLint uWidth = outlineProgram.Uniform("uOutlineWidth");
+            for (const Run& r : outlinedRuns) {
+                const platform::Color c = r.outline->color;
+                glUniform4f(uColor, c.r, c.g, c.b, c.a);
+                glUniform1f(uWidth, r.outline->width);
+                if (c.a < 1.0f) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+                r.mesh->Bind(instanceBuffer, r.firstInstance * 29 * sizeof(float));
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.range.count), GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(r.range.first * sizeof(std::uint32_t)), r.count);
+                ++stats.drawCalls;
+                stats.triangles += static_cast<int>(r.range.count / 3) * r.count;
             }
-            drawRuns({r});
-            stats.objects -= r.count;  // the band is not another object
         }
-        glUniform1i(meshProgram.Uniform("uOutline"), 0);
         glDisable(GL_STENCIL_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -440,16 +476,11 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
 
     DrawTrails(trails, camera, viewProjection, stats);
 
-    if (!transparentRuns.empty()) {
-        meshProgram.Use();
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawRuns(transparentRuns);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+    DrawRuns(transparentRuns, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
+    stats.shaderVariants = static_cast<int>(usedVariants.size());
 }
 
 void SceneRenderer::DrawTrails(const std::vector<const platform::TrailEmitter*>& trails,

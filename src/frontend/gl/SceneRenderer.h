@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -9,15 +11,18 @@
 #include <glm/mat4x4.hpp>
 
 #include "frontend/gl/GpuMesh.h"
+#include "frontend/gl/MaterialState.h"
 #include "frontend/gl/RenderStats.h"
 #include "frontend/gl/ShaderProgram.h"
 #include "frontend/gl/TextureCache.h"
+#include "frontend/gl/UniversalShader.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace platform {
 class Camera;
+class Light;
 class Material;
 class Outline;
 class Renderer;
@@ -28,16 +33,19 @@ class TrailEmitter;
 namespace frontend {
 
 /// Draws the 3D part of a scene through a camera: mesh and skinned-mesh renderers
-/// with their material tint, vertex colours and main texture, lit by the scene's
-/// directional lights (ambient plus Lambert, a light-facing surface shows its
-/// material colour as it is); outline bands around outlined renderers; trail
-/// ribbons; transparent materials last, back to front.
+/// with the shader "CustomMobile/Universal" (each material's keywords pick a variant
+/// of it, compiled on first use), lit by the scene's directional lights, fogged and
+/// given a sky by the scene's RenderSettings; outline bands around outlined
+/// renderers; trail ribbons.
 ///
-/// Renderers that share a mesh and a shader state (texture, lighting, blending)
-/// are drawn in one instanced call whatever their tints, so a street of cars with
-/// their own material copies still costs one call per body shape. A skinned mesh
-/// with all blend-shape weights at 0 is drawn from its shared mesh like any other;
-/// a dented one gets vertex buffers of its own, uploaded when its weights change.
+/// Drawing order is decided in one place (OrderItems): by render queue, so opaque
+/// things come first, then cut-outs, then transparent things back to front; inside
+/// the opaque queues small things before the wide surfaces under them and equal state
+/// together. Renderers that share a mesh and a material state are drawn in one
+/// instanced call whatever their tints, so a street of cars with their own material
+/// copies still costs one call per body shape. A skinned mesh with all blend-shape
+/// weights at 0 is drawn from its shared mesh like any other; a dented one gets vertex
+/// buffers of its own, uploaded when its weights change.
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
@@ -54,8 +62,9 @@ private:
     struct Item {
         const GpuMesh* mesh;
         GpuMesh::Range range;
-        GLuint texture;
-        bool lit;
+        /// Index into `states`: equal states, equal indices.
+        std::uint32_t state;
+        int queue;
         const platform::Outline* outline;
         float depth;
         /// Size class of the object in the world: small things are drawn before the
@@ -77,14 +86,40 @@ private:
 
     const GpuMesh* MeshFor(const platform::Mesh& mesh);
     const GpuMesh* SkinnedMeshFor(const platform::SkinnedMeshRenderer& renderer);
+    struct Run {
+        const GpuMesh* mesh;
+        GpuMesh::Range range;
+        std::uint32_t state;
+        const platform::Outline* outline;
+        std::size_t firstInstance;
+        int count;
+    };
+    /// The camera, lights and fog every variant is drawn with in a frame.
+    struct FrameUniforms {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 cameraPosition{0.0f};
+        int lightCount = 0;
+        glm::vec3 lightDirs[4];
+        glm::vec3 lightColors[4];
+        glm::vec3 fogColor{0.0f};
+        float fogStart = 0, fogEnd = 1;
+    };
+
+    std::uint32_t StateIndex(const platform::Material* material);
     void AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh, const glm::mat4& viewProjection,
                      const platform::Outline* outline, float extent);
-    void DrawItems(const std::vector<const Item*>& items, bool instanced, RenderStats& stats);
+    /// Sorts the frame's items into drawing order: the one place that decides it.
+    void OrderItems();
+    std::vector<Run> MakeRuns(const std::vector<Item>& items, bool merge);
+    /// Draws runs, each with its material state.
+    void DrawRuns(const std::vector<Run>& runs, RenderStats& stats);
+    void SetLights(const std::vector<const platform::Light*>& lights);
     void DrawTrails(const std::vector<const platform::TrailEmitter*>& trails, const platform::Camera& camera,
                     const glm::mat4& viewProjection, RenderStats& stats);
 
     TextureCache& textures;
-    ShaderProgram meshProgram;
+    UniversalShader universal;
+    ShaderProgram outlineProgram;
     ShaderProgram ribbonProgram;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -94,6 +129,13 @@ private:
     std::unordered_map<const platform::Mesh*, MeshEntry> meshes;
     std::unordered_map<const platform::SkinnedMeshRenderer*, SkinnedEntry> skinned;
     std::vector<Item> opaque, outlined, transparent;
+    /// The frame's distinct material states, and which state each material has.
+    std::vector<MaterialState> states;
+    std::map<MaterialState, std::uint32_t> stateIndex;
+    std::unordered_map<const platform::Material*, std::uint32_t> materialStates;
+    MaterialState::SceneLook look;
+    std::set<std::uint32_t> usedVariants;
+    FrameUniforms uniforms;
     std::vector<float> instanceData;
     std::vector<std::size_t> instanceOffsets;
     int frame = 0;

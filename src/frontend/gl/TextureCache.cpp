@@ -1,5 +1,6 @@
 #include "frontend/gl/TextureCache.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,21 +29,64 @@ GLuint MakeTexture(int w, int h, const std::uint8_t* rgba) {
     return id;
 }
 
+// Six square faces from an image `w` wide and 6 × w high, given top row first.
+GLuint MakeCube(int w, const std::uint8_t* rgbaTopFirst) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::size_t faceBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(w) * 4;
+    for (GLenum face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, w, w, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgbaTopFirst + face * faceBytes);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// Rows of an image reversed: our pixels run bottom row first, GL's cube faces top first.
+std::vector<std::uint8_t> FlipRows(const std::uint8_t* rgba, int w, int h) {
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> out(row * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::copy(rgba + static_cast<std::size_t>(y) * row, rgba + static_cast<std::size_t>(y + 1) * row,
+                  out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row));
+    return out;
+}
+
 }  // namespace
 
 TextureCache::TextureCache() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = MakeTexture(1, 1, white);
+    std::uint8_t grey[6 * 4];
+    for (int i = 0; i < 6 * 4; ++i) grey[i] = i % 4 == 3 ? 255 : 128;
+    greyCube = MakeCube(1, grey);
 }
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : entries)
         if (entry.id) glDeleteTextures(1, &entry.id);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &greyCube);
 }
 
 GLuint TextureCache::Get(const platform::Texture* texture) {
-    if (!texture) return whiteTexture;
+    if (!texture || texture->cube) return whiteTexture;
+    Entry& entry = EntryFor(texture);
+    return entry.id ? entry.id : whiteTexture;
+}
+
+GLuint TextureCache::GetCube(const platform::Texture* texture) {
+    if (!texture || !texture->cube) return greyCube;
+    Entry& entry = EntryFor(texture);
+    return entry.id ? entry.id : greyCube;
+}
+
+TextureCache::Entry& TextureCache::EntryFor(const platform::Texture* texture) {
     Entry& entry = entries[texture];
     // A new texture at the address of a destroyed one starts afresh.
     if (entry.source.get() != texture) {
@@ -50,9 +94,9 @@ GLuint TextureCache::Get(const platform::Texture* texture) {
         entry = Entry{};
         entry.source = platform::Ref<const platform::Texture>(texture);
     }
-    if (entry.failed) return whiteTexture;
+    if (entry.failed) return entry;
     if (!entry.id || (texture->file.empty() && entry.revision != texture->revision())) Upload(entry, *texture);
-    return entry.id ? entry.id : whiteTexture;
+    return entry;
 }
 
 void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
@@ -60,7 +104,8 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
     if (!texture.file.empty()) {
         const std::filesystem::path file = std::filesystem::path(contentFolder) / texture.file;
         int w = 0, h = 0, channels = 0;
-        stbi_set_flip_vertically_on_load_thread(1);  // our pixels run bottom row first
+        // Our pixels run bottom row first; cube faces are read top first.
+        stbi_set_flip_vertically_on_load_thread(texture.cube ? 0 : 1);
         std::uint8_t* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
         if (!data) {
             platform::Log::Error("Cannot read the image of " + label + " from " + file.string() + ": " +
@@ -68,7 +113,14 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
             entry.failed = true;
             return;
         }
-        entry.id = MakeTexture(w, h, data);
+        if (texture.cube && h != 6 * w) {
+            platform::Log::Error("Cannot use the image of " + label + " as a cube map: it is " + std::to_string(w) +
+                                 " x " + std::to_string(h) + ", not six square faces stacked");
+            stbi_image_free(data);
+            entry.failed = true;
+            return;
+        }
+        entry.id = texture.cube ? MakeCube(w, data) : MakeTexture(w, h, data);
         stbi_image_free(data);
         return;
     }
@@ -78,7 +130,15 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
         entry.failed = true;
         return;
     }
-    if (!entry.id) {
+    if (texture.cube) {
+        if (texture.height != 6 * texture.width) {
+            platform::Log::Error("Cannot use " + label + " as a cube map: it is not six square faces stacked");
+            entry.failed = true;
+            return;
+        }
+        if (entry.id) glDeleteTextures(1, &entry.id);
+        entry.id = MakeCube(texture.width, FlipRows(pixels.data(), texture.width, texture.height).data());
+    } else if (!entry.id) {
         entry.id = MakeTexture(texture.width, texture.height, pixels.data());
     } else {
         glBindTexture(GL_TEXTURE_2D, entry.id);

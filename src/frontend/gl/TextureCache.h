@@ -22,8 +22,11 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// The GL texture of `texture`; the white texture for null.
+    /// The GL texture of `texture`; the white texture for null or a cube map.
     GLuint Get(const platform::Texture* texture);
+    /// The GL cube map of a cube `texture`; a plain grey cube for null, a flat image
+    /// or one that cannot be shown.
+    GLuint GetCube(const platform::Texture* texture);
     GLuint white() const { return whiteTexture; }
     /// Frees the textures of game textures that have been destroyed.
     void Sweep();
@@ -38,10 +41,12 @@ private:
         int revision = -1;
         bool failed = false;
     };
+    Entry& EntryFor(const platform::Texture* texture);
     void Upload(Entry& entry, const platform::Texture& texture);
 
     std::unordered_map<const platform::Texture*, Entry> entries;
     GLuint whiteTexture = 0;
+    GLuint greyCube = 0;
     std::string contentFolder = platform::DefaultContentFolder();
 };
 

@@ -3,6 +3,7 @@
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/economy/ExitColorManager.h"
+#include "game/economy/SaveNotice.h"
 #include "game/economy/UICurrencyAnimationController.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
@@ -32,6 +33,9 @@ void RegisterCatalogueTypes(platform::TypeRegistry& r) {
         .Field("customizationManager", &CustomizationButton::customizationManager)
         .Method("OnSelectCustomization", &CustomizationButton::OnSelectCustomization);
     r.Component<ExitColorManager>("ExitColorManager").Field("colorList", &ExitColorManager::colorList);
+    r.Component<SaveNotice>("SaveNotice")
+        .Field("notice", &SaveNotice::notice)
+        .Field("retryInterval", &SaveNotice::retryInterval);
     r.Component<UICurrencyAnimationController>("UICurrencyAnimationController")
         .Field("currencyParent", &UICurrencyAnimationController::currencyParent)
         .Field("currencyImage", &UICurrencyAnimationController::currencyImage);

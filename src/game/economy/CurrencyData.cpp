@@ -1,6 +1,8 @@
 #include "game/economy/CurrencyData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/economy/SaveService.h"
 #include "game/economy/UICurrencyAnimationController.h"
@@ -14,8 +16,14 @@ int CurrencyData::Amount() const { return SaveService::Get<int>(AmountKey(), ini
 
 void CurrencyData::SetAmount(int value) { SaveService::Set<int>(AmountKey(), value); }
 
+int CurrencyData::SaturatingSum(int amount, int value) {
+    const long long sum = static_cast<long long>(amount) + value;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void CurrencyData::AddCurrency(int value) {
-    SetAmount(Amount() + value);
+    // The stored amount is outside input: a saved 2147483647 plus a reward stays there.
+    SetAmount(SaturatingSum(Amount(), value));
     if (value < 0 || !flowAnim) InvokeOnChange();
 }
 

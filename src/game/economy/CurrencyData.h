@@ -45,9 +45,12 @@ public:
     void SetAmount(int value);
     bool IsEnough(int value) const { return Amount() >= value; }
 
-    /// Adds `value` (negative subtracts; no clamping). Notifies at once unless a
-    /// non-negative addition has a flow animation pending, which notifies when done.
+    /// Adds `value` (negative subtracts; no clamping at 0, only at the int limits).
+    /// Notifies at once unless a non-negative addition has a flow animation pending,
+    /// which notifies when done.
     void AddCurrency(int value);
+    /// `amount` + `value`, held at the int limits instead of overflowing.
+    static int SaturatingSum(int amount, int value);
 
     // Animated additions: `count` icons (or, with useValueAsCount, the square root
     // of |value|, else 1) fly from the start point to the counter's icon, then the

@@ -1,29 +1,80 @@
 #include "game/economy/SaveService.h"
 
+#include <map>
+#include <optional>
+
 #include "platform/core/Log.h"
+#include "platform/core/Statics.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 
+namespace {
+
+// Texts the store has not taken yet, by key; no text: a delete still to make.
+std::map<std::string, std::optional<std::string>> kept;
+bool writesFailing = false;
+
+platform::StaticReset reset([] {
+    kept.clear();
+    writesFailing = false;
+});
+
+}  // namespace
+
 bool SaveService::Has(const std::string& key) {
     if (key.empty()) return false;
+    if (auto it = kept.find(key); it != kept.end()) return it->second.has_value();
     return platform::Services::store().HasKey(key);
 }
 
 void SaveService::Delete(const std::string& key) {
     if (key.empty()) return;
-    auto& store = platform::Services::store();
-    if (!store.HasKey(key)) {
+    if (!Has(key)) {
         Report("Key does not exist: " + key);
         return;
     }
-    store.DeleteKey(key);
+    auto& store = platform::Services::store();
+    // A failed delete is kept like a failed write, so the entry does not come back.
+    if (Flush() && (store.DeleteKey(key) || !store.HasKey(key))) {
+        kept.erase(key);
+    } else {
+        kept[key] = std::nullopt;
+        SetFailing(true);
+    }
     Report("Key deleted successfully: " + key);
 }
 
 void SaveService::Write(const std::string& key, const std::string& text) {
-    platform::Services::store().SetString(key, text);
+    // The kept values go first, so the store never holds a newer value under an older one.
+    if (Flush() && platform::Services::store().SetString(key, text)) return;
+    kept[key] = text;
+    SetFailing(true);
 }
 
-std::string SaveService::Read(const std::string& key) { return platform::Services::store().GetString(key, ""); }
+std::string SaveService::Read(const std::string& key) {
+    if (auto it = kept.find(key); it != kept.end()) return it->second.value_or("");
+    return platform::Services::store().GetString(key, "");
+}
+
+bool SaveService::IsSaving() { return kept.empty() && platform::Services::store().Saves(); }
+
+bool SaveService::Flush() {
+    auto& store = platform::Services::store();
+    for (auto it = kept.begin(); it != kept.end();) {
+        const bool done = it->second ? store.SetString(it->first, *it->second)
+                                     : store.DeleteKey(it->first) || !store.HasKey(it->first);
+        if (!done) return false;
+        it = kept.erase(it);
+    }
+    SetFailing(false);
+    return true;
+}
+
+void SaveService::SetFailing(bool failing) {
+    if (failing == writesFailing) return;
+    writesFailing = failing;
+    // Errors, not information: the player's progress is at stake either way.
+    platform::Log::Error(failing ? notSavingError : savingAgainError);
+}
 
 void SaveService::Report(const std::string& message) { platform::Log::Info(message); }

@@ -11,6 +11,11 @@
 /// compact JSON text under a text key of the platform's key-value store. Keys are
 /// a class prefix, a point and the property name ("saveData.LastReachedLevel").
 /// Nothing here throws; failures are logged and answered with the caller's default.
+///
+/// A value the store fails to take (a full disk, a save that opened read-only) is kept
+/// here and read back from here, so the game goes on with what it meant to store; kept
+/// values are written at the next write or Flush that the store takes. The failure is
+/// logged once, and once more when it clears.
 class SaveService {
 public:
     /// Stores the JSON text of `value` under `key`, replacing any earlier entry.
@@ -23,6 +28,16 @@ public:
     static bool Has(const std::string& key);
     static void Delete(const std::string& key);
 
+    /// Whether what the game stores now reaches the save: false while values are kept
+    /// in memory only, or while the store cannot save at all.
+    static bool IsSaving();
+    /// Tries to write the kept values now; true when none is left.
+    static bool Flush();
+
+    static constexpr const char* notSavingError =
+        "Progress is not being saved: the save store cannot be written; the game keeps its values until it can";
+    static constexpr const char* savingAgainError = "Progress is being saved again: the kept values are written";
+
     static constexpr const char* setKeyError = "Set error: Key is null or empty.";
     static constexpr const char* setSerializationError = "Set error: Serialization error.";
     static constexpr const char* getKeyError = "Get error: Key is null or empty, returning default value.";
@@ -32,6 +47,8 @@ private:
     static void Write(const std::string& key, const std::string& text);
     static std::string Read(const std::string& key);
     static void Report(const std::string& message);
+    /// Notes whether writes are failing; logs only when that changes.
+    static void SetFailing(bool failing);
 
     /// The stored JSON as T; throws nlohmann::json::exception when it is not one.
     /// Stricter than nlohmann's own conversion: an int must be a JSON integer that

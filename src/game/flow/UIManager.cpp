@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 
@@ -293,7 +294,11 @@ void UIManager::LoseRaplay() {
 }
 
 void UIManager::SkipLevel() {
-    if (goldCurrency) goldCurrency->AddCurrency(-skipLevelCost);
+    // Negated in 64 bits: a price of -2147483648 has no int negation.
+    if (goldCurrency)
+        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(skipLevelCost),
+                                                                            std::numeric_limits<int>::min(),
+                                                                            std::numeric_limits<int>::max())));
     RemoteEventService::SendLevelSkipEvent(CurrentLevel);
     SetActive(LoseScreen, false);
     std::int32_t next;
@@ -551,8 +556,17 @@ bool UIManager::ServicePendingUndo(const std::function<void(float)>& runFrame, f
     CreateGame(CurrentLevel);
     platform::Input::SetSuspended(true);
     platform::Audio::SetMasterVolume(0);
+    // The level's own clock, at full speed whatever a pause had set; bounded, so no
+    // frame that fails to move the clock can hold the game here.
+    const float timeScale = platform::Time::timeScale();
+    platform::Time::setTimeScale(1);
+    const double frames = lastTapTime / static_cast<double>(frameTime) + 2;
     // Up to the frame before the taken-back tap; the next frame is the player's again.
-    while (levelContent && !IsLevelEnded && undo.LevelTime() < lastTapTime - 1.5 * frameTime) runFrame(frameTime);
+    for (double frame = 0; frame < frames && levelContent && !IsLevelEnded &&
+                           undo.LevelTime() < lastTapTime - 1.5 * static_cast<double>(frameTime);
+         ++frame)
+        runFrame(frameTime);
+    platform::Time::setTimeScale(timeScale);
     platform::Audio::SetMasterVolume(volume);
     platform::Input::SetSuspended(false);
     undo.EndReplay();

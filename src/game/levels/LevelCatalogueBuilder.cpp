@@ -1,4 +1,5 @@
 #include "game/levels/LevelCatalogueBuilder.h"
+#include "game/levels/LevelTutorialWiring.h"
 
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,10 @@ bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& e
     general->camZoom = level.camZoom;
     general->camFov = level.camFov;
     general->cameraTarget.Reset(&target);
+    if (!level.tutorial.kind.empty()) {
+        std::string why;
+        if (!LevelTutorialWiring::Add(*root, level.tutorial, assets, why)) return fail(why);
+    }
 
     if (const std::string message = logged(); !message.empty()) return fail(message);
     std::string writeError;

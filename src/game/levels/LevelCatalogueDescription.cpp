@@ -171,6 +171,35 @@ private:
 
 constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
 
+/// The tutorial keys of a level; `kind` decides which are required.
+void ReadTutorial(const Json& entry, const std::string& where, LevelCatalogueDescription::Tutorial& out,
+                  std::string& error) {
+    KeyReader keys(entry, where, error);
+    keys.String("kind", out.kind);
+    const bool car = out.kind == "CarTutorial";
+    if (keys.ok() && !car && out.kind != "TapTutorialUI" && out.kind != "TapAndHoldTutorial" &&
+        out.kind != "SwipeTutorial")
+        return keys.Fail("kind", "must be CarTutorial, TapTutorialUI, TapAndHoldTutorial or SwipeTutorial, not '" +
+                                     out.kind + "'");
+    keys.String("text1", out.text1);
+    keys.String("text2", out.text2);
+    const bool needsCars = car || out.kind == "TapAndHoldTutorial";
+    if (needsCars || keys.Find("cars", false))
+        keys.Indices("cars", out.cars, std::numeric_limits<std::int32_t>::max(), "the level's cars");
+    if (keys.ok() && needsCars && (out.cars.empty() || out.cars.size() > (car ? 2u : 1u)))
+        return keys.Fail("cars", car ? "must name the first target car and, if any, the second"
+                                     : "must name the one car the hand points at");
+    if (car) {
+        if (keys.Find("appearTime", false)) keys.Float("appearTime", out.appearTime, 0, true, 3600);
+        keys.Float("timeStopTime", out.timeStopTime, 0, true, 3600);
+        keys.Float("secondPhaseTime", out.secondPhaseTime, 0, true, 3600);
+    } else {
+        keys.Path("start", out.start, false);
+        keys.Path("mid", out.mid, false);
+        keys.Path("end", out.end, false);
+    }
+}
+
 }  // namespace
 
 bool LevelCatalogueDescription::Parse(std::string_view text, const std::string& file,
@@ -261,6 +290,10 @@ bool LevelCatalogueDescription::Parse(std::string_view text, const std::string& 
         keys.Float("levelTime", level.levelTime, 0, false, std::numeric_limits<double>::max());
         keys.Indices("IncludeIndices", level.IncludeIndices, out.decorationIn.size(), "decorationIn");
         keys.Indices("OutIndices", level.OutIndices, out.decorationOut.size(), "decorationOut");
+        if (const Json* tutorial = keys.Find("tutorial", false)) {
+            if (!tutorial->is_object()) keys.Fail("tutorial", "must be an object");
+            else ReadTutorial(*tutorial, where + "tutorial: ", level.tutorial, error);
+        }
         if (!error.empty()) return false;
         out.levels.push_back(std::move(level));
     }

@@ -35,6 +35,27 @@ public:
         std::string slotsParent = "Slots";
     };
 
+    /// A tutorial the generator places in a level (its "tutorial" key): the kind, the
+    /// two phase texts and, by kind, the target cars or the channels that run it.
+    struct Tutorial {
+        /// Empty for none; CarTutorial (with its TapTutorial), TapTutorialUI,
+        /// TapAndHoldTutorial or SwipeTutorial.
+        std::string kind;
+        std::string text1;
+        std::string text2;
+        /// Indices of the level's cars in file order: the car tutorial's first and
+        /// second target (the second may be left out), or the tap-and-hold hand's target.
+        std::vector<std::int32_t> cars;
+        float appearTime = 4;
+        float timeStopTime = 0;
+        float secondPhaseTime = 0;
+        /// Event channels whose raise starts, advances and ends a level tutorial
+        /// (empty: not wired).
+        std::string start;
+        std::string mid;
+        std::string end;
+    };
+
     struct Level {
         /// The generated template, relative to the content folder.
         std::string file;
@@ -59,6 +80,7 @@ public:
         float levelTime = 60;
         std::vector<std::int32_t> IncludeIndices;
         std::vector<std::int32_t> OutIndices;
+        Tutorial tutorial;
     };
 
     /// Template with the game's camera (Camera and OrbitalCamera) and its screen test

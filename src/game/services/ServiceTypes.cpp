@@ -2,6 +2,7 @@
 
 #include "game/services/GameEvent.h"
 #include "game/services/GameEventListener.h"
+#include "game/services/GameEventRaiser.h"
 #include "game/services/GameEventTuple.h"
 #include "game/services/SDKManager.h"
 #include "platform/content/TypeRegistry.h"
@@ -13,5 +14,9 @@ void RegisterServiceTypes(platform::TypeRegistry& r) {
         .Field("events", &GameEventTuple::events)
         .Field("response", &GameEventTuple::response);
     r.Component<GameEventListener>("GameEventListener").Field("gameEventTuple", &GameEventListener::gameEventTuple);
+    r.Component<GameEventRaiser>("GameEventRaiser")
+        .Field("gameEvent", &GameEventRaiser::gameEvent)
+        .Field("raiseOnStart", &GameEventRaiser::raiseOnStart)
+        .Method("Raise", &GameEventRaiser::Raise);
     r.Component<SDKManager>("SDKManager").Field("isDontDestroyOnLoad", &SDKManager::isDontDestroyOnLoad);
 }

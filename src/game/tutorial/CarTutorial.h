@@ -2,11 +2,17 @@
 
 #include "game/services/MonoSingleton.h"
 #include "game/vehicles/CarWithAI.h"
+#include "platform/core/CallbackList.h"
 #include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
 
-/// The first-level car tutorial: freezes the game over one car, then another, and
-/// lets only the expected car be tapped. So far it holds what the cars' tap handling
-/// reads; the tutorial's routines are completed by the car-tutorial issue.
+class TapTutorial;
+
+/// The first-level car tutorial: lets the level run a moment, shows the first text,
+/// freezes the game with a hand over one car and waits for exactly that car to be
+/// tapped; then runs again, shows the second text and freezes over a second car.
+/// Tapping that one ends it. Texts and hands come from the TapTutorial on the same
+/// node; the cars' tap handling reads the two static flags.
 class CarTutorial : public MonoSingleton<CarTutorial> {
 public:
     /// Game time from the start until the first text.
@@ -18,6 +24,8 @@ public:
     /// The car to tap first (required) and second (may be empty).
     platform::Ref<CarWithAI> targetCar1;
     platform::Ref<CarWithAI> targetCar2;
+    /// The TapTutorial of the same node, taken at creation.
+    platform::Ref<TapTutorial> tapTutorial;
     /// 0 while the first car is expected, 1 once the second car is.
     int state = 0;
 
@@ -29,6 +37,20 @@ public:
     /// The car the tutorial currently asks the player to tap.
     CarWithAI* CurrentCar() const { return state != 0 ? targetCar2.get() : targetCar1.get(); }
 
+    /// The first car was tapped: the game runs again until the second freeze.
+    void OnTutorialCarTapped();
+    /// The second car was tapped: the tutorial ends.
+    void OnEnd();
+
+    void Awake() override;
+    void Start() override;
     /// Gives the game its time back and lifts the tap restriction.
     void OnDestroy() override;
+
+private:
+    platform::Routine StartRoutineSteps();
+    platform::Routine AfterFirstTap();
+
+    platform::CallbackList<>::Id firstCarSubscription = 0;
+    platform::CallbackList<>::Id secondCarSubscription = 0;
 };

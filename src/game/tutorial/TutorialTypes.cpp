@@ -1,6 +1,12 @@
 #include "game/tutorial/TutorialTypes.h"
 
 #include "game/tutorial/BasePanel.h"
+#include "game/tutorial/BaseTutorial.h"
+#include "game/tutorial/CarTutorial.h"
+#include "game/tutorial/SwipeTutorial.h"
+#include "game/tutorial/TapAndHoldTutorial.h"
+#include "game/tutorial/TapTutorial.h"
+#include "game/tutorial/TapTutorialUI.h"
 #include "game/tutorial/BasePanelExtension.h"
 #include "game/tutorial/EightSlideHandTutorial.h"
 #include "game/tutorial/ExampleService.h"
@@ -89,10 +95,39 @@ void RegisterTutorialServiceTypes(platform::TypeRegistry& r) {
         .Method("HideEightSlideTutorial", &ExampleService::HideEightSlideTutorial);
 }
 
+void RegisterLevelTutorialTypes(platform::TypeRegistry& r) {
+    // Levels start and advance their tutorials from content: these are the calls
+    // their event listeners' responses name.
+    r.Component<BaseTutorial>("BaseTutorial")
+        .Field("text1", &BaseTutorial::text1)
+        .Field("text2", &BaseTutorial::text2)
+        .Field("tutorialService", &BaseTutorial::tutorialService)
+        .Method("StartTutorial", &BaseTutorial::StartTutorial)
+        .Method("StartMidPhase", &BaseTutorial::StartMidPhase)
+        .Method("EndTutorial", &BaseTutorial::EndTutorial)
+        .Method("OnExit", &BaseTutorial::OnExit);
+    r.Component<SwipeTutorial>("SwipeTutorial").Base<BaseTutorial>();
+    r.Component<TapAndHoldTutorial>("TapAndHoldTutorial").Base<BaseTutorial>().Field("target", &TapAndHoldTutorial::target);
+    r.Component<TapTutorial>("TapTutorial")
+        .Base<BaseTutorial>()
+        .Field("targetCar1", &TapTutorial::targetCar1)
+        .Field("targetCar2", &TapTutorial::targetCar2);
+    r.Component<TapTutorialUI>("TapTutorialUI")
+        .Base<BaseTutorial>()
+        .Field("tapHandTutorial", &TapTutorialUI::tapHandTutorial);
+    r.Component<CarTutorial>("CarTutorial")
+        .Field("appearTime", &CarTutorial::appearTime)
+        .Field("timeStopTime", &CarTutorial::timeStopTime)
+        .Field("secondPhaseTime", &CarTutorial::secondPhaseTime)
+        .Field("targetCar1", &CarTutorial::targetCar1)
+        .Field("targetCar2", &CarTutorial::targetCar2);
+}
+
 }  // namespace
 
 void RegisterTutorialTypes(platform::TypeRegistry& r) {
     RegisterPanelTypes(r);
     RegisterHandTypes(r);
     RegisterTutorialServiceTypes(r);
+    RegisterLevelTutorialTypes(r);
 }

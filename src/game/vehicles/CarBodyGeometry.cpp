@@ -252,11 +252,15 @@ std::shared_ptr<platform::Mesh> Merge(MeshBuilder& paint, MeshBuilder& trim, con
     mesh->name = name;
     mesh->vertices = a->vertices;
     mesh->normals = a->normals;
+    mesh->tangents = a->tangents;
+    mesh->uvs = a->uvs;
     mesh->colors = a->colors;
     mesh->triangles = a->triangles;
     const auto offset = static_cast<std::uint32_t>(a->vertices.size());
     mesh->vertices.insert(mesh->vertices.end(), b->vertices.begin(), b->vertices.end());
     mesh->normals.insert(mesh->normals.end(), b->normals.begin(), b->normals.end());
+    mesh->tangents.insert(mesh->tangents.end(), b->tangents.begin(), b->tangents.end());
+    mesh->uvs.insert(mesh->uvs.end(), b->uvs.begin(), b->uvs.end());
     mesh->colors.insert(mesh->colors.end(), b->colors.begin(), b->colors.end());
     for (std::uint32_t index : b->triangles) mesh->triangles.push_back(index + offset);
     mesh->subMeshes = {{0, a->triangles.size()}, {a->triangles.size(), b->triangles.size()}};

@@ -88,6 +88,7 @@ void Mesh::RecalculateNormals() {
 std::string Mesh::Validate() const {
     const std::size_t count = vertices.size();
     if (!normals.empty() && normals.size() != count) return "normals: " + std::to_string(normals.size()) + " for " + std::to_string(count) + " vertices";
+    if (!tangents.empty() && tangents.size() != count) return "tangents: " + std::to_string(tangents.size()) + " for " + std::to_string(count) + " vertices";
     if (!uvs.empty() && uvs.size() != count) return "uvs: " + std::to_string(uvs.size()) + " for " + std::to_string(count) + " vertices";
     if (!colors.empty() && colors.size() != count) return "colors: " + std::to_string(colors.size()) + " for " + std::to_string(count) + " vertices";
     if (triangles.size() % 3 != 0) return "triangles: " + std::to_string(triangles.size()) + " indices is not a multiple of 3";

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/Asset.h"
 #include "platform/math/Color.h"
@@ -38,11 +39,15 @@ struct SubMesh {
 };
 
 /// Triangle geometry built in code (roads, low-poly bodies) or loaded as content.
-/// `normals`, `uvs` and `colors` are either empty or hold one entry per vertex.
+/// `normals`, `tangents`, `uvs` and `colors` are either empty or hold one entry per vertex.
 class Mesh : public Asset {
 public:
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
+    /// Direction of growing u along the surface, with the sign of the v direction in w
+    /// (v runs along cross(normal, tangent) × w): what normal maps need. Built in code
+    /// only; mesh files leave them to the renderer, which derives them from the uvs.
+    std::vector<glm::vec4> tangents;
     std::vector<glm::vec2> uvs;
     std::vector<Color> colors;
     /// Three vertex indices per triangle, clockwise seen from the front.

@@ -24,10 +24,17 @@ void MeshBuilder::Face(std::vector<glm::vec3> c, const glm::vec3& facing) {
         std::reverse(c.begin() + 1, c.end());
         n = -n;
     }
+    // u runs along the face's horizontal direction (x for faces looking up or down),
+    // v along cross(n, u): the tangent frame the shader rebuilds.
+    glm::vec3 u = std::abs(n.y) > 0.9f ? glm::vec3(1, 0, 0) - n * n.x : glm::cross(glm::vec3(0, 1, 0), n);
+    u = glm::normalize(u);
+    const glm::vec3 v = glm::cross(n, u);
     const auto base = static_cast<std::uint32_t>(vertices.size());
     for (const glm::vec3& p : c) {
         vertices.push_back(p);
         normals.push_back(n);
+        tangents.push_back(glm::vec4(u, 1.0f));
+        uvs.push_back({glm::dot(p, u), glm::dot(p, v)});
         colors.push_back(color);
     }
     for (std::uint32_t i = 1; i + 1 < c.size(); ++i) triangles.insert(triangles.end(), {base, base + i, base + i + 1});
@@ -123,11 +130,15 @@ std::unique_ptr<Mesh> MeshBuilder::Build(std::string name) {
     mesh->name = std::move(name);
     mesh->vertices = std::move(vertices);
     mesh->normals = std::move(normals);
+    mesh->tangents = std::move(tangents);
+    mesh->uvs = std::move(uvs);
     mesh->colors = std::move(colors);
     mesh->triangles = std::move(triangles);
     mesh->RecalculateBounds();
     vertices.clear();
     normals.clear();
+    tangents.clear();
+    uvs.clear();
     colors.clear();
     triangles.clear();
     return mesh;

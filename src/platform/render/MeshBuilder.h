@@ -16,7 +16,9 @@ namespace platform {
 
 /// Assembles flat-shaded low-poly meshes in code: boxes, quads, prisms, cylinders and
 /// ribbons along a path, each in the current colour (a vertex colour) and placed by the
-/// current transform. Faces are clockwise seen from the front, like every mesh.
+/// current transform. Faces are clockwise seen from the front, like every mesh. Every
+/// face gets texture coordinates of one world unit per repeat, laid flat on its plane,
+/// and tangents that follow them, so textures and normal maps fit any built mesh.
 class MeshBuilder {
 public:
     /// Vertex colour of what is added next.
@@ -52,6 +54,8 @@ public:
 private:
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> tangents;
+    std::vector<glm::vec2> uvs;
     std::vector<Color> colors;
     std::vector<std::uint32_t> triangles;
 

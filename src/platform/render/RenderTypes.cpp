@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ProceduralModel.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -42,6 +43,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("width", &Texture::width)
         .Field("height", &Texture::height)
         .Field("file", &Texture::file)
+        .Field("cube", &Texture::cube)
         .AfterRead([](Texture& texture) -> std::string {
             if (texture.width < 0 || texture.height < 0) return "a texture's size cannot be negative";
             return {};
@@ -69,6 +71,12 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("castShadows", &Light::castShadows);
+    r.Component<RenderSettings>("RenderSettings")
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogStartDistance", &RenderSettings::fogStartDistance)
+        .Field("fogEndDistance", &RenderSettings::fogEndDistance)
+        .Field("skybox", &RenderSettings::skybox);
     r.Component<Renderer>("Renderer")
         .Field("sharedMaterials", &Renderer::sharedMaterials)
         .Field("castShadows", &Renderer::castShadows)

@@ -18,6 +18,10 @@ public:
     int height = 0;
     /// Image file relative to content/; empty for generated pixels.
     std::string file;
+    /// A cube map: the image holds six square faces stacked from its top down in the
+    /// order +x, -x, +y, -y, +z, -z. Side faces are drawn as seen from inside with the
+    /// world's up at their top; +y has -z at its top edge, -y has +z there.
+    bool cube = false;
 
     /// RGBA, 8 bits per channel, `width` × `height` × 4 bytes, bottom row first;
     /// empty for a file image.

@@ -18,6 +18,9 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     /// Removes the entry; true when there was one.
     virtual bool DeleteKey(const std::string& key) = 0;
+    /// Whether what is stored outlives the game: false for a save opened read-only,
+    /// or an in-memory stand-in for a save that could not be opened.
+    virtual bool Saves() const { return true; }
 };
 
 }  // namespace platform

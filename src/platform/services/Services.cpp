@@ -57,7 +57,7 @@ void Services::UseFileBackends(const std::filesystem::path& dataFolder) {
     std::shared_ptr<KeyValueStore> saved = SqliteKeyValueStore::Open(dataFolder);
     if (!saved) {
         Log::Error("Playing on without saving: progress lasts only until the game closes");
-        saved = std::make_shared<MemoryKeyValueStore>();
+        saved = std::make_shared<MemoryKeyValueStore>(false);
     }
     storeBackend = std::move(saved);
     analyticsBackend = std::make_shared<FileAnalyticsSdk>(dataFolder);

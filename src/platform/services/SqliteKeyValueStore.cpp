@@ -92,6 +92,16 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
                    "); moved it to " + aside.string() + " and started a fresh store");
         result = store->TryOpen(reason);
     }
+    if (result == OpenResult::Failed && Exists(store->path)) {
+        // Most often a read-only file, folder or disk: the progress is there to show.
+        std::string readReason;
+        if (store->TryOpenReadOnly(readReason)) {
+            Log::Error("Save store " + store->path.string() + " cannot be written (" + reason +
+                       "); opened it read-only: progress is shown but not saved");
+            return store;
+        }
+        reason += "; read-only: " + readReason;
+    }
     if (result != OpenResult::Ok) {
         Log::Error("Save store " + store->path.string() + " cannot be opened: " + reason);
         return nullptr;
@@ -108,6 +118,58 @@ void SqliteKeyValueStore::Close() {
     }
     if (db) sqlite3_close_v2(db);
     db = nullptr;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Check(std::string& reason) {
+    // The first read sees the header, so a file that is no database fails here; damage
+    // further in shows only when its pages are read, and the save is small enough to
+    // read them all at start-up.
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW && verdict.empty()) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) {
+        reason = sqlite3_errmsg(db);
+        return IsContentError(rc) ? OpenResult::Unreadable : OpenResult::Failed;
+    }
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict;
+        return OpenResult::Unreadable;
+    }
+    return OpenResult::Ok;
+}
+
+bool SqliteKeyValueStore::TryOpenReadOnly(std::string& reason) {
+    // Plainly first (it sees a WAL left by a crash); then as immutable, which needs no
+    // -shm file, for a folder where not even that can be made.
+    const std::string plain = path.string();
+    const std::string immutable = "file:" + plain + "?immutable=1";
+    for (const std::string& name : {plain, immutable}) {
+        Close();
+        const int flags = SQLITE_OPEN_READONLY | (name == immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            continue;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        if (Check(reason) != OpenResult::Ok) continue;
+        rc = sqlite3_prepare_v3(db, getSql, -1, SQLITE_PREPARE_PERSISTENT, &getStatement, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, hasSql, -1, SQLITE_PREPARE_PERSISTENT, &hasStatement, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = sqlite3_errmsg(db);
+            continue;
+        }
+        readOnly = true;
+        return true;
+    }
+    Close();
+    return false;
 }
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason) {
@@ -132,22 +194,9 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
     // would otherwise checkpoint (and remove) the WAL of a file about to be moved aside.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // The first read sees the header, so a file that is no database fails here; damage
-    // further in shows only when its pages are read, and the save is small enough to
-    // read them all at start-up.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    std::string verdict;
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW && verdict.empty()) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_DONE) return fail(rc);
-    if (verdict != "ok") {
-        reason = "integrity check: " + verdict;
+    if (const OpenResult checked = Check(reason); checked != OpenResult::Ok) {
         Close();
-        return OpenResult::Unreadable;
+        return checked;
     }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -209,6 +258,12 @@ void SqliteKeyValueStore::LogFailure(const char* action, const std::string& key)
     Log::Error(std::string("Save store cannot ") + action + " key \"" + key + "\": " + sqlite3_errmsg(db));
 }
 
+void SqliteKeyValueStore::WriteFailed(const char* action, const std::string& key) {
+    // A full disk fails every write until space returns: one line, not one per write.
+    if (!writesFailing) LogFailure(action, key);
+    writesFailing = true;
+}
+
 std::string SqliteKeyValueStore::GetString(const std::string& key, const std::string& fallback) {
     std::string text;
     const int rc = Run(getStatement, key, nullptr, &text);
@@ -218,8 +273,12 @@ std::string SqliteKeyValueStore::GetString(const std::string& key, const std::st
 }
 
 bool SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
-    if (Run(setStatement, key, &value, nullptr) == SQLITE_DONE) return true;
-    LogFailure("store", key);
+    if (readOnly) return false;  // said once, when it was opened
+    if (Run(setStatement, key, &value, nullptr) == SQLITE_DONE) {
+        writesFailing = false;
+        return true;
+    }
+    WriteFailed("store", key);
     return false;
 }
 
@@ -230,10 +289,12 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) {
 }
 
 bool SqliteKeyValueStore::DeleteKey(const std::string& key) {
+    if (readOnly) return false;
     if (Run(deleteStatement, key, nullptr, nullptr) != SQLITE_DONE) {
-        LogFailure("delete", key);
+        WriteFailed("delete", key);
         return false;
     }
+    writesFailing = false;
     return sqlite3_changes(db) > 0;
 }
 

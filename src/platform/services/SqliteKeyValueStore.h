@@ -22,8 +22,13 @@ public:
     /// Opens `folder`/save.db, creating the folder and the file when missing. A file
     /// that is not a readable store is moved aside to `save.db.corrupt-<UTC time>`
     /// (with its -wal and -shm files), an error is logged, and a fresh store is made
-    /// in its place; nothing is deleted. Null, with an error logged, when no store
-    /// can be opened (an unwritable folder, say).
+    /// in its place; nothing is deleted. A readable store that cannot be written (a
+    /// read-only file, folder or disk) is opened read-only, with an error logged: its
+    /// values read, every write fails and Saves() is false. Null, with an error
+    /// logged, when no store can be opened.
+    ///
+    /// A write that fails is logged once; the next failures are not, until a write
+    /// succeeds again.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& folder);
 
     ~SqliteKeyValueStore() override;
@@ -34,6 +39,7 @@ public:
     bool SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
     bool DeleteKey(const std::string& key) override;
+    bool Saves() const override { return !readOnly; }
 
     const std::filesystem::path& file() const { return path; }
 
@@ -41,6 +47,12 @@ private:
     SqliteKeyValueStore() = default;
     enum class OpenResult { Ok, Unreadable, Failed };
     OpenResult TryOpen(std::string& reason);
+    /// Opens an existing store for reading only; false with `reason` set otherwise.
+    bool TryOpenReadOnly(std::string& reason);
+    /// Runs the integrity check; Ok, or why not with `reason` set.
+    OpenResult Check(std::string& reason);
+    /// Logs a failed write unless the one before it failed too.
+    void WriteFailed(const char* action, const std::string& key);
     void Close();
     /// Steps a prepared statement after binding `key` (and `value`); resets it after.
     int Run(sqlite3_stmt* statement, const std::string& key, const std::string* value, std::string* text);
@@ -52,6 +64,8 @@ private:
     sqlite3_stmt* setStatement = nullptr;
     sqlite3_stmt* hasStatement = nullptr;
     sqlite3_stmt* deleteStatement = nullptr;
+    bool readOnly = false;
+    bool writesFailing = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The bot, the level checker and replays on the fixture game: LEVEL 1 is won with a
 // move to spare, LEVEL 2 (three crashes from one move) cannot be won, LEVEL 3 (timed,
 // two crashes from two moves) only with a tap well timed.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,58 @@ TEST_F(Replay, RefusesAFileItCannotPlayFaithfully) {
         EXPECT_EQ(run.exitCode, 2) << run.text;
         EXPECT_NE(run.text.find(c.message), std::string::npos) << run.text;
     }
+}
+
+// Hostile values are bad input: one line naming the file, the line and the value, exit 2,
+// and nothing played (a tap at infinity would keep the replay running for ever).
+TEST_F(Replay, RefusesHostileValuesInOneLineNamingFileLineAndValue) {
+    const std::string head = "scene levels/Game.json\nlevel 0\nsize 540x960\nexpect win moves 1 crashes 1 time 1\n";
+    struct Case {
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {head + "tap inf:270,480\n", "Replay.txt:5: tap time 'inf' is not a time from 0 to 300 seconds"},
+        {head + "tap 1e300:270,480\n", "Replay.txt:5: tap time '1e300'"},
+        {head + "tap nan:270,480\n", "Replay.txt:5: tap time 'nan'"},
+        {head + "tap -0.5:270,480\n", "Replay.txt:5: tap time '-0.5'"},
+        {head + "tap 1:nan,480\n", "Replay.txt:5: tap point 'nan,480' is not a screen point"},
+        {head + "tap 1:1e30,480\n", "Replay.txt:5: tap point (1e+30, 480) is off the 540x960 screen"},
+        {"scene levels/Game.json\nlevel 0\ntap 1:270,-3\nsize 540x960\nexpect win moves 1 crashes 1 time 1\n",
+         "Replay.txt:3: tap point (270, -3) is off the 540x960 screen"},
+        {"seed -1\n" + head, "Replay.txt:1: 'seed' needs a whole number from 0 to 18446744073709551615, not '-1'"},
+        {"seed 18446744073709551616\n" + head, "Replay.txt:1: 'seed' needs a whole number"},
+        {head + "# " + std::string(10'000'000, 'x') + "\n", "Replay.txt:5: line longer than 4096 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto run = Play(c.body);
+        EXPECT_EQ(run.exitCode, 2) << run.text.substr(0, 300);
+        EXPECT_NE(run.text.find(c.message), std::string::npos) << run.text.substr(0, 300);
+        EXPECT_EQ(std::count(run.text.begin(), run.text.end(), '\n'), 1) << run.text.substr(0, 300);
+    }
+}
+
+TEST_F(Replay, RefusesADirectoryAsAReplayOrATapFile) {
+    const std::string dir = folder.path().string();
+    auto replay = GameProcess::Run("--headless --content tests/fixtures --replay '" + dir + "'");
+    EXPECT_EQ(replay.exitCode, 2) << replay.text;
+    EXPECT_NE(replay.text.find("the replay file '" + dir + "' is a directory"), std::string::npos) << replay.text;
+    auto taps = GameProcess::Run(kFixtureGame + "--frames 2 --taps '" + dir + "'");
+    EXPECT_EQ(taps.exitCode, 2) << taps.text;
+    EXPECT_NE(taps.text.find("the tap file '" + dir + "' is a directory"), std::string::npos) << taps.text;
+}
+
+TEST_F(Replay, TapFilesAndTapOptionsAreCheckedLikeReplays) {
+    const std::filesystem::path file = folder.path() / "Taps.txt";
+    std::ofstream(file) << "# two taps\n0.5:270,480\n1e300:270,480\n";
+    auto run = GameProcess::Run(kFixtureGame + "--frames 2 --taps '" + file.string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.text;
+    EXPECT_NE(run.text.find("Taps.txt:3: tap time '1e300'"), std::string::npos) << run.text;
+    run = GameProcess::Run(kFixtureGame + "--frames 2 --tap 1:9999,10");
+    EXPECT_EQ(run.exitCode, 2) << run.text;
+    EXPECT_NE(run.text.find("--tap 1:9999,10: tap point (9999, 10) is off the 540x960 screen"), std::string::npos)
+        << run.text;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -25,6 +27,21 @@ TEST_F(CurrencyTest, AFreshInstallShowsTheInitialAmount) {
     EXPECT_EQ(gold->Amount(), 50);
     EXPECT_TRUE(store->entries().empty());
     EXPECT_EQ(counter->currencyIcon->sprite.get(), coin.get());
+}
+
+// The saved amount is outside input: a store edited to the limit must not overflow.
+TEST_F(CurrencyTest, AdditionsHoldAtTheIntLimits) {
+    const int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    store->SetString("gold.Amount", std::to_string(top));
+    gold->AddCurrency(100);
+    EXPECT_EQ(gold->Amount(), top);
+    gold->AddCurrency(100, glm::vec2(540, 960), 20, 100, 0.5f);
+    EXPECT_EQ(gold->Amount(), top);
+    store->SetString("gold.Amount", std::to_string(bottom + 5));
+    gold->AddCurrency(-30);
+    EXPECT_EQ(gold->Amount(), bottom);
+    gold->AddCurrency(top);
+    EXPECT_EQ(gold->Amount(), -1);
 }
 
 TEST_F(CurrencyTest, PlainAdditionsWriteTheStoreAndNotifyAtOnce) {

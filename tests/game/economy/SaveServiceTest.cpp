@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/SaveNotice.h"
 #include "game/economy/SaveService.h"
 #include "platform/services/MemoryKeyValueStore.h"
 #include "platform/services/Services.h"
 #include "platform/services/SqliteKeyValueStore.h"
+#include "support/BrokenStore.h"
 #include "support/SceneFixture.h"
 #include "support/TempDataFolder.h"
 
@@ -135,6 +137,68 @@ TEST_F(SaveServiceTest, ValuesSurviveARestartOfTheSqliteStore) {
     EXPECT_EQ(SaveService::Get<int>("saveData.LastReachedLevel", 0), 7);
     EXPECT_EQ(SaveService::Get<std::string>("customizationSaveData.LastSelectedCustomizationID", "0"), "2");
     Services::SetStore(nullptr);
+}
+
+// A full disk or a read-only save must not turn into a wrong value read back: the
+// game would replay the level it just won for ever.
+TEST_F(SaveServiceTest, AFailedWriteIsKeptReadBackAndWrittenWhenTheStoreWorksAgain) {
+    auto broken = std::make_shared<testing_support::BrokenStore>();
+    broken->MemoryKeyValueStore::SetString("saveData.LastReachedLevel", "3");
+    Services::SetStore(broken);
+    EXPECT_TRUE(SaveService::IsSaving());
+
+    SaveService::Set<int>("saveData.LastReachedLevel", 4);
+    SaveService::Set<int>("gold.Amount", 150);
+    SaveService::Set<int>("saveData.LastReachedLevel", 5);
+    SaveService::Delete("gold.Amount");
+    EXPECT_EQ(SaveService::Get<int>("saveData.LastReachedLevel", 0), 5);
+    EXPECT_FALSE(SaveService::Has("gold.Amount"));
+    EXPECT_FALSE(SaveService::IsSaving());
+    EXPECT_EQ(broken->entries().at("saveData.LastReachedLevel"), "3") << "nothing reached the store";
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{SaveService::notSavingError}) << "said once";
+
+    EXPECT_FALSE(SaveService::Flush());
+    broken->broken = false;
+    log.Clear();
+    SaveService::Set<bool>("CustomizationButton.IsSelectedBefore.1", true);
+    EXPECT_TRUE(SaveService::IsSaving());
+    EXPECT_EQ(broken->entries().at("saveData.LastReachedLevel"), "5");
+    EXPECT_EQ(broken->entries().at("CustomizationButton.IsSelectedBefore.1"), "true");
+    EXPECT_EQ(broken->entries().count("gold.Amount"), 0u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{SaveService::savingAgainError}) << "and once when it clears";
+
+    // A flush alone writes what is kept, once the store takes it.
+    broken->broken = true;
+    SaveService::Set<int>("gold.Amount", 7);
+    broken->broken = false;
+    EXPECT_TRUE(SaveService::Flush());
+    EXPECT_EQ(broken->entries().at("gold.Amount"), "7");
+}
+
+TEST_F(SaveServiceTest, AStoreThatCannotSaveIsNotSavingEvenWhileItsWritesSucceed) {
+    Services::SetStore(std::make_shared<MemoryKeyValueStore>(false));
+    SaveService::Set<int>("gold.Amount", 1);
+    EXPECT_EQ(SaveService::Get<int>("gold.Amount", 0), 1);
+    EXPECT_FALSE(SaveService::IsSaving());
+}
+
+TEST_F(SaveServiceTest, TheNoticeShowsWhileProgressIsNotSavedAndRetriesTheKeptValues) {
+    auto broken = std::make_shared<testing_support::BrokenStore>();
+    Services::SetStore(broken);
+    auto& saver = CreateNode("Canvas").AddComponent<SaveNotice>();
+    saver.notice.Reset(&CreateNode("Notice"));
+    Step();
+    EXPECT_FALSE(saver.notice->activeSelf());
+
+    SaveService::Set<int>("gold.Amount", 120);
+    Step();
+    EXPECT_TRUE(saver.notice->activeSelf());
+    broken->broken = false;
+    StepSeconds(4);
+    EXPECT_TRUE(saver.notice->activeSelf()) << "the next retry is five seconds after the last";
+    StepSeconds(1.1);
+    EXPECT_FALSE(saver.notice->activeSelf());
+    EXPECT_EQ(broken->entries().at("gold.Amount"), "120") << "written without another write";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/MemoryAnalyticsSdk.h"
 #include "platform/services/Services.h"
+#include "support/BrokenStore.h"
 #include "support/FlowFixture.h"
 
 namespace {
@@ -256,6 +258,39 @@ TEST_F(UIManagerTest, UndoWithNothingToTakeBackCostsNothingAndSpentHealthsCloseI
     EXPECT_EQ(flow->ErrorCount, 0);
     EXPECT_FALSE(flow->healths[0]->GetChild(0)->activeSelf());
     EXPECT_TRUE(flow->undoButton->interactable);
+}
+
+// With a save that cannot be written the game goes on with what it meant to store.
+TEST_F(UIManagerTest, AWonLevelLeadsToTheNextOneWhileTheSaveCannotBeWritten) {
+    auto broken = std::make_shared<testing_support::BrokenStore>();
+    platform::Services::SetStore(broken);
+    Step();
+    flow->OnPlay(0);
+    for (int next : {1, 2}) {
+        flow->Win();
+        flow->Continue();
+        EXPECT_EQ(UIManager::CurrentLevel, next);
+        EXPECT_EQ(UIManager::LastReachedLevel(), next);
+        flow->lastEndScreenTween.Kill();
+    }
+    EXPECT_TRUE(broken->entries().empty());
+}
+
+// Prices are content: the most negative one has no int negation.
+TEST_F(UIManagerTest, SkippingWithAPriceAtTheIntLimitsKeepsGoldInRange) {
+    const std::pair<int, int> cases[] = {{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+                                         {std::numeric_limits<int>::max(), 100 - std::numeric_limits<int>::max()}};
+    Step();
+    for (const auto& [price, after] : cases) {
+        SCOPED_TRACE(price);
+        flow->skipLevelCost = price;
+        gold->SetAmount(100);
+        flow->OnPlay(0);
+        flow->Lose();
+        StepSeconds(1.1);
+        flow->SkipLevel();
+        EXPECT_EQ(gold->Amount(), after);
+    }
 }
 
 TEST_F(UIManagerTest, TimerTextShowsWholeMinutesAndSeconds) {

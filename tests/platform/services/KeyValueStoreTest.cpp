@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,6 +232,48 @@ TEST_F(KeyValueStoreTest, FileBackendsWriteTheSaveIntoTheDataFolder) {
     EXPECT_TRUE(fs::exists(file()));
     EXPECT_FALSE(Services::store().HasKey("saveData.LastReachedLevel")) << "back on the in-memory default";
     EXPECT_EQ(SqliteKeyValueStore::Open(data.path())->GetString("saveData.LastReachedLevel"), "4");
+}
+
+/// Limits the files this (child) process may write to `bytes`, as a full disk would:
+/// growing a file past it fails (EFBIG) instead of raising SIGXFSZ.
+void LimitFileSize(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Root writes through file modes, so an unwritable disk is made by a file-size limit.
+TEST_F(KeyValueStoreTest, AReadableSaveThatCannotBeWrittenOpensReadOnlyWithItsProgress) {
+    ASSERT_TRUE(SqliteKeyValueStore::Open(data.path())->SetString("saveData.LastReachedLevel", "6"));
+    const int code = RunInChild([&] {
+        LimitFileSize(0);
+        auto store = SqliteKeyValueStore::Open(data.path());
+        if (!store) return 1;
+        if (store->GetString("saveData.LastReachedLevel") != "6" || !store->HasKey("saveData.LastReachedLevel")) return 2;
+        if (store->Saves() || store->SetString("saveData.LastReachedLevel", "7") || store->DeleteKey("x")) return 3;
+        const auto errors = log.Errors();
+        if (errors.size() != 1 || errors[0].find("opened it read-only") == std::string::npos) return 4;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(SqliteKeyValueStore::Open(data.path())->GetString("saveData.LastReachedLevel"), "6");
+    EXPECT_EQ(OnlyAside(data.path()), fs::path()) << "a good save is never moved aside";
+}
+
+TEST_F(KeyValueStoreTest, AFullDiskFailsEveryWriteWithOneLineUntilAWriteSucceeds) {
+    const int code = RunInChild([&] {
+        auto store = SqliteKeyValueStore::Open(data.path());
+        if (!store || !store->SetString("a", "1")) return 1;
+        LimitFileSize(static_cast<rlim_t>(fs::file_size(data.path() / "save.db-wal")));
+        log.Clear();
+        for (int i = 0; i < 20; ++i)
+            if (store->SetString("a", std::string(5000, 'x'))) return 2;
+        if (log.Errors().size() != 1) return 3;
+        LimitFileSize(RLIM_INFINITY);
+        if (!store->SetString("a", "2") || store->GetString("a") != "2") return 4;
+        return log.Errors().size() == 1 ? 0 : 5;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace
