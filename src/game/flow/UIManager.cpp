@@ -536,7 +536,10 @@ bool UIManager::CanUndo() const {
 void UIManager::Undo() {
     // Nothing to take back (or no gold, or no health left): the press costs nothing.
     if (!CanUndo()) return;
-    if (goldCurrency) goldCurrency->AddCurrency(-undoCost);
+    // Negated in 64 bits, as the skip price is: content may set any int.
+    if (goldCurrency)
+        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(
+            -static_cast<std::int64_t>(undoCost), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     undoRequested = true;
 }
 

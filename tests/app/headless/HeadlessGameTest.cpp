@@ -32,21 +32,22 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-// LEVEL 1 of the shipped game is won by one tap on its car (its replay's tap); the
-// win screen opens at 5.5 s with COLLECT at (270, 265) and WATCH AD at (270, 185) in
-// the default 540 x 960 screen.
-const std::string kWinLevelOne = "--headless --frames 720 --tap 1.01:183.61,466.81 ";
+// LEVEL 1 of the shipped game is its car tutorial, won by tapping the car under the
+// hand, then the second one; the win screen opens at 5.95 s, its COLLECT (shown from
+// 7.15 s) at (270, 265) and WATCH AD at (270, 185) in the default 540 x 960 screen.
+const std::string kWinLevelOne = "--tap 1.3:183.61,466.81 --tap 2.1:252,552 ";
+const std::string kGame = "--headless --frames 720 " + kWinLevelOne;
 
 TEST(HeadlessGame, TheWinScreensTwoGoldButtonsPressedOftenPayOnceAndContinueOnce) {
     const std::string orders[] = {
         // WATCH AD while the bar moves, again, then COLLECT once it shows, then WATCH AD.
-        "--tap 5.6:270,185 --tap 6.0:270,185 --tap 7.0:270,265 --tap 7.5:270,185",
+        "--tap 6.1:270,185 --tap 6.5:270,185 --tap 7.5:270,265 --tap 8.0:270,185",
         // COLLECT as soon as it shows, then WATCH AD three times.
-        "--tap 6.8:270,265 --tap 7.0:270,185 --tap 7.2:270,185 --tap 7.4:270,185 --tap 7.6:270,265",
+        "--tap 7.3:270,265 --tap 7.5:270,185 --tap 7.7:270,185 --tap 7.9:270,185 --tap 8.1:270,265",
     };
     for (const std::string& taps : orders) {
         SCOPED_TRACE(taps);
-        const auto run = GameProcess::Run(kWinLevelOne + taps);
+        const auto run = GameProcess::Run(kGame + taps);
         ASSERT_EQ(run.exitCode, 0) << run.text;
         EXPECT_EQ(Count(run.text, "gold collected: +100, gold 100\n"), 1u) << run.text;
         EXPECT_EQ(Count(run.text, "gold collected"), 1u) << run.text;
@@ -57,7 +58,7 @@ TEST(HeadlessGame, TheWinScreensTwoGoldButtonsPressedOftenPayOnceAndContinueOnce
 }
 
 TEST(HeadlessGame, WithoutTapsToComeTheRunCollectsTheGoldItself) {
-    const auto run = GameProcess::Run(kWinLevelOne);
+    const auto run = GameProcess::Run(kGame);
     ASSERT_EQ(run.exitCode, 0) << run.text;
     EXPECT_EQ(Count(run.text, "gold collected: +100, gold 100\n"), 1u) << run.text;
     EXPECT_EQ(Count(run.text, "start: LEVEL 2 (index 1)"), 1u) << run.text;
@@ -69,7 +70,7 @@ TEST(HeadlessGame, AnUndoBringsTheLevelBackToJustBeforeTheLastTapForItsPrice) {
     testing_support::TempDataFolder data;
     const std::string game = "--headless --data '" + data.path().string() + "' ";
     // Gold first: LEVEL 1 won and its gold collected.
-    ASSERT_EQ(GameProcess::Run(game + "--frames 720 --tap 1.01:183.61,466.81").exitCode, 0);
+    ASSERT_EQ(GameProcess::Run(game + "--frames 720 " + kWinLevelOne).exitCode, 0);
     const std::filesystem::path saved = data.path() / "save.db";
     const std::filesystem::path copy = data.path() / "save.copy";
     std::filesystem::copy_file(saved, copy);
