@@ -55,6 +55,7 @@ int RunHeadless(const Options& given) {
         platform::Application::SetDataFolder(options.data);
         if (!platform::Application::CreateFolder(options.data)) return 1;
         platform::Services::UseFileBackends(options.data);
+        platform::Log::OpenFile(std::filesystem::path(options.data) / "crashroads.log");
     }
     auto script = std::make_shared<TapScript>();
     if (!ReadTaps(options, *script)) return 2;

@@ -6,12 +6,14 @@
 #include "app/PendingUndo.h"
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/render/PictureRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/Application.h"
@@ -57,6 +59,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     frameRenderer = std::make_unique<frontend::FrameRenderer>();
     frameRenderer->SetContentFolder(options.content);
     platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(*frameRenderer));
+    platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
     script = std::make_shared<TapScript>();
     if (!script->AddAll(options.taps, options.tapsFile, options.width, options.height, error)) return false;
     platform::Input::SetSource(script);

@@ -32,6 +32,9 @@ std::string UsageText() {
     return "usage: crashroads [options]\n"
            "  --help              show this help and exit\n"
            "  --version           print the version and exit\n"
+           "  --verbose           show every log line on the terminal, debug lines included (default:\n"
+           "                      warnings and errors; the window run logs everything to crashroads.log\n"
+           "                      in the data folder)\n"
            "  --headless          run the game without a window\n"
            "  --frames N          headless: number of frames to run (default 600)\n"
            "  --seed S            headless: seed of the random source (default 1)\n"
@@ -68,7 +71,10 @@ std::string UsageText() {
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: seconds to run before it is taken (default 0)\n"
            "  --size WxH          screenshot: size in pixels (default 540x960)\n"
-           "With no mode, the game opens in a window.\n";
+           "With no mode, the game opens in a window. Controls: click (or tap) cars and buttons;\n"
+           "drag or turn the mouse wheel to scroll the level list; Escape pauses a level (resume,\n"
+           "restart, menu), closes the skins screen and the settings, and resumes from the pause;\n"
+           "F12 saves a screenshot of the level to Screenshots/ beside the data folder.\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -85,6 +91,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         std::string_view v;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--version") {
             options.version = true;
         } else if (arg == "--headless") {

@@ -13,6 +13,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    /// Every log line on the terminal (debug lines too), not only warnings and errors.
+    bool verbose = false;
     int frames = 600;
     std::uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;

@@ -8,16 +8,19 @@
 #include "app/SceneSetup.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
 #include "frontend/window/FramePacer.h"
 #include "frontend/window/GameWindow.h"
 #include "frontend/window/GlfwInput.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/PortraitBox.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/render/PictureRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
@@ -39,6 +42,9 @@ int RunWindow(const Options& options) {
     platform::Statics::ResetAll();
     platform::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     platform::Services::UseFileBackends(platform::Application::dataFolder());
+    // Every line, debug ones too, for a look after the run; the terminal stays quiet.
+    if (platform::Application::CreateFolder(platform::Application::dataFolder()))
+        platform::Log::OpenFile(platform::Application::dataFolder() / "crashroads.log");
     frontend::OpenAlAudioDevice::Install();
     // The desktop window is where the player may quit from the settings.
     platform::Application::setCanQuit(true);
@@ -52,6 +58,7 @@ int RunWindow(const Options& options) {
         frontend::FrameRenderer renderer;
         renderer.SetContentFolder(options.content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
+        platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
         platform::Input::SetSource(std::make_shared<frontend::GlfwInput>(window->handle()));
         platform::Input::SetScreenBox(box);
         SceneSetup setup;
@@ -88,6 +95,7 @@ int RunWindow(const Options& options) {
         // The input source and capture hold the window and the renderer: let go first.
         platform::Statics::ResetAll();
     }
+    platform::Log::CloseFile();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "app/ReplayRun.h"
 #include "app/ScreenshotRun.h"
 #include "app/WindowRun.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         std::printf("crashroads %s\n", CRASHROADS_VERSION);
         return 0;
     }
+    if (options.verbose) platform::Log::SetTerminalLevel(platform::LogLevel::Debug);
     if (!options.screenshot.empty()) return app::RunScreenshot(options);
     if (options.headless && !options.replay.empty()) return app::RunReplay(options);
     if (options.headless && options.check) return app::RunLevelCheck(options);

@@ -21,10 +21,7 @@ inline constexpr platform::Color kWhite{1, 1, 1, 1};
 inline constexpr platform::Color kSoft{0.78f, 0.84f, 0.96f, 1};
 inline constexpr platform::Color kClear{0, 0, 0, 0};
 
-/// Skin swatches (feature pictures and skin previews), cycled past the last.
-inline constexpr platform::Color kSkinColors[] = {
-    {0.93f, 0.27f, 0.25f, 1}, {0.20f, 0.55f, 0.95f, 1}, {0.25f, 0.80f, 0.40f, 1}, {1.00f, 0.75f, 0.15f, 1},
-    {0.65f, 0.38f, 0.92f, 1}, {0.15f, 0.80f, 0.80f, 1}, {1.00f, 0.50f, 0.70f, 1}, {0.55f, 0.58f, 0.62f, 1}};
-
-/// The name of skin `i`'s swatch picture.
-inline std::string SkinPicture(std::size_t i) { return "Skin" + std::to_string(i % std::size(kSkinColors)); }
+/// The name of skin `i`'s swatch picture, a rounded square in the body's paint.
+inline std::string SkinPicture(std::size_t i) { return "Skin" + std::to_string(i); }
+/// The swatch of a button with no skin yet ("Comming soon").
+inline constexpr const char* kSoonPicture = "SkinSoon";

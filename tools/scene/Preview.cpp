@@ -1,10 +1,10 @@
 // crashroads-scene-preview: draws the game scene's screens offscreen to PNG files
-// so the interface can be looked at without a window: the menu, the skins, a level,
-// its win screen and a lost level's screen.
+// so the interface can be looked at without a window: the menu, the settings, the
+// skins, a level, its pause panel, the win screen and the lose screen.
 //
 //   crashroads-scene-preview [--content DIR] [--scene FILE] [--out DIR] [--width W] [--height H]
 //
-// --content defaults to the content folder the build made.
+// --content defaults to the content folder the build made, --out to a folder in the build tree.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +15,13 @@
 
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
 #include "game/GameTypes.h"
 #include "game/economy/CustomizationManager.h"
+#include "game/flow/PausePanel.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
-#include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
@@ -29,35 +31,88 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/render/PictureRenderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 
 namespace {
 
-CarWithAI* CarNamed(platform::Scene& scene, const std::string& name) {
-    for (CarWithAI* car : scene.FindObjectsOfType<CarWithAI>())
-        if (car->node().name == name) return car;
-    return nullptr;
+const char* const kUsage =
+    "usage: crashroads-scene-preview [--content DIR] [--scene FILE] [--out DIR] [--width W] [--height H]\n"
+    "  Draws the game scene's screens offscreen to menu.png, settings.png, skins.png, game.png,\n"
+    "  pause.png, win.png and lose.png in DIR.\n"
+    "  Defaults: --content the content the build made, --scene scenes/Game.json,\n"
+    "            --out " CRASHROADS_PREVIEW_FOLDER ", --width 540 --height 960\n";
+
+struct PreviewOptions {
+    std::string content = platform::DefaultContentFolder();
+    std::string scene = "scenes/Game.json";
+    std::string out = CRASHROADS_PREVIEW_FOLDER;
+    int width = 540;
+    int height = 960;
+    bool help = false;
+};
+
+/// False with `error` set for a bad command line.
+bool Parse(int argc, char** argv, PreviewOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return true;
+        }
+        if (arg != "--content" && arg != "--scene" && arg != "--out" && arg != "--width" && arg != "--height") {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+        if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+            error = std::string(arg) + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--content") o.content = value;
+        else if (arg == "--scene") o.scene = value;
+        else if (arg == "--out") o.out = value;
+        else {
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (!end || *end != '\0' || n < 16 || n > 8192) {
+                error = std::string(arg) + " needs a whole number of pixels from 16 to 8192, not '" + value + "'";
+                return false;
+            }
+            (arg == "--width" ? o.width : o.height) = static_cast<int>(n);
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string content = platform::DefaultContentFolder(), scenePath = "scenes/Game.json", out = ".";
-    int width = 540, height = 960;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string_view arg = argv[i];
-        if (arg == "--content") content = argv[i + 1];
-        else if (arg == "--scene") scenePath = argv[i + 1];
-        else if (arg == "--out") out = argv[i + 1];
-        else if (arg == "--width") width = std::atoi(argv[i + 1]);
-        else if (arg == "--height") height = std::atoi(argv[i + 1]);
+    PreviewOptions options;
+    std::string error;
+    if (!Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "crashroads-scene-preview: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const std::string& content = options.content;
+    const std::string& scenePath = options.scene;
+    const int width = options.width, height = options.height;
+    std::error_code made;
+    std::filesystem::create_directories(options.out, made);
+    if (made) {
+        std::fprintf(stderr, "crashroads-scene-preview: cannot make the folder %s: %s\n", options.out.c_str(),
+                     made.message().c_str());
+        return 1;
     }
     platform::Statics::ResetAll();
     platform::Random::InitState(1);
     platform::Screen::SetSize(width, height);
-    std::string error;
     auto context = frontend::EglContext::Create(error);
     if (!context) {
         std::fprintf(stderr, "crashroads-scene-preview: cannot render offscreen: %s\n", error.c_str());
@@ -69,6 +124,7 @@ int main(int argc, char** argv) {
         frontend::FrameRenderer renderer;
         renderer.SetContentFolder(content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
+        platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
         platform::AssetDatabase assets(content);
         platform::Scene scene;
         platform::Engine engine(scene);
@@ -81,26 +137,34 @@ int main(int argc, char** argv) {
         engine.render = [&] { renderer.Render(scene, width, height); };
         auto shot = [&](const char* name, double seconds) {
             engine.RunFor(seconds, 1.0f / 60.0f);
-            const std::filesystem::path file = std::filesystem::path(out) / (std::string(name) + ".png");
+            const std::filesystem::path file = std::filesystem::path(options.out) / (std::string(name) + ".png");
             if (!platform::Services::screenCapture().CaptureToFile(file)) status = 1;
             else std::printf("%s\n", file.string().c_str());
         };
         shot("menu", 0.2);
+        if (auto* settings = scene.FindFirstObjectOfType<SettingsPanel>()) {
+            settings->Open();
+            shot("settings", 0.1);
+            settings->Close();
+        }
         flow->customizationManager->SetActive(true);
         shot("skins", 0.2);
         flow->customizationManager->SetActive(false);
         flow->playButton->Click();
-        shot("game", 0.9);
-        if (CarWithAI* car = CarNamed(scene, "Waiting")) car->OnTap();
-        shot("crash", 0.6);
+        shot("game", 1.5);
+        if (auto* pause = scene.FindFirstObjectOfType<PausePanel>(); pause && pause->Open()) {
+            shot("pause", 0.1);
+            pause->Resume();
+        }
+        // The end screens through the flow itself, whatever the level's cars do: the
+        // win screen once its bar has filled, the lose screen once it shows.
+        flow->Win();
         shot("win", 4.6);
-        flow->Menu();
-        engine.RunFor(0.1, 1.0f / 60.0f);
-        flow->OnPlay(1);  // the stand-in catalogue's one-move level: a tap that cannot win
-        engine.RunFor(1.5, 1.0f / 60.0f);
-        for (CarWithAI* car : scene.FindObjectsOfType<CarWithAI>())
-            if (flow->MoveCount > 0 && !car->IsCrashed) car->OnTap();
-        shot("lose", 9);
+        // On as a player goes: the gold, the next level, and that one lost.
+        flow->get->Click();
+        engine.RunFor(3, 1.0f / 60.0f);
+        flow->Lose();
+        shot("lose", 1.3);
         platform::Routines::Clear();
     }
     platform::Statics::ResetAll();

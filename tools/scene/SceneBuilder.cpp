@@ -29,6 +29,7 @@
 #include "game/levels/LevelListManager.h"
 #include "game/services/SDKManager.h"
 #include "game/tutorial/ExampleService.h"
+#include "game/vehicles/CarBodyMesh.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/OffScreenIndicator.h"
@@ -81,6 +82,43 @@ std::string DisplayName(const std::string& stem) {
         start = false;
     }
     return out;
+}
+
+/// The nearest of a few colour words a player would use for a car's paint.
+const char* ColourName(const Color& paint) {
+    struct Named {
+        const char* name;
+        Color color;
+    };
+    static const Named names[] = {{"Red", {0.86f, 0.22f, 0.2f}},    {"Orange", {0.95f, 0.55f, 0.15f}},
+                                  {"Yellow", {0.98f, 0.8f, 0.12f}}, {"Green", {0.25f, 0.7f, 0.3f}},
+                                  {"Teal", {0.12f, 0.6f, 0.7f}},    {"Blue", {0.2f, 0.42f, 0.86f}},
+                                  {"Purple", {0.56f, 0.3f, 0.82f}}, {"Pink", {0.95f, 0.5f, 0.7f}},
+                                  {"White", {0.94f, 0.94f, 0.92f}}, {"Silver", {0.72f, 0.74f, 0.78f}},
+                                  {"Grey", {0.45f, 0.46f, 0.5f}},   {"Black", {0.1f, 0.1f, 0.12f}}};
+    const Named* best = &names[0];
+    float bestDistance = 1e9f;
+    for (const Named& n : names) {
+        const float dr = paint.r - n.color.r, dg = paint.g - n.color.g, db = paint.b - n.color.b;
+        const float distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = &n;
+        }
+    }
+    return best->name;
+}
+
+const char* StyleName(CarBodyGeometry::Style style) {
+    switch (style) {
+        case CarBodyGeometry::Style::HATCHBACK: return "Hatchback";
+        case CarBodyGeometry::Style::SEDAN: return "Sedan";
+        case CarBodyGeometry::Style::PICKUP: return "Pickup";
+        case CarBodyGeometry::Style::VAN: return "Van";
+        case CarBodyGeometry::Style::SPORTS: return "Sports Car";
+        case CarBodyGeometry::Style::TRUCK: return "Truck";
+    }
+    return "Car";
 }
 
 bool ReadDifficulty(const std::string& name, LevelDifficulty& out) {
@@ -142,19 +180,21 @@ bool SceneBuilder::WriteOwnAssets(std::string& error) {
     const Color white = kWhite;
     std::vector<UiPictures::Picture> pictures = {
         UiPictures::Rounded("Rounded", 96, 30, white),
+        UiPictures::Pill("Pill", 256, 64, white),
         UiPictures::Rounded("Panel", 256, 22, white),
         UiPictures::Frame("Frame", 96, 26, 9, white),
         UiPictures::Disc("Disc", 64, white),
         UiPictures::Coin("Coin", 64),
         UiPictures::Arrow("Arrow", 64, white),
-        UiPictures::Rounded("LevelLocked", 96, 30, Color(0.36f, 0.40f, 0.52f, 1)),
-        UiPictures::Rounded("LevelPlayed", 96, 30, kGreen),
-        UiPictures::Rounded("LevelCurrent", 96, 30, kYellow),
+        UiPictures::Pill("LevelLocked", 256, 64, Color(0.36f, 0.40f, 0.52f, 1)),
+        UiPictures::Pill("LevelPlayed", 256, 64, kGreen),
+        UiPictures::Pill("LevelCurrent", 256, 64, kYellow),
         UiPictures::Rounded("FeatureBack", 96, 22, Color(0.09f, 0.12f, 0.24f, 1)),
         UiPictures::Hand("Hand"),
     };
-    for (std::size_t i = 0; i < std::size(kSkinColors); ++i)
-        pictures.push_back(UiPictures::Rounded(SkinPicture(i), 96, 22, kSkinColors[i]));
+    for (std::size_t i = 0; i < skins.size(); ++i)
+        pictures.push_back(UiPictures::Rounded(SkinPicture(i), 96, 22, skins[i].paint));
+    pictures.push_back(UiPictures::Rounded(kSoonPicture, 96, 22, Color(0.42f, 0.45f, 0.52f, 1)));
     if (!UiPictures::Write(options.content, pictures, registry, error)) return false;
     for (const auto& p : pictures) {
         pictureNames.push_back(p.name);
@@ -208,9 +248,11 @@ std::unique_ptr<Node> SceneBuilder::BuildLevelButton() const {
     SetActive(road.node(), false);
     level.roadOutline.Reset(&road.node());
 
-    ui.Label(*root, "Caption", {{0, 0.5f}, {0, 0.5f}}, {200, 0}, {200, 60}, "LEVEL", 40, Color(1, 1, 1, 0.85f), true,
-             Align::MiddleLeft);
-    level.LevelText.Reset(&ui.Label(*root, "Number", UiKit::centre, {0, 0}, {300, 140}, "1", 84, kWhite));
+    // "LEVEL" ends where the number begins, with a gap: two-digit numbers grow to the right.
+    ui.Label(*root, "Caption", UiKit::centre, {-110, 0}, {200, 60}, "LEVEL", 40, Color(1, 1, 1, 0.85f), true,
+             Align::MiddleRight);
+    level.LevelText.Reset(
+        &ui.Label(*root, "Number", UiKit::centre, {142, 0}, {260, 140}, "1", 84, kWhite, true, Align::MiddleLeft));
 
     platform::Image& lock = ui.Box(*root, "Lock", {{1, 0.5f}, {1, 0.5f}}, {-80, 0}, {96, 96},
                                    Color(0.1f, 0.12f, 0.2f, 0.9f), Sprite("Disc"));
@@ -252,7 +294,16 @@ bool SceneBuilder::LoadInputs(std::string& error) {
             error = options.bodies + "/" + stem + ".json: its root carries no CarSkin";
             return false;
         }
-        skins.push_back({DisplayName(stem), platform::TemplateRef<CarSkin>(templ)});
+        // Named by what the player sees: the paint's colour and the kind of car; a
+        // body without a painted shell keeps its file's name and a neutral swatch.
+        const CarBodyMesh* shell = nullptr;
+        for (const CarBodyMesh* piece : templ->root()->GetComponentsInChildren<CarBodyMesh>(true))
+            if (!shell && piece->part == CarBodyMesh::Part::BODY) shell = piece;
+        if (shell)
+            skins.push_back({std::string(ColourName(shell->paint)) + " " + StyleName(shell->style),
+                             platform::TemplateRef<CarSkin>(templ), shell->paint});
+        else
+            skins.push_back({DisplayName(stem), platform::TemplateRef<CarSkin>(templ), Color(0.6f, 0.63f, 0.7f, 1)});
     }
     return true;
 }
@@ -273,7 +324,6 @@ bool SceneBuilder::LoadSceneInputs(std::string& error) {
         error = options.catalogue + "#/levels: needs at least one level";
         return false;
     }
-    if (!LoadInputs(error)) return false;
     truck = Load<platform::Template>(options.truck, error);
     if (!truck) return false;
     if (!truck->root() || !truck->root()->GetComponent<CarSkin>()) {
@@ -471,7 +521,8 @@ UIManager& SceneBuilder::BuildFlow(Node& canvasNode, LevelListManager& catalogue
 
 bool SceneBuilder::Run(std::string& error) {
     assets = std::make_unique<platform::AssetDatabase>(options.content, registry);
-    if (!WriteOwnAssets(error)) return false;
+    // The bodies first: their paints colour the skin swatches.
+    if (!LoadInputs(error) || !WriteOwnAssets(error)) return false;
     std::unique_ptr<Node> root = BuildScene(error);
     if (!root) return false;
     const std::string text = platform::ContentWriter::WriteTree(*root, nullptr, registry, error, options.out);

@@ -61,6 +61,7 @@ ScreenBuilder::ScreenBuilder(SpriteLookup lookup, const std::vector<Skin>& skinL
       gold(std::move(targets.gold)),
       tutorials(targets.tutorials) {
     ui.rounded = Sprite("Rounded");
+    ui.pill = Sprite("Pill");
 }
 
 void ScreenBuilder::Build() {
@@ -266,12 +267,20 @@ void ScreenBuilder::BuildCustomizationScreen() {
         const glm::vec2 inner{440, cell - 30};
         platform::Image& standard = ui.Box(face.node(), "Frame", UiKit::centre, {0, 0}, inner, kSoft, Sprite("Frame"));
         skin.standerdFrame.Reset(&standard.node());
-        ui.Box(face.node(), "Preview", UiKit::centre, {0, 30}, {200, std::max(60.0f, cell - 190)}, kWhite,
-               Sprite(SkinPicture(i)));
+        // The swatch in the body's paint; the game draws the body itself over it where it can.
+        const float side = std::max(60.0f, cell - 150);
+        platform::Image& preview = ui.Box(face.node(), "Preview", UiKit::centre, {0, 25}, {side * 1.4f, side}, kWhite,
+                                          Sprite(real ? SkinPicture(i) : std::string(kSoonPicture)));
+        preview.preserveAspect = true;
+        skin.preview.Reset(&preview);
         skin.nameText.Reset(&ui.Label(face.node(), "Name", UiKit::bottom, {0, 45}, {420, 60},
                                       real ? skins[i].name : "", 44, kWhite));
-        Node& locked = ui.Box(face.node(), "Locked", UiKit::centre, {0, 0}, inner, Color(0.03f, 0.04f, 0.1f, 0.78f)).node();
-        ui.Box(locked, "Lock", UiKit::centre, {0, 30}, {100, 100}, Color(0.3f, 0.34f, 0.46f, 1), Sprite("Disc"));
+        // Locked: the card darkened with a padlock over the car, and when it unlocks.
+        Node& locked = ui.Box(face.node(), "Locked", UiKit::centre, {0, 0}, inner, Color(0.03f, 0.04f, 0.1f, 0.8f)).node();
+        platform::Image& lock =
+            ui.Box(locked, "Lock", UiKit::centre, {0, 25}, {110, 110}, Color(0.1f, 0.12f, 0.2f, 0.95f), Sprite("Disc"));
+        ui.Box(lock.node(), "Shackle", UiKit::centre, {0, 14}, {44, 50}, kSoft, Sprite("Frame"));
+        ui.Box(lock.node(), "Body", UiKit::centre, {0, -14}, {58, 42}, kSoft, Sprite("Rounded"));
         // The caption the button writes at its start, so the closed screen reads right too.
         const std::string caption = skin.unlockLevel == -1 ? std::string("Comming soon")
                                                            : "Unlocks at Level " + std::to_string(skin.unlockLevel);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiKit.h"
+#include "platform/math/Color.h"
 #include "platform/content/TemplateRef.h"
 
 namespace platform {
@@ -32,6 +33,8 @@ public:
     struct Skin {
         std::string name;
         platform::TemplateRef<CarSkin> body;
+        /// The body's paint, for its swatch.
+        platform::Color paint;
     };
     /// Finds an interface picture by name (null when there is none).
     using SpriteLookup = std::function<platform::Sprite*(const std::string&)>;

@@ -73,7 +73,7 @@ platform::Text& UiKit::FillLabel(Node& parent, const std::string& name, const st
 
 platform::Button& UiKit::Button(Node& parent, const std::string& name, Anchor anchor, glm::vec2 position,
                                 glm::vec2 size, Color color, const std::string& caption, float fontSize) const {
-    platform::Image& image = Box(parent, name, anchor, position, size, color);
+    platform::Image& image = Box(parent, name, anchor, position, size, color, pill);
     auto& button = image.node().AddComponent<platform::Button>();
     if (!caption.empty()) FillLabel(image.node(), "Caption", caption, fontSize, labelColor);
     return button;

@@ -28,8 +28,10 @@ public:
     };
     static const Anchor centre, top, bottom, topLeft, topRight, left, right;
 
-    /// The rounded sprite buttons and panels use; null draws plain rectangles.
+    /// The rounded sprite boxes use; null draws plain rectangles.
     platform::Sprite* rounded = nullptr;
+    /// The capsule buttons use; null falls back to `rounded`.
+    platform::Sprite* pill = nullptr;
     /// Colour of the captions Button makes.
     platform::Color labelColor = platform::Color::white();
 

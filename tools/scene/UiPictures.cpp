@@ -61,6 +61,15 @@ UiPictures::Picture UiPictures::Frame(const std::string& name, int size, float r
     });
 }
 
+UiPictures::Picture UiPictures::Pill(const std::string& name, int width, int height, Color color) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height), r = h * 0.5f;
+    return Draw(name, width, height, [&](float x, float y) {
+        // Distance to the segment between the two end centres, less the radius.
+        const float along = std::clamp(x, r, w - r);
+        return WithAlpha(color, Coverage(std::hypot(x - along, y - r) - r + 0.5f));
+    });
+}
+
 UiPictures::Picture UiPictures::Disc(const std::string& name, int size, Color color) {
     const float r = static_cast<float>(size) * 0.5f;
     return Draw(name, size, size,

@@ -36,6 +36,9 @@ public:
     static Picture Rounded(const std::string& name, int size, float radius, platform::Color color);
     /// A rounded border `thickness` wide with a clear inside.
     static Picture Frame(const std::string& name, int size, float radius, float thickness, platform::Color color);
+    /// A capsule `width` × `height` with fully round ends: stretched over a button of
+    /// about its shape, the ends stay round instead of turning into flat cuts.
+    static Picture Pill(const std::string& name, int width, int height, platform::Color color);
     static Picture Disc(const std::string& name, int size, platform::Color color);
     /// A gold coin with a darker rim and a raised centre.
     static Picture Coin(const std::string& name, int size);

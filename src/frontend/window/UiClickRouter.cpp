@@ -6,6 +6,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiRaycaster.h"
@@ -25,8 +26,34 @@ float UiClickRouter::DragThreshold() {
     return std::max(6.0f, 0.01f * static_cast<float>(platform::Screen::height()));
 }
 
+float UiClickRouter::WheelStep() { return 0.05f * static_cast<float>(platform::Screen::height()); }
+
+void UiClickRouter::Mark(const platform::Scene& scene, glm::vec2 point) {
+    const platform::UiHit hit = platform::UiRaycaster::Raycast(scene, point);
+    platform::Button* over = hit.clickable ? hit.button : nullptr;
+    if (hoveredButton.get() != over) {
+        if (hoveredButton) hoveredButton->hovered = false;
+        hoveredButton.Reset(over);
+    }
+    if (over) over->hovered = true;
+    // Pressed while held down on the button the press began on; a drag lets it go.
+    if (platform::Input::PointerPressed()) {
+        if (heldButton) heldButton->pressed = false;
+        heldButton.Reset(over);
+    }
+    const bool holding = platform::Input::PointerHeld() && !isDragging;
+    if (heldButton) heldButton->pressed = holding && heldButton.get() == over;
+    if (!platform::Input::PointerHeld()) heldButton.Reset();
+}
+
 platform::Button* UiClickRouter::Route(const platform::Scene& scene) {
     const glm::vec2 point = platform::Input::pointerPosition();
+    Mark(scene, point);
+    if (const float notches = platform::Input::wheel(); notches != 0) {
+        const platform::UiHit hit = platform::UiRaycaster::Raycast(scene, point);
+        // Up (away from the player) shows what lies above, as a drag downwards does.
+        if (platform::ScrollRect* view = ScrollViewAbove(hit.graphic)) view->ScrollBy(-notches * WheelStep());
+    }
     if (platform::Input::PointerPressed()) {
         scroll.Reset();
         isDragging = false;

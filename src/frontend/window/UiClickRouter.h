@@ -16,6 +16,8 @@ namespace frontend {
 /// engine's `pollInput` hook (after Input has been refreshed), so window clicks and
 /// scripted taps take the same path.
 ///
+/// The button under the pointer shows as hovered, and as pressed while the pointer is
+/// held down on it. The mouse wheel scrolls the scroll view under the pointer.
 /// A press on a button outside any scroll view clicks it at once (UiRaycaster::Click).
 /// A press inside a scroll view may start a drag: while the pointer is held, moving
 /// it further than a few pixels scrolls the view with the pointer and cancels the
@@ -30,9 +32,16 @@ public:
 
     /// Screen pixels the pointer must move before a press in a scroll view becomes a drag.
     static float DragThreshold();
+    /// Screen pixels one notch of the mouse wheel scrolls: about half a level button.
+    static float WheelStep();
 
 private:
+    /// Marks the button under the pointer (hovered, and pressed while held there).
+    void Mark(const platform::Scene& scene, glm::vec2 point);
+
     platform::Ref<platform::ScrollRect> scroll;
+    platform::Ref<platform::Button> hoveredButton;
+    platform::Ref<platform::Button> heldButton;
     glm::vec2 pressPoint{0, 0};
     glm::vec2 lastPoint{0, 0};
     bool isDragging = false;

@@ -30,6 +30,7 @@ void RegisterCatalogueTypes(platform::TypeRegistry& r) {
         .Field("standerdFrame", &CustomizationButton::standerdFrame)
         .Field("lockedText", &CustomizationButton::lockedText)
         .Field("nameText", &CustomizationButton::nameText)
+        .Field("preview", &CustomizationButton::preview)
         .Field("customizationManager", &CustomizationButton::customizationManager)
         .Method("OnSelectCustomization", &CustomizationButton::OnSelectCustomization);
     r.Component<ExitColorManager>("ExitColorManager").Field("colorList", &ExitColorManager::colorList);

@@ -11,6 +11,7 @@ using CarSkinTemplate = platform::TemplateRef<CarSkin>;
 
 namespace platform {
 class Button;
+class Image;
 class Node;
 class Text;
 }  // namespace platform
@@ -31,6 +32,8 @@ public:
     platform::Ref<platform::Node> standerdFrame;
     platform::Ref<platform::Text> lockedText;
     platform::Ref<platform::Text> nameText;
+    /// Shows the skin: a picture of its body in its paint where one can be drawn.
+    platform::Ref<platform::Image> preview;
     platform::Ref<CustomizationManager> customizationManager;
 
     static constexpr const char* savePrefix = "CustomizationButton";

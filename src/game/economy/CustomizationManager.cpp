@@ -5,7 +5,11 @@
 #include "game/flow/UIManager.h"
 #include "platform/core/Node.h"
 
+#include "platform/content/CopyTree.h"
 #include "platform/core/Log.h"
+#include "platform/render/PictureRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
@@ -59,6 +63,7 @@ void CustomizationManager::SetActive(bool isActive) {
         UIManager* flow = UIManager::Instance();
         if (flow && flow->skinNotification) flow->skinNotification->SetActive(false);
         UpdateAllButtons();
+        ShowPictures();
     }
     if (parent) parent->SetActive(isActive);
 }
@@ -72,6 +77,46 @@ void CustomizationManager::SelectCustomization(CustomizationButton& button) {
 void CustomizationManager::UpdateAllButtons() {
     for (const auto& button : buttons)
         if (button) button->UpdateButton();
+}
+
+platform::Sprite* CustomizationManager::PictureOf(std::size_t index) {
+    if (index >= buttons.size() || !buttons[index]) return nullptr;
+    pictures.resize(buttons.size());
+    pictureTried.resize(buttons.size(), false);
+    if (pictureTried[index]) return pictures[index].get();
+    platform::PictureRenderer* renderer = platform::PictureRenderer::current();
+    const platform::Node* body = buttons[index]->CarSkin.root();
+    if (!renderer || !body) return nullptr;  // asked again once a renderer is there
+    pictureTried[index] = true;
+    // A copy without what only a car on the road shows: arrows, shadow, outline.
+    std::unique_ptr<platform::Node> copy = platform::CopyTree(*body);
+    if (auto* skin = copy->GetComponent<CarSkin>()) {
+        if (skin->SelectorParent) skin->SelectorParent->SetActive(false);
+        if (skin->shadowPlane) skin->shadowPlane->SetActive(false);
+        if (skin->Outline) skin->Outline->setEnabled(false);
+    }
+    auto picture = std::make_shared<platform::Sprite>();
+    // The skin card's colour behind the car, so the picture sits on the card.
+    const platform::Color card(0.14f, 0.19f, 0.36f, 1);
+    if (renderer->Draw(*copy, card, pictureSize, pictureSize, *picture)) {
+        picture->pivot = {pictureSize * 0.5f, pictureSize * 0.5f};
+        pictures[index] = std::move(picture);
+    } else {
+        platform::Log::Warning(node().name + ": no picture of skin " + buttons[index]->ID + " could be drawn", this);
+    }
+    return pictures[index].get();
+}
+
+void CustomizationManager::ShowPictures() {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        CustomizationButton* button = buttons[i].get();
+        if (!button || !button->preview) continue;
+        if (platform::Sprite* picture = PictureOf(i)) {
+            button->preview->sprite.Reset(picture);
+            button->preview->color = platform::Color::white();
+            button->preview->preserveAspect = true;
+        }
+    }
 }
 
 void CustomizationManager::Awake() {

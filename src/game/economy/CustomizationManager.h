@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace platform {
 class Node;
+class Sprite;
 }
 
 class CustomizationButton;
@@ -52,6 +54,20 @@ public:
     void SetActive(bool isActive);
     void SelectCustomization(CustomizationButton& button);
     void UpdateAllButtons();
+    /// A picture of button `index`'s body in its paint, drawn offscreen the first time
+    /// it is asked for and kept; null where no picture renderer is installed or the
+    /// button has no body.
+    platform::Sprite* PictureOf(std::size_t index);
+    /// Puts the pictures on the buttons' previews (where they can be drawn).
+    void ShowPictures();
+
+    /// Side of the body pictures, in pixels.
+    static constexpr int pictureSize = 256;
 
     void Awake() override;
+
+private:
+    /// Per button, the picture drawn for it (null until drawn or when it cannot be).
+    std::vector<std::shared_ptr<platform::Sprite>> pictures;
+    std::vector<bool> pictureTried;
 };

@@ -50,7 +50,7 @@ void OrbitalCamera::Start() {
 
 void OrbitalCamera::Init(platform::Node* newTarget, float zoom, platform::Node* startPos) {
     if (startPos) {
-        platform::Log::Info("startPos", this);
+        platform::Log::Debug("startPos", this);
         node().SetPositionAndRotation(startPos->position(), startPos->rotation());
     }
     target = newTarget;

@@ -39,6 +39,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 platform::StaticReset UIManager::reset([] {
@@ -194,7 +195,7 @@ void UIManager::CreateGame(std::int32_t level) {
     if (levelContent->GameMode == ::GameMode::TIME) UpdateTime();
 
     const LevelDifficulty difficulty = levelListManager->LevelList.at(static_cast<std::size_t>(level)).LevelDifficulty;
-    platform::Log::Info(DifficultyName(difficulty), this);
+    platform::Log::Debug(DifficultyName(difficulty), this);
     SetText(difficultyLabel, difficulty == LevelDifficulty::HARD ? "HARD" : "");
     if (levelText) {
         levelText->node().SetActive(true);
@@ -365,6 +366,9 @@ void UIManager::ShowWinScreen() {
     if (back && at < backs.size()) back->sprite = backs[at];
     if (frame && at < frames.size()) frame->sprite = frames[at];
     if (content && at < contents.size()) content->sprite = contents[at];
+    // The feature's skin drawn from its body, where pictures can be drawn.
+    if (platform::Sprite* picture = content && customizationManager ? customizationManager->PictureOf(at + 1) : nullptr)
+        content->sprite.Reset(picture);
     if (at < faeatureNames.size()) SetText(featureName, faeatureNames[at]);
 
     const glm::vec2 heights = at < heightRanges.size() ? heightRanges[at] : glm::vec2(0);

@@ -18,7 +18,7 @@ void Train::OnTriggerEnter(platform::Collider& other) {
         return;
     }
     if (!generator->IsInScreen(car->node().position(), false)) return;
-    platform::Log::Info("CRASH", car);
+    platform::Log::Debug("CRASH", car);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
     car->Crash(node());
 }

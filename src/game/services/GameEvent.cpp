@@ -14,7 +14,7 @@ void GameEvent::UnregisterListener(IGameEventListener* listener) {
 }
 
 void GameEvent::Raise() {
-    if (logRaise) platform::Log::Info(name + " event raised", this);
+    if (logRaise) platform::Log::Debug(name + " event raised", this);
     // Walks the live list backwards: a listener removing itself only shifts the
     // entries already called, and one appended lies beyond the walk.
     for (int i = static_cast<int>(listeners.size()) - 1; i >= 0; --i) {

@@ -461,7 +461,7 @@ void CarWithAI::OnTap() {
 }
 
 void CarWithAI::Trigger() {
-    platform::Log::Info("Trigger", this);
+    platform::Log::Debug("Trigger", this);
     isTriggered = true;
 }
 
@@ -469,7 +469,7 @@ void CarWithAI::TriggerBehindCar() {
     // Without a level there is no chain window to be inside.
     const LevelContent* level = LevelContent::Instance();
     if (!level || platform::Time::time() > lastTapTime + level->TriggerTimePerTap) return;
-    platform::Log::Info("TriggerBehindCar", this);
+    platform::Log::Debug("TriggerBehindCar", this);
 
     CarSlot* slot = CurrentSlot();
     if (!slot) return;
@@ -522,7 +522,7 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
     if (generator && !generator->IsInScreen(b->node().position(), false) &&
         !generator->IsInScreen(a.node().position(), false))
         return;
-    platform::Log::Info("CRASH", this);
+    platform::Log::Debug("CRASH", this);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
     a.Crash(*b);
     b->Crash(a);
@@ -648,7 +648,7 @@ void CarWithAI::CreateBody() {
 }
 
 void CarWithAI::DebugLine(std::string_view suffix) const {
-    if (logOperations) platform::Log::Info(node().name + std::string(suffix), this);
+    if (logOperations) platform::Log::Debug(node().name + std::string(suffix), this);
 }
 
 Intersection* CarWithAI::IntersectionOf(const CarSlot& slot) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@ namespace platform {
 
 class Object;
 
-enum class LogLevel { Info, Error };
+/// In rising order of weight.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level;
@@ -19,19 +21,32 @@ struct LogEntry {
     const Object* context;
 };
 
-/// The game's log. Lines go to standard error unless a sink is installed; tests
-/// capture them with LogCapture.
+/// The game's log. Every line goes to the sink when one is installed (tests capture
+/// them all with LogCapture); otherwise to the log file, when one is open, at every
+/// level, and to standard error from the terminal level up (warnings by default).
 class Log {
 public:
+    /// What the game does step by step ("CRASH", "Trigger", ...): for the file and --verbose.
+    static void Debug(std::string_view message, const Object* context = nullptr);
     static void Info(std::string_view message, const Object* context = nullptr);
+    static void Warning(std::string_view message, const Object* context = nullptr);
     static void Error(std::string_view message, const Object* context = nullptr);
     static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
 
     using Sink = std::function<void(const LogEntry&)>;
-    /// Replaces the output; an empty sink restores standard error. Returns the old sink.
+    /// Replaces the output; an empty sink restores the file and standard error. Returns the old sink.
     static Sink SetSink(Sink sink);
-    /// Information lines are dropped (errors still print) while quiet; headless runs use it.
+    /// The lowest level standard error shows; Warning unless changed (--verbose: Debug).
+    static void SetTerminalLevel(LogLevel level);
+    static LogLevel terminalLevel();
+    /// Only errors reach standard error while quiet; false goes back to the terminal level.
     static void SetQuiet(bool quiet);
+    /// Starts a fresh log file that takes every line; false (logged) when it cannot be
+    /// written. An empty path closes it.
+    static bool OpenFile(const std::filesystem::path& file);
+    static void CloseFile() { OpenFile({}); }
+    /// Text of a level as lines show it: "debug", "info", "warning", "error".
+    static const char* LevelName(LogLevel level);
 };
 
 /// Collects every log line while it lives, and restores the previous sink after.

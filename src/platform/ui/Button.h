@@ -20,8 +20,14 @@ public:
     /// means the graphic on the button's own node.
     Ref<Graphic> targetGraphic;
     Color normalColor = Color::white();
+    /// Tint while the pointer rests on it (a mouse), and while it is held down on it.
+    Color highlightedColor{1.15f, 1.15f, 1.15f, 1};
+    Color pressedColor{0.72f, 0.72f, 0.72f, 1};
     /// Tint while the button cannot take clicks, so it shows as disabled, not hidden.
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// Where the pointer is, as the input router saw it this frame (not saved).
+    bool hovered = false;
+    bool pressed = false;
 
     /// Whether a click would be taken now.
     bool IsInteractable() const;
@@ -29,8 +35,12 @@ public:
     bool Click();
     /// The graphic the state tint applies to, or null.
     Graphic* target() const;
-    /// normalColor or disabledColor, by IsInteractable().
-    Color currentTint() const { return IsInteractable() ? normalColor : disabledColor; }
+    /// disabledColor when it cannot take clicks, else pressedColor, highlightedColor or
+    /// normalColor by the pointer.
+    Color currentTint() const {
+        if (!IsInteractable()) return disabledColor;
+        return pressed ? pressedColor : hovered ? highlightedColor : normalColor;
+    }
 };
 
 }  // namespace platform

@@ -76,6 +76,8 @@ void RegisterUiTypes(TypeRegistry& r) {
         .Field("interactable", &Button::interactable)
         .Field("targetGraphic", &Button::targetGraphic)
         .Field("normalColor", &Button::normalColor)
+        .Field("highlightedColor", &Button::highlightedColor)
+        .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor);
     r.Component<ScrollRect>("ScrollRect").Field("content", &ScrollRect::content).Field("viewport", &ScrollRect::viewport);
     r.Component<VerticalLayoutGroup>("VerticalLayoutGroup")

@@ -301,4 +301,31 @@ TEST_F(GameScreenshot, AnyWindowShapeShowsTheWholePortraitGameInABoxAndClicksGoT
     }
 }
 
+TEST_F(GameScreenshot, TheMouseWheelScrollsTheLevelListUnderThePointerOnly) {
+    Open(-1, 0);
+    auto input = std::make_shared<FrameInput>();
+    platform::Input::SetSource(input);
+    input->Idle(2);
+    game().Advance(2);
+    platform::ScrollRect& list = *Flow().scrollRect;
+    ASSERT_NEAR(list.verticalNormalizedPosition(), 0, 1e-3);
+    auto turn = [&](glm::vec2 at, float notches) {
+        platform::InputEvents e;
+        e.hasPosition = true;
+        e.pointerPosition = at;
+        e.wheel = notches;
+        input->frames.push_back(e);
+        game().Advance(1);
+    };
+    turn(RectOf(*Flow().playButton).center(), 3);
+    EXPECT_NEAR(list.verticalNormalizedPosition(), 0, 1e-3) << "the wheel over the play button scrolls nothing";
+    const glm::vec2 over = RectOf(list).center();
+    turn(over, 2);
+    const float up = list.verticalNormalizedPosition();
+    EXPECT_GT(up, 0.05f) << "turning it up shows the levels above";
+    turn(over, -1);
+    EXPECT_LT(list.verticalNormalizedPosition(), up);
+    EXPECT_TRUE(Flow().IsMenuActive()) << "the wheel clicks nothing";
+}
+
 }  // namespace

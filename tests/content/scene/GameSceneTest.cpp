@@ -371,3 +371,26 @@ TEST_F(GameSceneTest, ThePauseAndSettingsPanelsAreWiredAndEscapeStepsBackThrough
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameSceneTest, ALevelButtonsCaptionEndsBeforeItsNumberSoTwoDigitsDoNotCrowdIt) {
+    UIManager* flow = Load();
+    ASSERT_NE(flow, nullptr);
+    Step(2);
+    LevelButton* button = flow->levelButtonParent->GetChild(0)->GetComponent<LevelButton>();
+    ASSERT_NE(button, nullptr);
+    platform::Text* caption = nullptr;
+    for (platform::Text* text : button->node().GetComponentsInChildren<platform::Text>())
+        if (text->node().name == "Caption") caption = text;
+    ASSERT_NE(caption, nullptr);
+    const platform::Rect words = caption->node().GetComponent<platform::RectTransform>()->screenRect();
+    const platform::Rect number = button->LevelText->node().GetComponent<platform::RectTransform>()->screenRect();
+    EXPECT_EQ(caption->alignment, platform::Text::Alignment::MiddleRight);
+    EXPECT_EQ(button->LevelText->alignment, platform::Text::Alignment::MiddleLeft);
+    EXPECT_LT(words.x + words.width, number.x) << "the number starts right of the caption's end";
+    const platform::Rect whole = button->node().GetComponent<platform::RectTransform>()->screenRect();
+    EXPECT_GT(whole.x + whole.width - number.x, number.height * 1.2f) << "room for two digits";
+}
+
+}  // namespace

@@ -88,4 +88,47 @@ TEST_F(ClickThroughInput, ScreenCaptureWritesTheLastFrameAsPng) {
     EXPECT_EQ(h, height);
 }
 
+/// The pointer resting, held or let go at a point, frame by frame: what a mouse reports.
+class PointerAt : public platform::InputSource {
+public:
+    glm::vec2 point{0, 0};
+    bool down = false;
+    void Poll(platform::InputEvents& events) override {
+        events.hasPosition = true;
+        events.pointerPosition = point;
+        events.pointerDown = down;
+    }
+};
+
+TEST_F(ClickThroughInput, TheButtonUnderThePointerShowsHoverAndPressStates) {
+    auto mouse = std::make_shared<PointerAt>();
+    platform::Input::SetSource(mouse);
+    const glm::vec2 point = ButtonPoint();
+    auto drawn = [&] {
+        Frame();
+        return Pixel(static_cast<int>(point.x), static_cast<int>(point.y));
+    };
+    mouse->point = {point.x, 5.0f};
+    const testing_support::Rgba normal = drawn();
+    EXPECT_FALSE(button->hovered);
+    mouse->point = point;
+    const testing_support::Rgba hover = drawn();
+    EXPECT_TRUE(button->hovered);
+    EXPECT_GT(hover.g, normal.g + 10) << "brighter under the pointer";
+    mouse->down = true;
+    const testing_support::Rgba held = drawn();
+    EXPECT_TRUE(button->pressed);
+    EXPECT_LT(held.g, normal.g - 20) << "darker while held down";
+    mouse->down = false;
+    drawn();
+    EXPECT_FALSE(button->pressed);
+    EXPECT_EQ(clicks, 1);
+    mouse->point = {point.x, 5.0f};
+    EXPECT_EQ(drawn().g, normal.g) << "back to normal once the pointer leaves";
+    button->interactable = false;
+    mouse->point = point;
+    drawn();
+    EXPECT_FALSE(button->hovered) << "a disabled button shows no hover";
+}
+
 }  // namespace

@@ -8,6 +8,9 @@
 #include "game/economy/CustomizationManager.h"
 #include "game/economy/ExitColorManager.h"
 #include "platform/content/Template.h"
+#include "platform/render/PictureRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Services.h"
 #include "support/FlowFixture.h"
@@ -133,6 +136,45 @@ TEST_F(CustomizationScreenTest, ExitColoursGoRoundFromTheLevelsOffsetOncePerLeve
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(colours.GetNewColor(), white);
     EXPECT_TRUE(log.Contains("there is no new color"));
+}
+
+/// Stands in for the frontend: a flat picture per body, counted.
+class CountingPictures : public platform::PictureRenderer {
+public:
+    int draws = 0;
+    bool Draw(const platform::Node& tree, const platform::Color&, int width, int height,
+              platform::Texture& into) override {
+        ++draws;
+        EXPECT_EQ(tree.parent(), nullptr) << "a copy in no scene";
+        into.Fill(width, height, platform::Color(0.5f, 0.5f, 0.5f, 1));
+        return true;
+    }
+};
+
+TEST_F(CustomizationScreenTest, SkinPicturesAreDrawnFromTheBodiesOnceAndShownOnTheButtons) {
+    Step();
+    platform::Sprite swatch;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Skin(i).preview = &CreateNode("Preview", &Skin(i).node()).AddComponent<platform::Image>();
+        Skin(i).preview->sprite.Reset(&swatch);
+    }
+    skins->SetActive(true);
+    EXPECT_EQ(Skin(1).preview->sprite.get(), &swatch) << "without a picture renderer the swatches stay";
+
+    auto pictures = std::make_shared<CountingPictures>();
+    platform::PictureRenderer::Install(pictures);
+    skins->SetActive(true);
+    skins->SetActive(false);
+    skins->SetActive(true);
+    EXPECT_EQ(pictures->draws, 4) << "one picture per body, drawn once";
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        platform::Sprite* shown = Skin(i).preview->sprite.get();
+        ASSERT_NE(shown, &swatch);
+        EXPECT_EQ(shown, skins->PictureOf(i)) << "the win screen asks for the same picture";
+        EXPECT_EQ(shown->width, CustomizationManager::pictureSize);
+    }
+    EXPECT_EQ(skins->PictureOf(9), nullptr);
 }
 
 }  // namespace
