@@ -79,14 +79,25 @@ int RunHeadless(const Options& given) {
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            std::printf("t=%.2f %s\n", static_cast<double>(platform::Time::time()), line.c_str());
+            // Errors go to standard error, where a script running the game looks for them.
+            const bool error = entry.level == platform::LogLevel::Error;
+            if (error) std::fflush(stdout);
+            std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", static_cast<double>(platform::Time::time()),
+                         line.c_str());
         });
     else if (driving)
         previous = platform::Log::SetSink([&report](const platform::LogEntry& entry) {
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "log: ") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            report.Note(line);
+            if (entry.level == platform::LogLevel::Error) {
+                // Errors go to standard error, where a script running the game looks for them.
+                std::fflush(stdout);
+                std::fprintf(stderr, "frame %4d t=%6.3f  %s\n", platform::Time::frameCount(),
+                             platform::Time::timeAsDouble(), line.c_str());
+            } else {
+                report.Note(line);
+            }
         });
     // Bodies are copied from templates, which needs the game's types declared.
     RegisterGameTypes(platform::TypeRegistry::Global());
@@ -124,7 +135,9 @@ int RunHeadless(const Options& given) {
             std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            std::printf("t=%.2f %s\n", platform::Time::unscaledTimeAsDouble(), line.c_str());
+            const bool error = entry.level == platform::LogLevel::Error;
+            if (error) std::fflush(stdout);
+            std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", platform::Time::unscaledTimeAsDouble(), line.c_str());
         });
 
     platform::Input::SetSource(script);

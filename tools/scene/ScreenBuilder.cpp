@@ -39,6 +39,8 @@ using Align = platform::Text::Alignment;
 namespace {
 
 constexpr int kMinSkinButtons = 6;
+// Above the tutorial canvas (10): a paused level shows the pause panel on top.
+constexpr int kPauseSortingOrder = 20;
 constexpr float kBarHeight = 360;  // the feature picture's side; the reveal mask grows to it
 
 void SetActive(Node& node, bool active) {
@@ -307,7 +309,12 @@ void ScreenBuilder::BuildCustomizationScreen() {
 }
 
 void ScreenBuilder::BuildPausePanel() {
-    Node& holder = ui.Fill(canvas, "Pause").node();
+    // A canvas of its own above the tutorial's, whose banners and hands would cover it.
+    Node& pauseCanvas = root.AddChild("PauseCanvas");
+    pauseCanvas.layer = 5;
+    pauseCanvas.AddComponent<platform::Canvas>().sortingOrder = kPauseSortingOrder;
+    RectTransform::Of(pauseCanvas);
+    Node& holder = ui.Fill(pauseCanvas, "Pause").node();
     auto& pause = holder.AddComponent<PausePanel>();
     pausePanel = &pause;
     pause.flow.Reset(&flow);

@@ -52,8 +52,12 @@ void SettingsPanel::ToggleHaptics() {
 void SettingsPanel::Quit() { platform::Application::Quit(); }
 
 void SettingsPanel::Refresh() {
+    // A switch that is off reads so and greys out, still pressable.
+    const platform::Color off(0.5f, 0.5f, 0.55f, 1);
     if (soundText) soundText->text = SoundOn() ? "SOUND: ON" : "SOUND: OFF";
+    if (soundButton) soundButton->normalColor = SoundOn() ? platform::Color::white() : off;
     if (hapticsText) hapticsText->text = HapticsOn() ? "HAPTICS: ON" : "HAPTICS: OFF";
+    if (hapticsButton) hapticsButton->normalColor = HapticsOn() ? platform::Color::white() : off;
     if (quitButton) quitButton->node().SetActive(platform::Application::canQuit());
 }
 

@@ -1,5 +1,4 @@
 #include "game/levels/LevelCatalogueBuilder.h"
-#include "game/levels/LevelTutorialWiring.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "game/flow/OrbitalCamera.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
+#include "game/levels/LevelTutorialWiring.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"

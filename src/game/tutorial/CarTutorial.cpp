@@ -1,5 +1,6 @@
 #include "game/tutorial/CarTutorial.h"
 
+#include "game/flow/UIManager.h"
 #include "game/tutorial/TapTutorial.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/core/Log.h"
@@ -67,6 +68,7 @@ platform::Routine CarTutorial::AfterFirstTap() {
     if (!targetCar2) {
         IsCarTutorialActive = false;
         platform::Log::Info("CarTutorial: ended", this);
+        WinIfTargetReached();
         co_return;
     }
     state = 1;
@@ -86,6 +88,14 @@ void CarTutorial::OnEnd() {
     if (tapTutorial) tapTutorial->EndTutorial();
     if (targetCar2) targetCar2->onCarTappedInTutorial.Remove(secondCarSubscription);
     platform::Log::Info("CarTutorial: ended", this);
+    WinIfTargetReached();
+}
+
+void CarTutorial::WinIfTargetReached() {
+    // The controller holds back its win while the tutorial runs; a crash that reached
+    // the target meanwhile would otherwise leave the level with no end.
+    UIManager* flow = UIManager::Instance();
+    if (flow && !UIManager::IsLevelEnded && flow->levelContent && flow->CrashCount >= flow->crashTarget) flow->Win();
 }
 
 void CarTutorial::OnDestroy() {

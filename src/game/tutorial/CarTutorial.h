@@ -50,6 +50,8 @@ public:
 private:
     platform::Routine StartRoutineSteps();
     platform::Routine AfterFirstTap();
+    /// Wins the level when its crashes reached the target while the tutorial held the win back.
+    void WinIfTargetReached();
 
     platform::CallbackList<>::Id firstCarSubscription = 0;
     platform::CallbackList<>::Id secondCarSubscription = 0;

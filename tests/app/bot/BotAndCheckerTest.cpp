@@ -227,4 +227,15 @@ TEST_F(Replay, TapFilesAndTapOptionsAreCheckedLikeReplays) {
         << run.text;
 }
 
+// A script running the game finds its errors on standard error, not inside the report.
+TEST(Headless, ContentErrorsGoToStandardError) {
+    testing_support::TempDataFolder content;
+    std::ofstream(content.path() / "Broken.json") << R"({"format": 1, "root": {"name": "Broken", "components": [{"type": "NoSuchType"}]}})";
+    const std::string run = "--headless --frames 2 --content '" + content.path().string() + "' --scene Broken.json";
+    EXPECT_NE(GameProcess::Run(run).exitCode, 0);
+    // Standard error alone: standard output goes nowhere.
+    const auto errors = GameProcess::Run(run + " 2>&1 >/dev/null | cat");
+    EXPECT_NE(errors.text.find("unknown component type 'NoSuchType'"), std::string::npos) << errors.text;
+}
+
 }  // namespace

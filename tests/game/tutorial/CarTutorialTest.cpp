@@ -136,4 +136,17 @@ TEST_F(CarTutorialTest, WithoutASecondCarItEndsOnceTheSecondTextShows) {
     EXPECT_TRUE(tap->headerTextTutorial);
 }
 
+TEST_F(CarTutorialTest, ACrashThatReachedTheTargetDuringTheTutorialWinsWhenItEnds) {
+    flow->levelContent = level;
+    flow->crashTarget = 1;
+    StepSeconds(6.1);
+    first.OnTap();
+    flow->OnCrash();  // the first car's crash: the win waits for the tutorial
+    EXPECT_FALSE(UIManager::IsLevelEnded);
+    StepSeconds(2.1);
+    second.OnTap();
+    EXPECT_TRUE(UIManager::IsLevelEnded) << "won as the tutorial ends";
+    EXPECT_EQ(flow->CrashCount, 1);
+}
+
 }  // namespace

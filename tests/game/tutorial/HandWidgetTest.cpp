@@ -41,6 +41,17 @@ TEST_F(HandWidgetTest, CreationAppliesEachKindsDefaultsOverTheTemplate) {
     EXPECT_FLOAT_EQ(header->Duration(), 0.15f);
 }
 
+TEST_F(HandWidgetTest, TheEaseIsReadByItsCurveNameAndAnUnknownNameIsRefused) {
+    auto templ = assets->LoadTemplate("templates/TapHandTutorial.json");
+    ASSERT_TRUE(templ) << FirstError();
+    EXPECT_EQ(templ->root()->GetComponent<TapHandTutorial>()->ease, platform::Ease::OutBack);
+    std::string bad = tutorial_testing::WidgetTemplate("TapHandTutorial");
+    bad.replace(bad.find("OutBack"), 7, "OutSideways");
+    WriteFile("templates/Bad.json", bad);
+    EXPECT_FALSE(assets->LoadTemplate("templates/Bad.json"));
+    EXPECT_TRUE(log.Contains("OutSideways")) << FirstError();
+}
+
 TEST_F(HandWidgetTest, OrderedPositionsStartAtIndexOneAndEveryReadAdvances) {
     ASSERT_TRUE(service) << FirstError();
     auto* tap = service->Create<TapHandTutorial>();
