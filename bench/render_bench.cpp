@@ -7,7 +7,9 @@
 //
 // The Level benchmarks do the same for the busiest level of the game the build made
 // (scenes/Game.json in its content folder), run
-// as `--screenshot --level N` runs it: the level with the most renderers after 3 s.
+// as `--screenshot --level N` runs it: the level with the most renderers after 3 s,
+// at high material quality (low:0) and low (low:1, as `--quality low` draws it). Every
+// benchmark also reports the scene shader's variants drawn with in a frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -202,18 +204,27 @@ void BM_WholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-app::Options LevelOptions(int level) {
+app::Options LevelOptions(int level, bool lowQuality = false) {
     app::Options options;
     options.scene = app::kGameScene;
     options.width = 1080;
     options.height = 1920;
     options.level = level;
     options.time = 3;
+    options.lowQuality = lowQuality;
     return options;
 }
 
-/// The level with the most renderers 3 s in, opened and run to that point.
-std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error) {
+/// The level with the most renderers 3 s in, opened (at the given material quality)
+/// and run to that point. The search runs once.
+std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error, bool lowQuality = false) {
+    static int found = -1;
+    if (found >= 0) {
+        auto game = std::make_unique<app::OffscreenGame>();
+        if (!game->Open(LevelOptions(found, lowQuality), error)) return nullptr;
+        game->Advance(game->FramesFor());
+        return game;
+    }
     int best = -1;
     std::size_t most = 0;
     for (int level = 0;; ++level) {
@@ -226,8 +237,9 @@ std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error) {
         if (!flow || level + 1 >= static_cast<int>(flow->levelListManager->LevelList.size())) break;
     }
     if (best < 0) return nullptr;
+    found = best;
     auto game = std::make_unique<app::OffscreenGame>();
-    if (!game->Open(LevelOptions(best), error)) return nullptr;
+    if (!game->Open(LevelOptions(best, lowQuality), error)) return nullptr;
     game->Advance(game->FramesFor());
     return game;
 }
@@ -240,9 +252,10 @@ void ReportLevel(benchmark::State& state, app::OffscreenGame& game) {
     state.counters["variants"] = game.renderer().stats().shaderVariants;
 }
 
+// Argument: 0 high material quality, 1 low.
 void BM_LevelRenderOnly(benchmark::State& state) {
     std::string error;
-    auto game = BusiestLevel(error);
+    auto game = BusiestLevel(error, state.range(0) == 1);
     if (!game) {
         state.SkipWithError(error.c_str());
         return;
@@ -254,11 +267,11 @@ void BM_LevelRenderOnly(benchmark::State& state) {
     }
     ReportLevel(state, *game);
 }
-BENCHMARK(BM_LevelRenderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelRenderOnly)->ArgName("low")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LevelWholeFrame(benchmark::State& state) {
     std::string error;
-    auto game = BusiestLevel(error);
+    auto game = BusiestLevel(error, state.range(0) == 1);
     if (!game) {
         state.SkipWithError(error.c_str());
         return;
@@ -269,6 +282,6 @@ void BM_LevelWholeFrame(benchmark::State& state) {
     }
     ReportLevel(state, *game);
 }
-BENCHMARK(BM_LevelWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelWholeFrame)->ArgName("low")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

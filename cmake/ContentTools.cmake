@@ -7,8 +7,17 @@
 #   <step>_TOOL    the tool's target (its program is build/tools/<target>)
 #   <step>_ARGS    its arguments after --content DIR
 #   <step>_INPUTS  the authored files (under content/) it reads: changing one reruns it
-set(CONTENT_STEPS sounds bodies city levels scene)
+set(CONTENT_STEPS sounds textures bodies city levels scene materials)
 set(sounds_TOOL crashroads-soundsynth)
+# The textures the materials name, before any tool loads a material; the last step sets
+# every material up with the shader's feature manager, once all are written.
+set(textures_TOOL crashroads-materials)
+set(textures_ARGS --textures)
+set(textures_INPUTS materials/CarPaint.json materials/CarTrim.json materials/CarGlass.json materials/CarArrow.json
+  materials/CarShadow.json materials/Scenery.json materials/Foliage.json materials/Road.json materials/SignalRed.json
+  materials/SignalGreen.json)
+set(materials_TOOL crashroads-materials)
+set(materials_INPUTS ${textures_INPUTS})
 set(bodies_TOOL crashroads-bodies)
 set(city_TOOL crashroads-citybuilder)
 set(levels_TOOL crashroads-levelgen)

@@ -71,6 +71,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     }
     gameEngine = std::make_unique<platform::Engine>(*gameScene);
     gameEngine->pollInput = [this] { sceneSetup.PollInput(*gameScene); };
+    quality = std::make_unique<MaterialQuality>(options.lowQuality);
     return true;
 }
 
@@ -89,6 +90,7 @@ void OffscreenGame::Advance(int frames) {
 
 void OffscreenGame::DrawFrame() {
     gameEngine->render = [this] {
+        quality->Prepare();
         frameRenderer->Render(*gameScene, platform::Screen::width(), platform::Screen::height());
         frameRenderer->Compose(box, options.width, options.height);
     };

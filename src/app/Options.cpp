@@ -71,6 +71,8 @@ std::string UsageText() {
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: seconds to run before it is taken (default 0)\n"
            "  --size WxH          screenshot: size in pixels (default 540x960)\n"
+           "  --quality high|low  window and screenshot: material quality (default high; low drops\n"
+           "                      reflections and normal maps and lights specular surfaces plainly)\n"
            "With no mode, the game opens in a window. Controls: click (or tap) cars and buttons;\n"
            "drag or turn the mouse wheel to scroll the level list; Escape pauses a level (resume,\n"
            "restart, menu), closes the skins screen and the settings, and resumes from the pause;\n"
@@ -204,6 +206,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 error = "--time needs a number of seconds from 0 to 3600, not '" + std::string(v) + "'";
                 return false;
             }
+        } else if (arg == "--quality") {
+            if (!value(v)) return false;
+            if (v != "high" && v != "low") {
+                error = "--quality needs high or low, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.lowQuality = v == "low";
         } else if (arg == "--size") {
             if (!value(v)) return false;
             const std::size_t x = v.find('x');

@@ -22,6 +22,9 @@ struct Options {
     std::string screenshot;
     /// Seconds of real time run before the screenshot is taken.
     double time = 0;
+    /// Material quality of the window and screenshots: false draws the materials as the
+    /// content build set them up, true sets them up again within a smaller budget.
+    bool lowQuality = false;
     /// Size of the screenshot in pixels.
     int width = 540;
     int height = 960;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/MaterialQuality.h"
 #include "app/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
@@ -70,8 +71,10 @@ int RunWindow(const Options& options) {
             }
             platform::Engine engine(scene);
             engine.pollInput = [&] { setup.PollInput(scene); };
+            MaterialQuality quality(options.lowQuality);
             engine.render = [&] {
                 if (width <= 0 || height <= 0) return;  // minimised
+                quality.Prepare();
                 renderer.Render(scene, box.width, box.height);
                 renderer.Compose(box, width, height);
                 renderer.target().BlitToDefault(width, height);

@@ -4,7 +4,8 @@
 //
 // Writes DIR/bodies/<Name>.json for every body below, the cars' event channels
 // DIR/events/{OnTap,OnMove,OnStop,OnLevelStart}.json and DIR/templates/Car.json. The car template
-// names the sounds by path, so DIR/sounds/{Brake,Engine}.wav must exist. Nothing random and no time
+// names the sounds by path, so DIR/sounds/{Brake,Engine}.wav must exist, and the bodies
+// name their materials, DIR/materials/Car{Paint,Trim,Glass,Arrow,Shadow}.json. Nothing random and no time
 // stamps: every run writes the same bytes.
 
 #include <cstdio>
@@ -76,12 +77,37 @@ const BodyKind kBodies[] = {
 
 const char* const kCorner[4] = {"FrontRight", "FrontLeft", "BackRight", "BackLeft"};
 
+/// The content's materials of the car pieces (materials/Car*.json).
+struct Looks {
+    std::shared_ptr<platform::Material> paint, trim, glass, arrow, shadow;
+    bool Load(platform::AssetDatabase& assets) {
+        paint = assets.Load<platform::Material>("materials/CarPaint.json");
+        trim = assets.Load<platform::Material>("materials/CarTrim.json");
+        glass = assets.Load<platform::Material>("materials/CarGlass.json");
+        arrow = assets.Load<platform::Material>("materials/CarArrow.json");
+        shadow = assets.Load<platform::Material>("materials/CarShadow.json");
+        return paint && trim && glass && arrow && shadow;
+    }
+    std::vector<platform::Ref<platform::Material>> For(Part part) const {
+        switch (part) {
+            case Part::BODY: return {paint.get(), trim.get(), glass.get()};
+            case Part::DOOR: return {paint.get(), trim.get()};
+            case Part::WHEEL: return {trim.get()};
+            case Part::ARROW: return {arrow.get()};
+            case Part::SHADOW: return {shadow.get()};
+        }
+        return {};
+    }
+};
+Looks looks;
+
 CarBodyMesh& Piece(platform::Node& node, Style style, Part part, int index, platform::Color paint) {
     auto& piece = node.AddComponent<CarBodyMesh>();
     piece.style = style;
     piece.part = part;
     piece.index = index;
     piece.paint = paint;
+    piece.looks = looks.For(part);
     return piece;
 }
 
@@ -287,11 +313,15 @@ int main(int argc, char** argv) {
     platform::TypeRegistry& registry = platform::TypeRegistry::Global();
     RegisterGameTypes(registry);
 
+    platform::AssetDatabase assets(content);
+    if (!looks.Load(assets)) {
+        std::fprintf(stderr, "crashroads-bodies: the car materials under materials/ are missing\n");
+        return 1;
+    }
     bool ok = WriteEventChannels(content, registry);
     for (const BodyKind& kind : kBodies)
         ok = Write(content, std::string("bodies/") + kind.file + ".json", *MakeBody(kind), registry) && ok;
 
-    platform::AssetDatabase assets(content);
     std::string error;
     std::unique_ptr<platform::Node> car = MakeCar(assets, error);
     if (!car) {

@@ -1,5 +1,7 @@
 #include "LevelBuilder.h"
 
+#include "PropMaker.h"
+
 #include <cmath>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "platform/core/Node.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/ui/Image.h"
@@ -364,5 +367,7 @@ std::unique_ptr<Node> LevelBuilder::Build() {
     surface.slotParent.Reset(slots);
     surface.croswalkParent.Reset(root->Find("Croswalks"));
     surface.laneWidth = CityLayout::kLaneWidth;
+    if (platform::Material* road = PropMaker::LookOf(PropMaker::Look::Road))
+        surfaceNode.AddComponent<platform::MeshRenderer>().setSharedMaterial(road);
     return level;
 }

@@ -51,19 +51,24 @@ ModelPart PropMaker::Post(glm::vec3 base, float height, float diameter, Color co
     return p;
 }
 
-std::unique_ptr<Node> PropMaker::Model(const std::string& name, std::vector<ModelPart> parts) {
-    auto node = std::make_unique<Node>(name);
-    node->AddComponent<platform::ProceduralModel>().parts = std::move(parts);
-    return node;
+namespace {
+std::shared_ptr<platform::Material> looks[3];
 }
 
-std::string PropMaker::SignalMaterialFile(Color c) {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "{\n  \"format\": 1,\n  \"asset\": \"Material\",\n  \"fields\": {\n    \"shader\": "
-                  "\"CustomMobile/Universal\",\n    \"colors\": {\"_Color\": [%g, %g, %g, 1]}\n  }\n}\n",
-                  c.r, c.g, c.b);
-    return text;
+bool PropMaker::LoadLooks(platform::AssetDatabase& assets) {
+    looks[0] = assets.Load<platform::Material>("materials/Scenery.json");
+    looks[1] = assets.Load<platform::Material>("materials/Foliage.json");
+    looks[2] = assets.Load<platform::Material>("materials/Road.json");
+    return looks[0] && looks[1] && looks[2];
+}
+
+platform::Material* PropMaker::LookOf(Look look) { return looks[static_cast<int>(look)].get(); }
+
+std::unique_ptr<Node> PropMaker::Model(const std::string& name, std::vector<ModelPart> parts, Look look) {
+    auto node = std::make_unique<Node>(name);
+    node->AddComponent<platform::ProceduralModel>().parts = std::move(parts);
+    if (platform::Material* material = LookOf(look)) node->AddComponent<platform::MeshRenderer>().setSharedMaterial(material);
+    return node;
 }
 
 std::unique_ptr<Node> PropMaker::TrafficLight(platform::AssetDatabase& assets, float laneOffset) {
@@ -76,7 +81,8 @@ std::unique_ptr<Node> PropMaker::TrafficLight(platform::AssetDatabase& assets, f
     auto floor = Model("Signal", {Box({-laneOffset, 0.06f, -1.2f}, {3.2f, 0.04f, 1.2f}, kWhite),
                                   Box({0, 4.1f, -0.18f}, {0.42f, 0.42f, 0.1f}, kWhite),
                                   Box({-laneOffset, 4.45f, -0.12f}, {0.5f, 0.5f, 0.1f}, kWhite)});
-    auto& renderer = floor->AddComponent<platform::MeshRenderer>();
+    auto* existing = floor->GetComponent<platform::MeshRenderer>();
+    auto& renderer = existing ? *existing : floor->AddComponent<platform::MeshRenderer>();
     renderer.castShadows = false;
     auto red = assets.Load<platform::Material>("materials/SignalRed.json");
     auto green = assets.Load<platform::Material>("materials/SignalGreen.json");

@@ -22,8 +22,15 @@ public:
     static platform::ModelPart Box(glm::vec3 centre, glm::vec3 size, platform::Color color, glm::vec3 rotation = {});
     /// A cylinder part standing upright (`height` tall, `diameter` across).
     static platform::ModelPart Post(glm::vec3 base, float height, float diameter, platform::Color color, int segments = 8);
-    /// A node carrying a ProceduralModel of `parts`.
-    static std::unique_ptr<platform::Node> Model(const std::string& name, std::vector<platform::ModelPart> parts);
+    /// The content's materials the props are drawn with.
+    enum class Look { Scenery, Foliage, Road };
+    /// Loads materials/Scenery.json, Foliage.json and Road.json for the models made
+    /// after it; false when one is missing. Without it models get no material of their own.
+    static bool LoadLooks(platform::AssetDatabase& assets);
+    static platform::Material* LookOf(Look look);
+    /// A node carrying a ProceduralModel of `parts`, drawn by a MeshRenderer in `look`.
+    static std::unique_ptr<platform::Node> Model(const std::string& name, std::vector<platform::ModelPart> parts,
+                                                 Look look = Look::Scenery);
 
     /// Traffic light for a lane whose centre lies `laneOffset` to the pole's left: pole,
     /// lamp and floor marking (one renderer, recoloured by the light's two materials)
@@ -42,7 +49,4 @@ public:
     static std::unique_ptr<platform::Node> ParkedBus();
     /// A harbour crane.
     static std::unique_ptr<platform::Node> Crane();
-
-    /// The materials of a signal's marking, as content files.
-    static std::string SignalMaterialFile(platform::Color color);
 };

@@ -29,6 +29,12 @@ unsigned Mix(int a, int b, unsigned salt) {
 
 using Parts = std::vector<ModelPart>;
 
+// A kind of lot: its solid parts, and leaves drawn cut out of the foliage mask.
+struct Kind {
+    Kind(Parts solidParts, Parts leafParts = {}) : solid(std::move(solidParts)), leaves(std::move(leafParts)) {}
+    Parts solid, leaves;
+};
+
 Parts Tower(float height, Color wall, Color roof) {
     Parts p = {PropMaker::Box({0, height * 0.5f, 0}, {11, height, 11}, wall),
                PropMaker::Box({0, height + 0.4f, 0}, {9, 0.8f, 9}, roof)};
@@ -44,10 +50,13 @@ Parts House(Color wall, Color roof) {
             PropMaker::Box({0, 0.3f, 0}, {13, 0.6f, 12}, Color(0.35f, 0.55f, 0.3f, 1))};
 }
 
-Parts Tree(float height, Color leaves) {
-    return {PropMaker::Post({0, 0, 0}, height * 0.45f, 0.5f, Color(0.4f, 0.27f, 0.15f, 1), 6),
-            PropMaker::Box({0, height * 0.6f, 0}, {height * 0.55f, height * 0.5f, height * 0.55f}, leaves, {0, 45, 0}),
-            PropMaker::Box({0, height * 0.85f, 0}, {height * 0.35f, height * 0.3f, height * 0.35f}, leaves, {0, 20, 0})};
+Kind Tree(float height, Color leaves) {
+    // An inner crown stays solid, so the canopy reads as full through the gaps of the outer one.
+    return {{PropMaker::Post({0, 0, 0}, height * 0.45f, 0.5f, Color(0.4f, 0.27f, 0.15f, 1), 6),
+             PropMaker::Box({0, height * 0.62f, 0}, {height * 0.4f, height * 0.38f, height * 0.4f},
+                            Color(leaves.r * 0.7f, leaves.g * 0.7f, leaves.b * 0.7f, 1), {0, 45, 0})},
+            {PropMaker::Box({0, height * 0.6f, 0}, {height * 0.55f, height * 0.5f, height * 0.55f}, leaves, {0, 45, 0}),
+             PropMaker::Box({0, height * 0.85f, 0}, {height * 0.35f, height * 0.3f, height * 0.35f}, leaves, {0, 20, 0})}};
 }
 
 Parts Warehouse(Color wall, Color roof) {
@@ -70,7 +79,7 @@ Parts Chimney() {
 
 struct Palette {
     Color ground, pavement;
-    std::vector<Parts> kinds;
+    std::vector<Kind> kinds;
 };
 
 Palette PaletteOf(const std::string& name) {
@@ -200,7 +209,9 @@ std::unique_ptr<Node> SceneryBuilder::Build() {
             const unsigned roll = Mix(ix, iz, static_cast<unsigned>(layout.name.size()));
             if (roll % 9 == 0) continue;  // an empty lot now and then
             const std::size_t kind = roll / 9 % palette.kinds.size();
-            auto building = PropMaker::Model("Lot " + std::to_string(ix) + "," + std::to_string(iz), palette.kinds[kind]);
+            const Kind& k = palette.kinds[kind];
+            auto building = PropMaker::Model("Lot " + std::to_string(ix) + "," + std::to_string(iz), k.solid);
+            if (!k.leaves.empty()) building->AddChild(PropMaker::Model("Leaves", k.leaves, PropMaker::Look::Foliage));
             building->setPosition(p);
             building->setEulerAngles({0, static_cast<float>(roll / 97 % 4) * 90.0f, 0});
             blocks.AddChild(std::move(building));

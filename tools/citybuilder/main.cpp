@@ -42,7 +42,7 @@ struct Options {
 const char* const kUsage =
     "usage: crashroads-citybuilder [--content DIR] [--car FILE]\n"
     "  Writes general/*.json, environments/*.json, decoration/*.json, cameras/Portrait.json,\n"
-    "  the hazard templates and the signal materials under the content folder (default:\n"
+    "  the hazard templates under the content folder (default:\n"
     "  the build's content folder).\n";
 
 bool WriteText(const Options& o, const std::string& path, const std::string& text) {
@@ -92,9 +92,10 @@ int Run(const Options& o) {
     RegisterGameTypes(registry);
     platform::AssetDatabase assets(o.content);
 
-    if (!WriteText(o, "materials/SignalRed.json", PropMaker::SignalMaterialFile({1, 0.12f, 0.1f, 1})) ||
-        !WriteText(o, "materials/SignalGreen.json", PropMaker::SignalMaterialFile({0.15f, 0.95f, 0.3f, 1})))
+    if (!PropMaker::LoadLooks(assets)) {
+        std::fprintf(stderr, "crashroads-citybuilder: the scenery materials under materials/ are missing\n");
         return 1;
+    }
 
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<platform::Node>()>>> props = {
         {"templates/TrafficLight.json", [&] { return PropMaker::TrafficLight(assets, CityLayout::kLaneWidth * 0.5f + 1.2f); }},

@@ -45,6 +45,8 @@
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -405,6 +407,16 @@ platform::Camera& SceneBuilder::BuildCamera(Node& root) const {
     light.type = platform::Light::Type::Directional;
     light.color = Color(1, 0.96f, 0.88f, 1);
     light.intensity = 1.1f;
+
+    // Haze over the far streets, in the sky's colour near the horizon; the sky the paint reflects.
+    auto& look = root.AddChild("Render Settings").AddComponent<platform::RenderSettings>();
+    look.fog = true;
+    look.fogColor = Color(0.74f, 0.84f, 0.93f, 1);
+    look.fogStartDistance = 90;
+    look.fogEndDistance = 320;
+    // A content folder without the material textures (a test's) keeps the renderer's grey sky.
+    if (std::filesystem::exists(std::filesystem::path(assets->root()) / "textures/Sky.json"))
+        look.skybox.Reset(assets->Load<platform::Texture>("textures/Sky.json").get());
     return camera;
 }
 

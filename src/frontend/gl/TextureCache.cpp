@@ -16,16 +16,21 @@ namespace frontend {
 
 namespace {
 
-GLuint MakeTexture(int w, int h, const std::uint8_t* rgba) {
+void SetSampling(bool repeat) {
+    if (repeat) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+GLuint MakeTexture(int w, int h, const std::uint8_t* rgba, bool repeat = false) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetSampling(repeat);
     return id;
 }
 
@@ -120,7 +125,7 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
             entry.failed = true;
             return;
         }
-        entry.id = texture.cube ? MakeCube(w, data) : MakeTexture(w, h, data);
+        entry.id = texture.cube ? MakeCube(w, data) : MakeTexture(w, h, data, texture.repeat);
         stbi_image_free(data);
         return;
     }
@@ -139,12 +144,13 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
         if (entry.id) glDeleteTextures(1, &entry.id);
         entry.id = MakeCube(texture.width, FlipRows(pixels.data(), texture.width, texture.height).data());
     } else if (!entry.id) {
-        entry.id = MakeTexture(texture.width, texture.height, pixels.data());
+        entry.id = MakeTexture(texture.width, texture.height, pixels.data(), texture.repeat);
     } else {
         glBindTexture(GL_TEXTURE_2D, entry.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels.data());
+        SetSampling(texture.repeat);
     }
     entry.revision = texture.revision();
 }

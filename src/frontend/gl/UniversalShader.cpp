@@ -137,7 +137,9 @@ void main() {
     }
 #endif
 #if defined(USE_REFLECTIONS) || defined(USE_SKYBOX)
-    rgb = mix(rgb, texture(uCube, reflect(-v, n)).rgb, uReflectivity);
+    // Schlick's Fresnel: `uReflectivity` facing the viewer, more toward grazing angles.
+    float fresnel = uReflectivity + (1.0 - uReflectivity) * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 5.0);
+    rgb = mix(rgb, texture(uCube, reflect(-v, n)).rgb, fresnel);
 #endif
 #ifdef FOG
     float f = clamp((uFogRange.y - distance(uCameraPos, vWorld)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);

@@ -201,14 +201,14 @@ void AddHull(MeshBuilder& paint, MeshBuilder& trim, const Hull& hull) {
     OutFan(caps, Ring(hull.stations.back(), w), {0, 0, 1});
 }
 
-void AddCabin(MeshBuilder& paint, MeshBuilder& trim, const Cabin& c) {
+void AddCabin(MeshBuilder& paint, MeshBuilder& glass, const Cabin& c) {
     const glm::vec3 bl0(-c.halfBase, c.y0, c.z0), br0(c.halfBase, c.y0, c.z0);
     const glm::vec3 bl1(-c.halfBase, c.y0, c.z1), br1(c.halfBase, c.y0, c.z1);
     const glm::vec3 tl0(-c.halfRoof, c.y1, c.roofZ0), tr0(c.halfRoof, c.y1, c.roofZ0);
     const glm::vec3 tl1(-c.halfRoof, c.y1, c.roofZ1), tr1(c.halfRoof, c.y1, c.roofZ1);
-    auto face = [&](bool glass) -> MeshBuilder& {
-        MeshBuilder& b = glass ? trim : paint;
-        b.color = glass ? kGlass : Color::white();
+    auto face = [&](bool isGlass) -> MeshBuilder& {
+        MeshBuilder& b = isGlass ? glass : paint;
+        b.color = isGlass ? kGlass : Color::white();
         return b;
     };
     OutQuad(face(c.glassFront), bl1, br1, tr1, tl1, {0, 0.3f, 1});
@@ -244,26 +244,25 @@ void AddLightsAndBumpers(MeshBuilder& trim, const StyleDef& d) {
     }
 }
 
-/// Paint and trim as two sub-meshes of one mesh.
-std::shared_ptr<platform::Mesh> Merge(MeshBuilder& paint, MeshBuilder& trim, const std::string& name) {
-    std::unique_ptr<platform::Mesh> a = paint.Build(name);
-    std::unique_ptr<platform::Mesh> b = trim.Build(name);
+/// Paint, trim and (when given) glass as the sub-meshes of one mesh, in that order.
+std::shared_ptr<platform::Mesh> Merge(MeshBuilder& paint, MeshBuilder& trim, const std::string& name,
+                                      MeshBuilder* glass = nullptr) {
+    std::vector<std::unique_ptr<platform::Mesh>> parts;
+    parts.push_back(paint.Build(name));
+    parts.push_back(trim.Build(name));
+    if (glass) parts.push_back(glass->Build(name));
     auto mesh = std::make_shared<platform::Mesh>();
     mesh->name = name;
-    mesh->vertices = a->vertices;
-    mesh->normals = a->normals;
-    mesh->tangents = a->tangents;
-    mesh->uvs = a->uvs;
-    mesh->colors = a->colors;
-    mesh->triangles = a->triangles;
-    const auto offset = static_cast<std::uint32_t>(a->vertices.size());
-    mesh->vertices.insert(mesh->vertices.end(), b->vertices.begin(), b->vertices.end());
-    mesh->normals.insert(mesh->normals.end(), b->normals.begin(), b->normals.end());
-    mesh->tangents.insert(mesh->tangents.end(), b->tangents.begin(), b->tangents.end());
-    mesh->uvs.insert(mesh->uvs.end(), b->uvs.begin(), b->uvs.end());
-    mesh->colors.insert(mesh->colors.end(), b->colors.begin(), b->colors.end());
-    for (std::uint32_t index : b->triangles) mesh->triangles.push_back(index + offset);
-    mesh->subMeshes = {{0, a->triangles.size()}, {a->triangles.size(), b->triangles.size()}};
+    for (const auto& part : parts) {
+        const auto offset = static_cast<std::uint32_t>(mesh->vertices.size());
+        mesh->subMeshes.push_back({mesh->triangles.size(), part->triangles.size()});
+        mesh->vertices.insert(mesh->vertices.end(), part->vertices.begin(), part->vertices.end());
+        mesh->normals.insert(mesh->normals.end(), part->normals.begin(), part->normals.end());
+        mesh->tangents.insert(mesh->tangents.end(), part->tangents.begin(), part->tangents.end());
+        mesh->uvs.insert(mesh->uvs.end(), part->uvs.begin(), part->uvs.end());
+        mesh->colors.insert(mesh->colors.end(), part->colors.begin(), part->colors.end());
+        for (std::uint32_t index : part->triangles) mesh->triangles.push_back(index + offset);
+    }
     mesh->RecalculateBounds();
     return mesh;
 }
@@ -400,16 +399,16 @@ const char* CarBodyGeometry::DentName(int index) {
 std::shared_ptr<platform::Mesh> CarBodyGeometry::Body(Style style) {
     const StyleDef& d = Def(style);
     return Cached(std::string("body:") + d.name, [&d, style] {
-        MeshBuilder paint, trim;
+        MeshBuilder paint, trim, glass;
         for (const Hull& h : d.hulls) AddHull(paint, trim, h);
-        for (const Cabin& c : d.cabins) AddCabin(paint, trim, c);
+        for (const Cabin& c : d.cabins) AddCabin(paint, glass, c);
         for (const Extra& e : d.extras) {
             MeshBuilder& b = e.painted ? paint : trim;
             b.color = e.color;
             b.Box(e.centre, e.size);
         }
         AddLightsAndBumpers(trim, d);
-        std::shared_ptr<platform::Mesh> mesh = Merge(paint, trim, std::string(d.name) + " Body");
+        std::shared_ptr<platform::Mesh> mesh = Merge(paint, trim, std::string(d.name) + " Body", &glass);
         const Layout& l = LayoutOf(style);
         AddDents(*mesh, l.min, l.max);
         return mesh;

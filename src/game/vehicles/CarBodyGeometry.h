@@ -36,7 +36,7 @@ public:
     static const Layout& LayoutOf(Style style);
 
     /// The shell: sub-mesh 0 is the paint (drawn with the body colour), sub-mesh 1
-    /// the trim (glass, lights, bumpers, in vertex colours). Blend shapes 0 to 7 dent
+    /// the trim (lights, bumpers, in vertex colours), sub-mesh 2 the glass. Blend shapes 0 to 7 dent
     /// the sectors clockwise from the front left: front left, front, front right,
     /// right, rear right, rear, rear left, left.
     static std::shared_ptr<platform::Mesh> Body(Style style);

@@ -15,9 +15,12 @@ constexpr const char* kShader = "CustomMobile/Universal";
 // Materials are shared by every piece of the same kind (and paint), so cars of one
 // colour draw together; a renderer that recolours itself makes its own copy.
 std::map<std::tuple<float, float, float, float>, std::weak_ptr<platform::Material>> paints;
+// Copies of the content's paint materials, one per material and colour.
+std::map<std::tuple<const platform::Material*, float, float, float, float>, std::weak_ptr<platform::Material>> paintCopies;
 std::weak_ptr<platform::Material> trimMaterial, arrowMaterial, shadowMaterial;
 platform::StaticReset reset([] {
     paints.clear();
+    paintCopies.clear();
     trimMaterial.reset();
     arrowMaterial.reset();
     shadowMaterial.reset();
@@ -36,6 +39,17 @@ std::shared_ptr<platform::Material> Shared(std::weak_ptr<platform::Material>& sl
 
 std::shared_ptr<platform::Material> Paint(const platform::Color& c) {
     return Shared(paints[{c.r, c.g, c.b, c.a}], "Car Paint", [&c](platform::Material& m) { m.setColor(c); });
+}
+
+std::shared_ptr<platform::Material> PaintFrom(const platform::Material& look, const platform::Color& c) {
+    std::weak_ptr<platform::Material>& slot = paintCopies[{&look, c.r, c.g, c.b, c.a}];
+    if (auto found = slot.lock()) return found;
+    auto material = std::make_shared<platform::Material>(look);
+    material->path.clear();
+    material->remadeOnLoad = true;
+    material->setColor(c);
+    slot = material;
+    return material;
 }
 
 std::shared_ptr<platform::Material> Trim() {
@@ -72,13 +86,28 @@ void CarBodyMesh::Awake() {
         plain->mesh.Reset(built.get());
         renderer = plain;
     }
-    // A body that brings its own materials keeps them. Slots that are all empty are
-    // ours from a saved live body (code-made materials are saved as null).
-    for (const auto& slot : renderer->sharedMaterials)
-        if (slot) return;
+    // A body that brings its own materials keeps them. Slots that are empty or hold
+    // our looks are ours from a saved live body (code-made materials are saved as null).
+    for (std::size_t i = 0; i < renderer->sharedMaterials.size(); ++i) {
+        const platform::Material* slot = renderer->sharedMaterials[i].get();
+        if (slot && (i >= looks.size() || slot != looks[i].get())) return;
+    }
     renderer->sharedMaterials.clear();
+    const bool painted = part == Part::BODY || part == Part::DOOR;
+    if (!looks.empty()) {
+        materials.clear();
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            if (painted && i == 0 && looks[0]) {
+                materials.push_back(PaintFrom(*looks[0], paint));
+                renderer->sharedMaterials.emplace_back(materials.back().get());
+            } else {
+                renderer->sharedMaterials.emplace_back(looks[i].get());
+            }
+        }
+        return;
+    }
     switch (part) {
-        case Part::BODY:
+        case Part::BODY: materials = {Paint(paint), Trim(), Trim()}; break;
         case Part::DOOR: materials = {Paint(paint), Trim()}; break;
         case Part::WHEEL: materials = {Trim()}; break;
         case Part::ARROW:

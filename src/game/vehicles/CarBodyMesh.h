@@ -6,6 +6,7 @@
 
 #include "game/vehicles/CarBodyGeometry.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -13,8 +14,10 @@
 /// One piece of a car body built in code: on creation it gives the node's renderer
 /// the shared mesh of its style and piece (a SkinnedMeshRenderer with the dent shapes
 /// for the shell, a MeshRenderer otherwise, added when the node has none). Renderers
-/// without materials get shared ones: the shell and doors are drawn in `paint` with
-/// their trim in vertex colours, the arrows unlit, the shadow as a dark see-through patch.
+/// without materials get `looks`, one per sub-mesh, the paint slot of the shell and
+/// doors (slot 0) as a shared copy in `paint`. Without looks they get plain materials
+/// made in code: the shell and doors in `paint` with their trim and glass in vertex
+/// colours, the arrows unlit, the shadow as a dark see-through patch.
 class CarBodyMesh : public platform::Component {
 public:
     enum class Part : std::int32_t { BODY = 0, DOOR = 1, WHEEL = 2, SHADOW = 3, ARROW = 4 };
@@ -25,6 +28,9 @@ public:
     std::int32_t index = 0;
     /// Body colour of the shell and doors, held by their paint material.
     platform::Color paint{0.85f, 0.2f, 0.15f, 1};
+    /// The content's materials for the piece's sub-meshes (shell: paint, trim, glass;
+    /// door: paint, trim; wheel: trim; arrow and shadow: their own).
+    std::vector<platform::Ref<platform::Material>> looks;
 
     /// The mesh of this piece; null before creation.
     platform::Mesh* mesh() const { return built.get(); }

@@ -32,7 +32,8 @@ void RegisterVehicleTypes(platform::TypeRegistry& r) {
         .Field("style", &CarBodyMesh::style)
         .Field("part", &CarBodyMesh::part)
         .Field("index", &CarBodyMesh::index)
-        .Field("paint", &CarBodyMesh::paint);
+        .Field("paint", &CarBodyMesh::paint)
+        .Field("looks", &CarBodyMesh::looks);
     r.Component<CarSkin>("CarSkin")
         .Field("meshRotateParent", &CarSkin::meshRotateParent)
         .Field("skinnedMeshRenderer", &CarSkin::skinnedMeshRenderer)

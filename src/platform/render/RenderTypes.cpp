@@ -44,6 +44,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("height", &Texture::height)
         .Field("file", &Texture::file)
         .Field("cube", &Texture::cube)
+        .Field("repeat", &Texture::repeat)
         .AfterRead([](Texture& texture) -> std::string {
             if (texture.width < 0 || texture.height < 0) return "a texture's size cannot be negative";
             return {};

@@ -22,6 +22,9 @@ public:
     /// order +x, -x, +y, -y, +z, -z. Side faces are drawn as seen from inside with the
     /// world's up at their top; +y has -z at its top edge, -y has +z there.
     bool cube = false;
+    /// Tiles beyond 0..1 (and is filtered from smaller copies when seen from afar);
+    /// otherwise its edges stretch on.
+    bool repeat = false;
 
     /// RGBA, 8 bits per channel, `width` × `height` × 4 bytes, bottom row first;
     /// empty for a file image.

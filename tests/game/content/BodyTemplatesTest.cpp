@@ -146,7 +146,7 @@ TEST_F(BodyTemplates, EveryBodyHasWhatDrivingAndCrashingUse) {
         ASSERT_TRUE(skin->skinnedMeshRenderer && skin->skinnedMeshRenderer->sharedMesh);
         const platform::Mesh& mesh = *skin->skinnedMeshRenderer->sharedMesh;
         EXPECT_EQ(mesh.blendShapeCount(), 8);
-        EXPECT_EQ(mesh.subMeshCount(), 2u);
+        EXPECT_EQ(mesh.subMeshCount(), 3u) << "paint, trim, glass";
         EXPECT_TRUE(skin->meshRotateParent);
         const platform::Bounds& b = mesh.bounds();
         EXPECT_GE(b.min.x, lo.x);
@@ -272,7 +272,7 @@ TEST_F(BodyTemplates, ALiveBodySavedAndLoadedAgainRebuildsItsMeshAndPaint) {
     CarSkin* again = platform::TemplateRef<CarSkin>(saved).Instantiate(*scene);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->skinnedMeshRenderer->sharedMesh.get(), live->skinnedMeshRenderer->sharedMesh.get());
-    ASSERT_EQ(again->skinnedMeshRenderer->sharedMaterials.size(), 2u);
+    ASSERT_EQ(again->skinnedMeshRenderer->sharedMaterials.size(), 3u) << "paint, trim, glass";
     ASSERT_TRUE(again->skinnedMeshRenderer->sharedMaterials[0]);
     EXPECT_EQ(again->skinnedMeshRenderer->sharedMaterials[0]->color(), live->skinnedMeshRenderer->sharedMaterials[0]->color());
 }
