@@ -15,6 +15,7 @@ void LevelUndo::BeginLevel() {
     moves.clear();
     queue.clear();
     replaying = false;
+    spoiled = false;
 }
 
 double LevelUndo::BeginReplay() {

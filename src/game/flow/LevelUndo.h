@@ -38,7 +38,10 @@ public:
     /// During a replay, the car whose tap falls in this frame, or null.
     CarWithAI* DueCar(const LevelContent& level);
 
-    bool HasMoves() const { return !moves.empty(); }
+    /// This attempt cannot be played again alike (a tap made during the car tutorial,
+    /// whose freezes wait on the player): no undo until the next level start.
+    void Spoil() { spoiled = true; }
+    bool HasMoves() const { return !moves.empty() && !spoiled; }
     bool IsReplaying() const { return replaying; }
     /// Seconds of game time since the level's start.
     double LevelTime() const;
@@ -55,4 +58,5 @@ private:
     std::vector<Move> moves;
     std::deque<Move> queue;
     bool replaying = false;
+    bool spoiled = false;
 };

@@ -534,7 +534,7 @@ bool UIManager::CanUndo() const {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
     const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
     return levelContent && !IsLevelEnded && !IsMenuActive() && !undoRequested && !undo.IsReplaying() &&
-           undo.HasMoves() && gold >= undoCost && healthLeft;
+           !CarTutorial::IsCarTutorialActive && undo.HasMoves() && gold >= undoCost && healthLeft;
 }
 
 void UIManager::Undo() {
@@ -590,6 +590,9 @@ bool UIManager::ServicePendingUndo(const std::function<void(float)>& runFrame, f
 }
 
 void UIManager::RecordMove(const CarWithAI& car) {
+    // The car tutorial freezes the game until the player taps: a replay cannot
+    // repeat it, so its taps are not taken back.
+    if (CarTutorial::IsCarTutorialActive) undo.Spoil();
     if (levelContent) undo.Record(*levelContent, car);
     UpdateUndoButton();
 }
