@@ -11,7 +11,7 @@
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/road/CarSlot.h"
-#include "game/road/RoadBuilder.h"
+#include "game/road/RoadNetworkBuilder.h"
 #include "game/road/SlotMapGenerator.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
@@ -33,14 +33,6 @@ constexpr float far = 60;
 constexpr float near = 12;
 
 }  // namespace
-
-CarSlot& CrashScene::MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
-                              int junction, bool inScreen) {
-    CarSlot& slot = RoadScene::MakeSlot(parent, name, x, z, yaw, junction);
-    // What the level generator stores when it trims a level to the view.
-    slot.IsInScreen = inScreen;
-    return slot;
-}
 
 std::unique_ptr<platform::Node> CrashScene::MakeCarNode(const std::string& name) {
     auto carNode = RoadScene::MakeCarNode(name);
@@ -136,32 +128,27 @@ void CrashScene::Build(platform::Scene& scene) {
     start.setEulerAngles({70, 0, 0});
     content.camStartPos.Reset(&start);
 
-    CarSlot& WSp = MakeSlot(slots, "WSp", -far, -2, 90, -1, false);
-    CarSlot& W0 = MakeSlot(slots, "W0", -near, -2, 90, 0, true);
-    CarSlot& SSp = MakeSlot(slots, "SSp", 2, -far, 0, -1, false);
-    CarSlot& S0 = MakeSlot(slots, "S0", 2, -near, 0, 0, true);
-    CarSlot& E0 = MakeSlot(slots, "E0", near, -2, 90, -1, true);
-    CarSlot& EEnd = MakeSlot(slots, "EEnd", far, -2, 90, -1, false);
-    CarSlot& N0 = MakeSlot(slots, "N0", 2, near, 0, -1, true);
-    CarSlot& NEnd = MakeSlot(slots, "NEnd", 2, far, 0, -1, false);
-    CarSlot& WOut = MakeSlot(slots, "WOut", -near, 2, -90, -1, true);
-    CarSlot& WEnd = MakeSlot(slots, "WEnd", -far, 2, -90, -1, false);
-    CarSlot& SOut = MakeSlot(slots, "SOut", -2, -near, 180, -1, true);
-    CarSlot& SEnd = MakeSlot(slots, "SEnd", -2, -far, 180, -1, false);
-    auto link = [](CarSlot& slot, CarSlot* forward, CarSlot* right, CarSlot* left) {
-        slot.Forward.Reset(forward);
-        slot.Right.Reset(right);
-        slot.Left.Reset(left);
-        RoadBuilder::BuildRoads(slot);
-    };
-    link(WSp, &W0, nullptr, nullptr);
-    link(SSp, &S0, nullptr, nullptr);
-    link(W0, &E0, &SOut, &N0);
-    link(S0, &N0, &E0, &WOut);
-    link(E0, &EEnd, nullptr, nullptr);
-    link(N0, &NEnd, nullptr, nullptr);
-    link(WOut, &WEnd, nullptr, nullptr);
-    link(SOut, &SEnd, nullptr, nullptr);
+    RoadNetworkBuilder network(slots);
+    CarSlot& WSp = network.Slot("WSp", {-far, 0, -2}, 90, -1, false);
+    CarSlot& W0 = network.Slot("W0", {-near, 0, -2}, 90, 0, true);
+    CarSlot& SSp = network.Slot("SSp", {2, 0, -far}, 0, -1, false);
+    CarSlot& S0 = network.Slot("S0", {2, 0, -near}, 0, 0, true);
+    CarSlot& E0 = network.Slot("E0", {near, 0, -2}, 90, -1, true);
+    CarSlot& EEnd = network.Slot("EEnd", {far, 0, -2}, 90, -1, false);
+    CarSlot& N0 = network.Slot("N0", {2, 0, near}, 0, -1, true);
+    CarSlot& NEnd = network.Slot("NEnd", {2, 0, far}, 0, -1, false);
+    CarSlot& WOut = network.Slot("WOut", {-near, 0, 2}, -90, -1, true);
+    CarSlot& WEnd = network.Slot("WEnd", {-far, 0, 2}, -90, -1, false);
+    CarSlot& SOut = network.Slot("SOut", {-2, 0, -near}, 180, -1, true);
+    CarSlot& SEnd = network.Slot("SEnd", {-2, 0, -far}, 180, -1, false);
+    RoadNetworkBuilder::Link(WSp, &W0, nullptr, nullptr);
+    RoadNetworkBuilder::Link(SSp, &S0, nullptr, nullptr);
+    RoadNetworkBuilder::Link(W0, &E0, &SOut, &N0);
+    RoadNetworkBuilder::Link(S0, &N0, &E0, &WOut);
+    RoadNetworkBuilder::Link(E0, &EEnd, nullptr, nullptr);
+    RoadNetworkBuilder::Link(N0, &NEnd, nullptr, nullptr);
+    RoadNetworkBuilder::Link(WOut, &WEnd, nullptr, nullptr);
+    RoadNetworkBuilder::Link(SOut, &SEnd, nullptr, nullptr);
     for (CarSlot* spawner : {&WSp, &SSp}) spawner->spawnebleRoadIndicies = {0};
     content.Spawners = {platform::Ref<CarSlot>(&WSp), platform::Ref<CarSlot>(&SSp)};
     map.ConnectIntersections();

@@ -21,7 +21,7 @@ class LevelContent;
 
 namespace app {
 
-/// The built-in crash level of headless runs, until levels load from content: one
+/// The built-in crash level of headless runs (`--crash-level`), made in code: one
 /// junction in view with an approach from the west (a source, so its traffic flows
 /// across) and one from the south (held), off-screen spawners feeding both, exits
 /// leaving the view on every side, a ground, the level content with its spawn loop,
@@ -46,8 +46,6 @@ public:
     void PrintSummary(std::FILE* out) const;
 
 private:
-    CarSlot& MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw, int junction,
-                      bool inScreen);
     CarWithAI& AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
                       platform::SplinePath* road, double percent, std::vector<Direction> route);
     /// A car node as the template and the placed cars have it, body not included.

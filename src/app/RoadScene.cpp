@@ -9,8 +9,9 @@
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
-#include "game/road/RoadBuilder.h"
+#include "game/road/RoadNetworkBuilder.h"
 #include "game/road/SlotMapGenerator.h"
+#include "game/road/TwoJunctionNetwork.h"
 #include "game/services/SDKManager.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
@@ -26,21 +27,6 @@
 #include "platform/spline/SplineFollower.h"
 
 namespace app {
-
-CarSlot& RoadScene::MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
-                             int junction) {
-    platform::Node& node = parent.AddChild(name);
-    node.setPosition({x, 0, z});
-    node.setEulerAngles({0, yaw, 0});
-    auto& slot = node.AddComponent<CarSlot>();
-    slot.IntersectionNo = junction;
-    slot.IsInScreen = true;
-    auto& box = node.AddComponent<platform::BoxCollider>();
-    box.size = {3, 1, 3};
-    box.isTrigger = true;
-    slot.splineParent.Reset(&node.AddChild("Roads"));
-    return slot;
-}
 
 CarWithAI& RoadScene::AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
                              platform::SplinePath* road, double percent, std::vector<Direction> route) {
@@ -136,41 +122,16 @@ void RoadScene::Build(platform::Scene& scene) {
     platform::Node& cars = level->AddChild("Cars");
     map.slotParent.Reset(&slots);
 
-    CarSlot& SS = MakeSlot(slots, "SS", 2, -40, 0, -1);
-    CarSlot& S0 = MakeSlot(slots, "S0", 2, -10, 0, 0);
-    CarSlot& W0 = MakeSlot(slots, "W0", -10, -2, 90, 0);
-    CarSlot& N0 = MakeSlot(slots, "N0", 2, 10, 0, -1);
-    CarSlot& E0 = MakeSlot(slots, "E0", 10, -2, 90, -1);
-    CarSlot& WOut0 = MakeSlot(slots, "WOut0", -10, 2, -90, -1);
-    CarSlot& SOut0 = MakeSlot(slots, "SOut0", -2, -10, 180, -1);
-    CarSlot& S1 = MakeSlot(slots, "S1", 2, 70, 0, 1);
-    CarSlot& N1 = MakeSlot(slots, "N1", 2, 90, 0, -1);
-    CarSlot& E1 = MakeSlot(slots, "E1", 10, 78, 90, -1);
-    CarSlot& W1 = MakeSlot(slots, "W1", -10, 82, -90, -1);
-    CarSlot& L0 = MakeSlot(slots, "L0", 100, 0, 0, -1);
-    CarSlot& L1 = MakeSlot(slots, "L1", 100, 200, 0, -1);
-    auto link = [](CarSlot& slot, CarSlot* forward, CarSlot* right, CarSlot* left) {
-        slot.Forward.Reset(forward);
-        slot.Right.Reset(right);
-        slot.Left.Reset(left);
-        RoadBuilder::BuildRoads(slot);
-    };
-    link(SS, &S0, nullptr, nullptr);
-    link(S0, &N0, &E0, &WOut0);
-    link(W0, &E0, &SOut0, &N0);
-    link(N0, &S1, nullptr, nullptr);
-    link(S1, &N1, &E1, &W1);
-    link(L0, &L1, nullptr, nullptr);
-    map.ConnectIntersections();
-    map.Intersections[0].Sources.emplace_back(&W0);
+    RoadNetworkBuilder builder(slots);
+    const TwoJunctionNetwork network = TwoJunctionNetwork::Build(builder, map, true);
     scene.Attach(std::move(level));
 
     using D = Direction;
-    AddCar(scene, cars, "Waiter", S0.Roads[0].get(), 0, {D::FORWARD, D::LEFT});
-    AddCar(scene, cars, "Queue", SS.Roads[0].get(), 0.3, {D::FORWARD, D::FORWARD});
-    AddCar(scene, cars, "Crosser", W0.Roads[0].get(), 0, {D::FORWARD});
-    AddCar(scene, cars, "Lead", L0.Roads[0].get(), 0.2, {});
-    AddCar(scene, cars, "Follow", L0.Roads[0].get(), 0.1, {});
+    AddCar(scene, cars, "Waiter", network.S0->Roads[0].get(), 0, {D::FORWARD, D::LEFT});
+    AddCar(scene, cars, "Queue", network.SS->Roads[0].get(), 0.3, {D::FORWARD, D::FORWARD});
+    AddCar(scene, cars, "Crosser", network.W0->Roads[0].get(), 0, {D::FORWARD});
+    AddCar(scene, cars, "Lead", network.L0->Roads[0].get(), 0.2, {});
+    AddCar(scene, cars, "Follow", network.L0->Roads[0].get(), 0.1, {});
 
     AddPlayObjects(scene);
 }

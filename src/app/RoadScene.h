@@ -18,10 +18,10 @@ class CarWithAI;
 
 namespace app {
 
-/// The built-in road scene of headless runs, until levels load from content: the
-/// test fixture's network (junction 0 with the waiting approach S0, the source W0 and
-/// the feeder SS; the lane N0 on to junction 1, where every car waits; a long
-/// straight lane L0 to L1), a body catalogue, cars placed on it, and the play objects
+/// The built-in road scene of headless runs: the two-junction network with its long
+/// lane (TwoJunctionNetwork: junction 0 with the waiting approach S0, the source W0 and
+/// the feeder SS; the lane N0 on to junction 1, where every car waits; a long straight
+/// lane L0 to L1), a body catalogue, cars placed on it, and the play objects
 /// (AddPlayObjects).
 ///
 /// Cars: Waiter holds at S0 (route straight on, then left at junction 1); Queue comes
@@ -43,9 +43,6 @@ public:
     /// A car node on the vehicle layer with its trigger volume and kinematic body;
     /// follower, sounds and body are the caller's.
     static std::unique_ptr<platform::Node> MakeCarNode(const std::string& name);
-    /// A road slot node with its trigger box and road parent, on screen.
-    static CarSlot& MakeSlot(platform::Node& parent, const std::string& name, float x, float z, float yaw,
-                             int junction);
 
 private:
     CarWithAI& AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,

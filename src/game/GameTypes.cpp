@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "game/economy/CatalogueTypes.h"
+#include "game/economy/EconomyTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/hazards/HazardTypes.h"
 #include "game/levels/LevelTypes.h"
@@ -14,7 +14,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterRoadTypes(registry);
     RegisterVehicleTypes(registry);
     RegisterLevelTypes(registry);
-    RegisterCatalogueTypes(registry);
+    RegisterEconomyTypes(registry);
     RegisterFlowTypes(registry);
     RegisterHazardTypes(registry);
     RegisterTutorialTypes(registry);

@@ -141,8 +141,10 @@ CatalogueFixture::LevelRun CatalogueFixture::PlayLevel(std::size_t index, double
         if (previous) previous(entry);
     });
     LevelContent* content = catalogue->CreateLevel(static_cast<std::int32_t>(index));
-    // What the game flow does as it starts a level: taps (and the camera) are free.
+    // What the game flow does as it starts a level: taps (and the camera) are free and
+    // the level's moves are there to spend.
     TrafficController::IsInputsBlocked = false;
+    if (UIManager* flow = UIManager::Instance(); flow && content) flow->MoveCount = content->MoveCount;
     run.created = content != nullptr;
     if (content) {
         // The level frames the camera before its first frame; the camera moves at its end.

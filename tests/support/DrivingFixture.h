@@ -1,28 +1,18 @@
 #pragma once
 
-#include "game/flow/CrashStreakUI.h"
-#include "game/flow/UIManager.h"
-#include "game/levels/LevelContent.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Time.h"
-#include "support/RoadFixture.h"
-#include "support/SceneFixture.h"
+#include "support/LevelFixture.h"
 
 namespace testing_support {
 
-/// The road fixture as a level in play: LevelContent on the level root, and a game
-/// flow node with UIManager (3 moves) and CrashStreakUI. Frames are 1/60 s.
-class DrivingFixture : public SceneFixture {
+/// The level fixture for driving on the long lane, with 3 moves. Frames are 1/60 s.
+class DrivingFixture : public LevelFixture {
 protected:
     DrivingFixture() {
-        level = &net.root()->AddComponent<LevelContent>();
-        net.Attach(*scene);
-        platform::Node& flowNode = CreateNode("Flow");
-        flow = &flowNode.AddComponent<UIManager>();
         // A level already in play: the controller's start-up would open the menu and block taps.
         flow->setEnabled(false);
         flow->MoveCount = 3;
-        streak = &flowNode.AddComponent<CrashStreakUI>();
     }
 
     /// A car standing on the long lane `distance` units from its start.
@@ -45,11 +35,6 @@ protected:
     static double Driven(const CarWithAI& car) {
         return car.splineFollower->percent() * car.CurrentRoad()->length();
     }
-
-    RoadFixture net{true};
-    LevelContent* level = nullptr;
-    UIManager* flow = nullptr;
-    CrashStreakUI* streak = nullptr;
 };
 
 }  // namespace testing_support

@@ -1,9 +1,8 @@
 #include "support/RoadFixture.h"
 
 #include "game/GameTypes.h"
-#include "game/road/RoadBuilder.h"
+#include "game/road/RoadNetworkBuilder.h"
 #include "platform/content/TypeRegistry.h"
-#include "game/road/RoadSign.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
@@ -30,64 +29,13 @@ RoadFixture::RoadFixture(bool drivingKit) : driving(drivingKit) {
     catalogue->carSkins.emplace_back(carBody);
     catalogue->TruckSkin = platform::TemplateRef<CarSkin>(truckBody);
 
-    // Junction 0 at the origin. Yaw 0 faces +z, 90 faces +x.
-    SS = &MakeSlot("SS", {2, 0, -40}, 0, -1);
-    S0 = &MakeSlot("S0", {2, 0, -10}, 0, 0);
-    W0 = &MakeSlot("W0", {-10, 0, -2}, 90, 0);
-    N0 = &MakeSlot("N0", {2, 0, 10}, 0, -1);
-    E0 = &MakeSlot("E0", {10, 0, -2}, 90, -1);
-    WOut0 = &MakeSlot("WOut0", {-10, 0, 2}, -90, -1);
-    SOut0 = &MakeSlot("SOut0", {-2, 0, -10}, 180, -1);
-    // Junction 1 at (0, 0, 80).
-    S1 = &MakeSlot("S1", {2, 0, 70}, 0, 1);
-    N1 = &MakeSlot("N1", {2, 0, 90}, 0, -1);
-    E1 = &MakeSlot("E1", {10, 0, 78}, 90, -1);
-    W1 = &MakeSlot("W1", {-10, 0, 82}, -90, -1);
-
-    auto link = [](CarSlot* slot, CarSlot* forward, CarSlot* right, CarSlot* left) {
-        slot->Forward.Reset(forward);
-        slot->Right.Reset(right);
-        slot->Left.Reset(left);
-        RoadBuilder::BuildRoads(*slot);
-    };
-    link(SS, S0, nullptr, nullptr);
-    link(S0, N0, E0, WOut0);
-    link(W0, E0, SOut0, N0);
-    link(N0, S1, nullptr, nullptr);
-    link(S1, N1, E1, W1);
+    RoadNetworkBuilder builder(*slotsNode, true);
+    static_cast<TwoJunctionNetwork&>(*this) = TwoJunctionNetwork::Build(builder, *map, driving);
+    all = builder.slots();
     if (driving) {
-        L0 = &MakeSlot("L0", {100, 0, 0}, 0, -1);
-        L1 = &MakeSlot("L1", {100, 0, 200}, 0, -1);
-        link(L0, L1, nullptr, nullptr);
         brakeClip = platform::AudioSynth().Noise(0, 0.4f, 0.5f).Build("brake");
         engineClip = platform::AudioSynth().Tone(platform::Waveform::Sawtooth, 80, 160, 0, 0.6f, 0.4f).Build("engine");
     }
-
-    map->ConnectIntersections();
-    map->Intersections[0].Sources.emplace_back(W0);
-}
-
-CarSlot& RoadFixture::MakeSlot(const std::string& name, glm::vec3 position, float yaw, int intersectionNo) {
-    platform::Node& node = slotsNode->AddChild(name);
-    node.setPosition(position);
-    node.setEulerAngles({0, yaw, 0});
-    auto& slot = node.AddComponent<CarSlot>();
-    slot.IntersectionNo = intersectionNo;
-    slot.IsInScreen = true;
-    // Slots are found by physics queries around a point.
-    auto& box = node.AddComponent<platform::BoxCollider>();
-    box.size = {3, 1, 3};
-    box.isTrigger = true;
-    slot.splineParent.Reset(&node.AddChild("Roads"));
-    platform::Node& signNode = node.AddChild("Sign");
-    auto& sign = signNode.AddComponent<RoadSign>();
-    sign.forward.Reset(&signNode.AddChild("forward"));
-    sign.left.Reset(&signNode.AddChild("left"));
-    sign.right.Reset(&signNode.AddChild("right"));
-    sign.two_way.Reset(&signNode.AddChild("two_way"));
-    slot.roadSign.Reset(&sign);
-    all.push_back(&slot);
-    return slot;
 }
 
 void RoadFixture::Attach(platform::Scene& target) {

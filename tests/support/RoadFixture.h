@@ -8,6 +8,7 @@
 #include "game/road/CarSlot.h"
 #include "game/road/Direction.h"
 #include "game/road/SlotMapGenerator.h"
+#include "game/road/TwoJunctionNetwork.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/audio/AudioClip.h"
@@ -15,28 +16,16 @@
 
 namespace testing_support {
 
-/// A small road network with two junctions, built in code:
+/// The two-junction network (TwoJunctionNetwork, every slot with its road sign), built
+/// in code. The root also carries the body catalogue: one car body and one truck body,
+/// made in code, each with three arrows. Nothing is in a scene until Attach.
 ///
-///   junction 0 at the origin, approached from the south by S0 (x = 2, facing +z) and
-///   from the west by W0 (z = -2, facing +x); its exits are N0 (north, a plain slot
-///   whose one road leads on to junction 1), E0, WOut0 and SOut0 (dead ends). A
-///   plain feeder SS leads into S0. Sources of junction 0: W0 only.
-///
-///   junction 1 at (0, 0, 80), approached from the south by S1; its exits N1, E1 and
-///   W1 are dead ends. Junction 1 has no sources: every car arriving there waits.
-///
-/// The root also carries the body catalogue: one car body and one truck body, made
-/// in code, each with three arrows. Roads are made by RoadBuilder (straight on, round turns at the junctions); every
-/// slot is on screen. Nothing is in a scene until Attach.
-///
-/// With `driving`, the network is ready for cars that drive themselves:
-///   a long straight lane away from the junctions: plain slot L0 at (100, 0, 0) facing
-///   +z, whose one road runs 200 units to L1, a dead end;
-///   cars on `vehicleLayer`, looking ahead on it, with an audio source, one brake and
-///   one engine clip; bodies with one ray node just in front of the car's box (4 long,
-///   centred), four wheels, a tilt node, a skid-mark trail and an outline.
+/// With `driving`, the network is ready for cars that drive themselves: it has the long
+/// lane L0 to L1; cars are on `vehicleLayer`, looking ahead on it, with an audio source,
+/// one brake and one engine clip; bodies have one ray node just in front of the car's
+/// box (4 long, centred), four wheels, a tilt node, a skid-mark trail and an outline.
 /// Without it the network is the one saved as the road network file.
-class RoadFixture {
+class RoadFixture : public TwoJunctionNetwork {
 public:
     explicit RoadFixture(bool driving = false);
 
@@ -55,11 +44,6 @@ public:
     SlotMapGenerator* map = nullptr;
     CustomizationManager* catalogue = nullptr;
 
-    CarSlot *SS = nullptr, *S0 = nullptr, *W0 = nullptr, *N0 = nullptr, *E0 = nullptr, *WOut0 = nullptr,
-            *SOut0 = nullptr;
-    CarSlot *S1 = nullptr, *N1 = nullptr, *E1 = nullptr, *W1 = nullptr;
-    /// The long lane, with `driving` only.
-    CarSlot *L0 = nullptr, *L1 = nullptr;
     std::vector<CarSlot*> all;
 
     static constexpr int vehicleLayer = 8;
@@ -78,7 +62,6 @@ public:
     static std::vector<platform::Node*> Arrows(const CarWithAI& car);
 
 private:
-    CarSlot& MakeSlot(const std::string& name, glm::vec3 position, float yaw, int intersectionNo);
     void FinishCar(platform::Node& carNode, CarWithAI& car, platform::SplinePath* road, double percent);
 
     std::unique_ptr<platform::Node> detached;

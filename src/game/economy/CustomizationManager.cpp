@@ -3,6 +3,7 @@
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/SaveService.h"
 #include "game/flow/UIManager.h"
+#include "game/services/SceneInstance.h"
 #include "platform/core/Node.h"
 
 #include "platform/content/CopyTree.h"
@@ -24,13 +25,7 @@ platform::StaticReset resetInstance([] {
 
 }  // namespace
 
-CustomizationManager* CustomizationManager::Instance() {
-    if (!instance) {
-        platform::Scene* scene = platform::Scene::Active();
-        instance.Reset(scene ? scene->FindFirstObjectOfType<CustomizationManager>() : nullptr);
-    }
-    return instance.get();
-}
+CustomizationManager* CustomizationManager::Instance() { return SceneInstance(instance); }
 
 platform::TemplateRef<CarSkin> CustomizationManager::RandomCarSkin() const {
     // An empty list is a content fault; answering with no body beats indexing it.

@@ -1,6 +1,7 @@
 #include "game/economy/ExitColorManager.h"
 
 #include "game/flow/UIManager.h"
+#include "game/services/SceneInstance.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -9,13 +10,7 @@ platform::StaticReset ExitColorManager::reset([] {
     instance.Reset();
 });
 
-ExitColorManager* ExitColorManager::Instance() {
-    if (!instance) {
-        platform::Scene* scene = platform::Scene::Active();
-        instance.Reset(scene ? scene->FindFirstObjectOfType<ExitColorManager>() : nullptr);
-    }
-    return instance.get();
-}
+ExitColorManager* ExitColorManager::Instance() { return SceneInstance(instance); }
 
 void ExitColorManager::Awake() { instance.Reset(this); }
 

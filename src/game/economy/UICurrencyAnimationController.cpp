@@ -80,9 +80,9 @@ std::vector<Ref<Image>> UICurrencyAnimationController::CreateImages(glm::vec2 st
     currencies.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const glm::vec2 point = platform::Random::insideUnitCircle();
-        // The scene's own copy: the template's children and every component come along.
         platform::Node& copy = scene()->Instantiate(currencyImage->node(), currencyParent.get());
-        copy.SetActive(true);  // the template itself may be kept switched off
+        // The template itself may be kept switched off; its copies show.
+        copy.SetActive(true);
         copy.SetPositionAndRotation({startPosition.x + point.x * radius, startPosition.y + point.y * radius, 0},
                                     glm::quat(1, 0, 0, 0));
         copy.setLocalScale({0, 0, 0});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/flow/UIManager.h"
+#include "game/services/SceneInstance.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -12,13 +13,7 @@
 
 platform::StaticReset CrashStreakUI::reset([] { instance.Reset(); });
 
-CrashStreakUI* CrashStreakUI::Instance() {
-    if (!instance) {
-        platform::Scene* scene = platform::Scene::Active();
-        instance.Reset(scene ? scene->FindFirstObjectOfType<CrashStreakUI>() : nullptr);
-    }
-    return instance.get();
-}
+CrashStreakUI* CrashStreakUI::Instance() { return SceneInstance(instance); }
 
 namespace {
 platform::Tween ColourTo(platform::Text& text, const platform::Color& to, float duration) {

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/services/SceneInstance.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -32,13 +33,7 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-OrbitalCamera* OrbitalCamera::Instance() {
-    if (!instance) {
-        platform::Scene* scene = platform::Scene::Active();
-        instance = scene ? scene->FindFirstObjectOfType<OrbitalCamera>() : nullptr;
-    }
-    return instance.get();
-}
+OrbitalCamera* OrbitalCamera::Instance() { return SceneInstance(instance); }
 
 void OrbitalCamera::Awake() { instance = this; }
 

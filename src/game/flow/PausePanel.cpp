@@ -26,10 +26,12 @@ bool PausePanel::Open() {
     return true;
 }
 
-void PausePanel::Close() {
+void PausePanel::Close(bool resume) {
     if (!IsOpen()) return;
     panel->SetActive(false);
-    platform::Time::setTimeScale(heldTimeScale);
+    // Back to the level as it was (a tutorial may hold it frozen); leaving it, time runs
+    // again whatever the level held, or a tutorial's closing steps would never play.
+    platform::Time::setTimeScale(resume ? heldTimeScale : 1.0f);
     UIManager* f = flow.get();
     if (f && !f->IsMenuActive()) {
         TrafficController::IsInputsBlocked = heldInputsBlocked;
@@ -37,12 +39,14 @@ void PausePanel::Close() {
     }
 }
 
-void PausePanel::Resume() { Close(); }
+void PausePanel::Resume() { Close(true); }
 
 void PausePanel::Restart() {
-    Close();
+    Close(false);
     if (UIManager* f = flow.get()) f->Replay();
 }
+
+void PausePanel::Leave() { Close(false); }
 
 void PausePanel::Awake() {
     if (panel) panel->SetActive(false);
@@ -56,5 +60,5 @@ void PausePanel::Awake() {
     wire(resumeButton, &PausePanel::Resume);
     wire(restartButton, &PausePanel::Restart);
     // The flow's own listener opens the menu; in either order the taps end up blocked.
-    wire(menuButton, &PausePanel::Close);
+    wire(menuButton, &PausePanel::Leave);
 }

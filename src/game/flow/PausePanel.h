@@ -34,13 +34,15 @@ public:
     void Resume();
     /// Hides the panel and starts the level again.
     void Restart();
+    /// Hides the panel as the menu button leaves the level (the flow opens the menu).
+    void Leave();
 
     void Awake() override;
 
 private:
-    /// Hides the panel and gives back the time scale; the taps too unless the
-    /// menu has taken over (leaving through the menu button keeps them blocked).
-    void Close();
+    /// Hides the panel; gives back the time scale held when resuming, else lets time
+    /// run; gives back the taps unless the menu has taken over (it keeps them blocked).
+    void Close(bool resume);
 
     float heldTimeScale = 1;
     bool heldInputsBlocked = false;

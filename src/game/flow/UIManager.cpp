@@ -17,11 +17,13 @@
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
 #include "game/services/RemoteEventService.h"
+#include "game/services/SceneInstance.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -73,13 +75,7 @@ const char* DifficultyName(LevelDifficulty difficulty) {
 }
 }  // namespace
 
-UIManager* UIManager::Instance() {
-    if (!instance) {
-        platform::Scene* scene = platform::Scene::Active();
-        instance.Reset(scene ? scene->FindFirstObjectOfType<UIManager>() : nullptr);
-    }
-    return instance.get();
-}
+UIManager* UIManager::Instance() { return SceneInstance(instance); }
 
 std::int32_t UIManager::LastReachedLevel() {
     // Clamped, not rewritten: a save from a longer catalogue keeps its value.
@@ -131,6 +127,8 @@ void UIManager::Awake() {
 void UIManager::Start() { Menu(); }
 
 void UIManager::Update() {
+    // Set from the level when it starts (never below zero) and only ever used up by taps.
+    CRASHROADS_INVARIANT(!levelContent || MoveCount >= 0, "the moves left fell below zero");
     if (platform::Input::KeyPressed(platform::Key::F12)) TakeScreenshot();
     if (levelContent && levelContent->GameMode == ::GameMode::TIME && _timer > 0) {
         _timer -= platform::Time::deltaTime();
@@ -188,6 +186,12 @@ void UIManager::CreateGame(std::int32_t level) {
     CrashCount = 0;
     crashTarget = levelContent->TargetCrash;
     MoveCount = levelContent->MoveCount;
+    if (MoveCount < 0) {
+        platform::Log::Error(node().name + ": level " + std::to_string(level) + " gives " + std::to_string(MoveCount) +
+                                 " moves; it starts with none",
+                             this);
+        MoveCount = 0;
+    }
     SetText(MoveCountText, std::to_string(MoveCount));
     UpadateCrashText();
     // A timed level's clock; nothing else sets it, and a clock at 0 never runs out.
@@ -209,6 +213,7 @@ void UIManager::CreateGame(std::int32_t level) {
 }
 
 void UIManager::UseMove() {
+    CRASHROADS_INVARIANT(MoveCount > 0, "a move was used with none left");
     MoveCount -= 1;
     SetText(MoveCountText, std::to_string(MoveCount));
     if (MoveCount == 0) {

@@ -32,9 +32,9 @@ public:
     const std::vector<platform::Ref<platform::Node>>& EnvList() const { return envList; }
 
     /// Destroys the current level at once, copies level `level`'s template to the
-    /// scene root and switches the scenery for it. Indices are content requirements:
-    /// a bad one throws std::out_of_range, the old level already gone. Null, logged,
-    /// when the entry has no template.
+    /// scene root and switches the scenery for it. Null, with an error logged and the
+    /// old level already gone, for an index outside the list or an entry without a
+    /// template.
     LevelContent* CreateLevel(std::int32_t level);
     /// Destroys the current level at once, if there is one; the scenery stays.
     void RemoveLevel();

@@ -47,11 +47,17 @@ platform::SplinePath* CarSlot::CanSpawnCar() const {
     return Roads[static_cast<std::size_t>(roadIndex)].get();
 }
 
-void CarSlot::AddCar(CarWithAI& car) { Vehicles.emplace_back(&car); }
+void CarSlot::AddCar(CarWithAI& car) {
+    Vehicles.emplace_back(&car);
+    ++car.slotListings;
+}
 
 void CarSlot::RemoveCar(CarWithAI& car) {
     auto it = std::find_if(Vehicles.begin(), Vehicles.end(), [&](const auto& v) { return v.get() == &car; });
-    if (it != Vehicles.end()) Vehicles.erase(it);
+    if (it != Vehicles.end()) {
+        Vehicles.erase(it);
+        --car.slotListings;
+    }
     if (Vehicles.empty() && !OnSlotEmpty.Empty()) OnSlotEmpty.Invoke();
 }
 

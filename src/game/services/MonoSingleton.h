@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/services/SceneInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
@@ -20,11 +21,7 @@ public:
     /// the first active T in the scene, which is then registered.
     static T* Instance() {
         RegisterReset();
-        if (!instance) {
-            platform::Scene* scene = platform::Scene::Active();
-            instance = scene ? scene->FindFirstObjectOfType<T>() : nullptr;
-        }
-        return instance.get();
+        return SceneInstance(instance);
     }
 
     void Awake() override {

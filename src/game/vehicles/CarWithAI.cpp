@@ -18,6 +18,7 @@
 #include "game/services/HapticService.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarSkin.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -81,6 +82,7 @@ void CarWithAI::SetupDefultRoad(platform::SplinePath* road) {
         for (auto it = list.begin(); it != list.end(); ++it)
             if (it->get() == this) {
                 list.erase(it);
+                --slotListings;
                 break;
             }
     }
@@ -604,6 +606,21 @@ void CarWithAI::Update() {
     if (slot && slot->IsIntersection() && CurrentSpeed() > 0 && OnExitIntersection && road &&
         (1.0 - splineFollower->percent()) * road->length() < 4)
         OnExitIntersection(*this);
+#ifndef NDEBUG
+    // A car that left the map this frame is off every slot and on its way out.
+    if (node().activeInHierarchy() && !node().isDestroyed()) CheckInvariants();
+#endif
+}
+
+void CarWithAI::CheckInvariants() const {
+    CRASHROADS_INVARIANT(!IsCrashed || FollowerOff(), "a crashed car is driving");
+    const CarSlot* current = CurrentSlot();
+    CRASHROADS_INVARIANT(slotListings == (current ? 1 : 0), "a car is not listed by exactly one slot");
+    if (current) {
+        const bool listed = std::any_of(current->Vehicles.begin(), current->Vehicles.end(),
+                                        [this](const platform::Ref<CarWithAI>& car) { return car.get() == this; });
+        CRASHROADS_INVARIANT(listed, "a car is listed by a slot other than its own");
+    }
 }
 
 void CarWithAI::CreateBody() {

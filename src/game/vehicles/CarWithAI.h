@@ -76,6 +76,9 @@ public:
     std::vector<platform::Ref<CarSlot>> slots;
     /// Roads driven, oldest first; roads[i] is owned by slots[i].
     std::vector<platform::Ref<platform::SplinePath>> roads;
+    /// How many entries of slots' Vehicles name this car (kept by CarSlot::AddCar and
+    /// RemoveCar): 1 on the map, 0 before its first road and after it left.
+    int slotListings = 0;
     /// The car node's box collider (its trigger volume), found at creation.
     platform::Ref<platform::BoxCollider> _collider;
     /// While true the car takes part in no crash (set by the car tutorial).
@@ -234,4 +237,7 @@ private:
     /// Stops the audio source and plays one clip of `clips`, picked at random.
     void PlayRandomClip(const std::vector<std::shared_ptr<platform::AudioClip>>& clips);
     bool FollowerOff() const;
+    /// What every frame of a car keeps true (checked in builds with asserts on): it is
+    /// listed by exactly one slot, its current one, and a wreck does not drive.
+    void CheckInvariants() const;
 };

@@ -33,6 +33,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TrailEmitter.h"
 #include "platform/spline/SplineFollower.h"
+#include "support/LevelFixture.h"
 #include "support/RoadFixture.h"
 #include "support/SceneFixture.h"
 
@@ -54,26 +55,9 @@ std::vector<std::string> BodyFiles() {
     return files;
 }
 
-/// A level on the road fixture with a camera over junction 0, the generator, the flow
-/// controller and the streak banner; the catalogue holds the content bodies.
-class BodyTemplates : public testing_support::SceneFixture {
+/// The level fixture, its catalogue holding the content bodies.
+class BodyTemplates : public testing_support::LevelFixture {
 protected:
-    BodyTemplates() {
-        RegisterGameTypes(platform::TypeRegistry::Global());
-        platform::Node& cameraNode = CreateNode("Camera");
-        cameraNode.setPosition({0, 60, 0});
-        cameraNode.setEulerAngles({90, 0, 0});
-        auto& camera = cameraNode.AddComponent<platform::Camera>();
-        camera.isMain = true;
-        auto& generator = CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
-        generator.screenSize = {platform::Screen::width(), platform::Screen::height()};
-        flow = &CreateNode("UIManager").AddComponent<UIManager>();
-        flow->MoveCount = 10;
-        CreateNode("CrashStreakUI").AddComponent<CrashStreakUI>();
-        net.Attach(*scene);
-        level = &net.root()->AddComponent<LevelContent>();
-    }
-
     CarSkin* Body(const std::string& file) {
         platform::Node* node = assets.Instantiate(file, *scene);
         return node ? node->GetComponent<CarSkin>() : nullptr;
@@ -99,9 +83,6 @@ protected:
     }
 
     platform::AssetDatabase assets{kContent.string()};
-    RoadFixture net{true};
-    UIManager* flow = nullptr;
-    LevelContent* level = nullptr;
 };
 
 // Body templates ------------------------------------------------------------------------

@@ -119,6 +119,22 @@ TEST_F(PauseAndEscapeTest, ThePanelsButtonsResumeRestartOrLeaveForTheMenuWithNoL
     EXPECT_EQ(flow->levelContent.get(), nullptr);
     EXPECT_EQ(catalogue->currentLevel.get(), nullptr) << "the level left is gone, not running behind the menu";
     EXPECT_EQ(escape->Press(), Action::None) << "Escape on the menu does nothing";
+
+    // A level held still by something else (a tutorial's freeze) stays so on resume,
+    // but leaving it lets time run on the menu.
+    flow->OnPlay(0);
+    platform::Time::setTimeScale(0);
+    ASSERT_EQ(escape->Press(), Action::Paused);
+    pause->resumeButton->Click();
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0);
+    ASSERT_EQ(escape->Press(), Action::Paused);
+    pause->menuButton->Click();
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1);
+    platform::Time::setTimeScale(0);
+    flow->OnPlay(0);
+    ASSERT_EQ(escape->Press(), Action::Paused);
+    pause->restartButton->Click();
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1);
 }
 
 TEST_F(PauseAndEscapeTest, EscapeDoesNothingFromTheEndOfALevelUntilItsEndScreenIsLeft) {

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "support/CrashFixture.h"
+#include "support/LevelFixture.h"
 #include "support/RoadFixture.h"
 #include "support/SceneFixture.h"
 
@@ -29,33 +30,16 @@ long CrashLines(const platform::LogCapture& log) {
     return std::count(lines.begin(), lines.end(), std::string("CRASH"));
 }
 
-/// The road fixture in play, seen from above junction 0, and a train: a solid box
-/// on a kinematic body, parked far off to the east until a test drives it.
-class TrainCrashTest : public testing_support::SceneFixture {
+/// The level fixture and a train: a solid box on a kinematic body, parked far off to
+/// the east until a test drives it.
+class TrainCrashTest : public testing_support::LevelFixture {
 protected:
     TrainCrashTest() {
-        platform::Node& cameraNode = CreateNode("Camera");
-        camera = &cameraNode.AddComponent<platform::Camera>();
-        camera->isMain = true;
-        LookAt({0, 0, 0}, 60);
-        generator = &CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
-        generator->screenSize = {platform::Screen::width(), platform::Screen::height()};
-        flow = &CreateNode("UIManager").AddComponent<UIManager>();
-        flow->MoveCount = 10;
-        CreateNode("CrashStreakUI").AddComponent<CrashStreakUI>();
-        net.Attach(*scene);
-        net.root()->AddComponent<LevelContent>();
-
         platform::Node& trainNode = CreateNode("Train");
         trainNode.setPosition({400, 0.5f, 0});
         trainNode.AddComponent<platform::BoxCollider>().size = {3, 2, 12};
         trainNode.AddComponent<platform::Rigidbody>().isKinematic = true;
         train = &trainNode.AddComponent<Train>();
-    }
-
-    void LookAt(glm::vec3 point, float height) {
-        camera->node().setPosition(point + glm::vec3(0, height, 0));
-        camera->node().setEulerAngles({90, 0, 0});
     }
 
     /// A standing car on the feeder south of junction 0, its body made crashable.
@@ -68,12 +52,8 @@ protected:
         return car;
     }
 
-    platform::Camera* camera = nullptr;
-    LevelGenerator* generator = nullptr;
-    UIManager* flow = nullptr;
     Train* train = nullptr;
     testing_support::CrashBody body;
-    RoadFixture net{true};
 };
 
 TEST_F(TrainCrashTest, ATrainCrashesOnlyCarsThatPlayHasTouchedAndThatAreInView) {

@@ -5,7 +5,7 @@
 
 #include "game/levels/LevelGenerator.h"
 #include "game/road/CarSlot.h"
-#include "game/road/RoadBuilder.h"
+#include "game/road/RoadNetworkBuilder.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
@@ -190,15 +190,6 @@ TEST_F(ExitPathTest, RouteRunsThroughTheVisibleJunctionsToTheFirstSlotOffScreen)
 /// Two junction approaches leading into each other, both marked visible.
 class LoopTest : public LevelGeneratorTest {
 protected:
-    CarSlot& MakeSlot(platform::Node& parent, const char* name, glm::vec3 at, float yaw, int intersectionNo) {
-        platform::Node& n = parent.AddChild(name);
-        n.setPosition(at);
-        n.setEulerAngles({0, yaw, 0});
-        auto& slot = n.AddComponent<CarSlot>();
-        slot.IntersectionNo = intersectionNo;
-        slot.IsInScreen = true;
-        return slot;
-    }
     CarWithAI& CarOn(platform::Node& parent, platform::SplinePath* road) {
         auto& car = parent.AddChild("Car").AddComponent<CarWithAI>();
         car.SetupDefultRoad(road);
@@ -211,12 +202,11 @@ TEST_F(LoopTest, VisibleLoopsEndTheWalkAtTheBoundWithAnError) {
     for (int intersectionNo : {-1, 0}) {
         log.Clear();
         platform::Node& level = CreateNode("Level");
-        CarSlot& a = MakeSlot(level, "A", {0, 0, 0}, 0, intersectionNo);
-        CarSlot& b = MakeSlot(level, "B", {0, 0, 30}, 0, intersectionNo);
-        a.Forward.Reset(&b);
-        b.Forward.Reset(&a);
-        RoadBuilder::BuildRoads(a);
-        RoadBuilder::BuildRoads(b);
+        RoadNetworkBuilder network(level);
+        CarSlot& a = network.Slot("A", {0, 0, 0}, 0, intersectionNo);
+        CarSlot& b = network.Slot("B", {0, 0, 30}, 0, intersectionNo);
+        RoadNetworkBuilder::Link(a, &b, nullptr, nullptr);
+        RoadNetworkBuilder::Link(b, &a, nullptr, nullptr);
         CarWithAI& car = CarOn(level, a.Roads[0].get());
 
         generator->AddExitPathForCar(car, false);

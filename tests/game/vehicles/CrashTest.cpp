@@ -23,6 +23,7 @@
 #include "platform/services/CountingHaptics.h"
 #include "platform/services/Services.h"
 #include "support/CrashFixture.h"
+#include "support/LevelFixture.h"
 #include "support/RoadFixture.h"
 #include "support/SceneFixture.h"
 
@@ -39,30 +40,9 @@ const platform::CountingHaptics& Haptics() {
     return dynamic_cast<const platform::CountingHaptics&>(platform::Services::haptics());
 }
 
-/// A level with the road fixture, a camera above junction 0, the generator, the
-/// flow controller and the streak banner.
-class CrashTest : public testing_support::SceneFixture {
+/// The level fixture, with crashable bodies.
+class CrashTest : public testing_support::LevelFixture {
 protected:
-    CrashTest() {
-        platform::Node& cameraNode = CreateNode("Camera");
-        camera = &cameraNode.AddComponent<platform::Camera>();
-        camera->isMain = true;
-        LookAt({0, 0, 0}, 60);
-        generator = &CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
-        generator->screenSize = {platform::Screen::width(), platform::Screen::height()};
-        flow = &CreateNode("UIManager").AddComponent<UIManager>();
-        flow->MoveCount = 10;
-        streak = &CreateNode("CrashStreakUI").AddComponent<CrashStreakUI>();
-        net.Attach(*scene);
-        level = &net.root()->AddComponent<LevelContent>();
-    }
-
-    /// Puts the camera `height` above `point`, looking straight down.
-    void LookAt(glm::vec3 point, float height) {
-        camera->node().setPosition(point + glm::vec3(0, height, 0));
-        camera->node().setEulerAngles({90, 0, 0});
-    }
-
     /// A car that has started (and so taken its body from the catalogue), that body
     /// made crashable.
     CarWithAI& Car(const char* name, platform::SplinePath* road, double percent, std::vector<Direction> route = {}) {
@@ -72,13 +52,7 @@ protected:
         return car;
     }
 
-    platform::Camera* camera = nullptr;
-    LevelGenerator* generator = nullptr;
-    UIManager* flow = nullptr;
-    CrashStreakUI* streak = nullptr;
-    LevelContent* level = nullptr;
     testing_support::CrashBody body;
-    RoadFixture net{true};
 };
 
 // The rule -------------------------------------------------------------------------------

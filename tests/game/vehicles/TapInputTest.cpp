@@ -20,11 +20,9 @@ using testing_support::RoadFixture;
 class TapInputTest : public testing_support::DrivingFixture {
 protected:
     TapInputTest() {
-        platform::Node& cameraNode = CreateNode("Camera");
-        cameraNode.setPosition({100, 40, 20});
-        cameraNode.LookAt({100, 0, 20.01f});
-        camera = &cameraNode.AddComponent<platform::Camera>();
-        camera->isMain = true;
+        // The fixture's camera, over the long lane.
+        camera->node().setPosition({100, 40, 20});
+        camera->node().LookAt({100, 0, 20.01f});
         controller = &CreateNode("Traffic").AddComponent<TrafficController>();
         controller->vehicleMask = RoadFixture::vehicleMask;
         platform::Input::SetSource(input);
@@ -39,7 +37,6 @@ protected:
     }
 
     std::shared_ptr<platform::ScriptedInput> input = std::make_shared<platform::ScriptedInput>();
-    platform::Camera* camera = nullptr;
     TrafficController* controller = nullptr;
 };
 

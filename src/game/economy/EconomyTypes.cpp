@@ -1,4 +1,4 @@
-#include "game/economy/CatalogueTypes.h"
+#include "game/economy/EconomyTypes.h"
 
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-void RegisterCatalogueTypes(platform::TypeRegistry& r) {
+void RegisterEconomyTypes(platform::TypeRegistry& r) {
     r.Component<CustomizationManager>("CustomizationManager")
         .Field("carSkins", &CustomizationManager::carSkins)
         .Field("TruckSkin", &CustomizationManager::TruckSkin)

@@ -1,0 +1,41 @@
+# cmake -DSOURCE=<repository> -P CheckLayers.cmake
+# Fails when a file includes a header of a layer above its own or beside it:
+#   platform  includes only platform
+#   game      includes platform and game
+#   frontend  includes platform and frontend
+#   app       includes any layer
+#   tools     include platform and game, and frontend only for previews (never app)
+set(allowed_platform platform)
+set(allowed_game platform game)
+set(allowed_frontend platform frontend)
+set(allowed_tools platform game frontend)
+set(layers platform game frontend app)
+set(faults)
+foreach(folder platform game frontend tools)
+  if(folder STREQUAL "tools")
+    set(root ${SOURCE}/tools)
+  else()
+    set(root ${SOURCE}/src/${folder})
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${SOURCE} ${root}/*.h ${root}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${SOURCE}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^/\"]+)/.*$" "\\1" layer "${line}")
+      if(layer STREQUAL line)
+        continue()  # a header beside the file, no layer named
+      endif()
+      list(FIND layers ${layer} isLayer)
+      list(FIND allowed_${folder} ${layer} isAllowed)
+      if(NOT isLayer EQUAL -1 AND isAllowed EQUAL -1)
+        string(STRIP "${line}" line)
+        list(JOIN allowed_${folder} ", " allowedText)
+        list(APPEND faults "${file}: ${line} (${folder} may include ${allowedText})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "a lower layer includes a higher one:\n${text}")
+endif()

@@ -1,0 +1,19 @@
+#pragma once
+
+/// CRASHROADS_INVARIANT(condition, what): in builds with asserts on (all but release),
+/// a broken invariant stops the program at once with `what`, the condition and where
+/// it was checked; in release builds it costs nothing. For rules the game's own code
+/// keeps, never for faults of content or input, which get an error line instead.
+#ifdef NDEBUG
+#define CRASHROADS_INVARIANT(condition, what) static_cast<void>(0)
+#else
+#define CRASHROADS_INVARIANT(condition, what) \
+    ((condition) ? static_cast<void>(0) : ::platform::InvariantBroken(#condition, what, __FILE__, __LINE__))
+#endif
+
+namespace platform {
+
+/// Prints the broken invariant to stderr and aborts.
+[[noreturn]] void InvariantBroken(const char* condition, const char* what, const char* file, int line);
+
+}  // namespace platform
