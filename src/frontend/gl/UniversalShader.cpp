@@ -24,6 +24,10 @@ out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef FOG
+// Depth along the camera's view: interpolates exactly across a triangle, however large.
+out float vFogDepth;
+#endif
 #ifdef USE_BUMPMAP
 out vec3 vTangent;
 out vec3 vBitangent;
@@ -54,6 +58,9 @@ void main() {
     vShade = min(vec3(1.0), vec3(uAmbient) + (1.0 - uAmbient) * light);
 #endif
     gl_Position = uViewProj * world;
+#ifdef FOG
+    vFogDepth = gl_Position.w;
+#endif
 }
 )";
 
@@ -79,6 +86,9 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vNormal;
+#ifdef FOG
+in float vFogDepth;
+#endif
 #ifdef USE_BUMPMAP
 in vec3 vTangent;
 in vec3 vBitangent;
@@ -142,7 +152,7 @@ void main() {
     rgb = mix(rgb, texture(uCube, reflect(-v, n)).rgb, fresnel);
 #endif
 #ifdef FOG
-    float f = clamp((uFogRange.y - distance(uCameraPos, vWorld)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    float f = clamp((uFogRange.y - vFogDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     rgb = mix(uFogColor, rgb, f);
 #endif
 #ifdef _ALPHAPREMULTIPLY_ON

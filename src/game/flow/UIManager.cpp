@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "game/economy/CurrencyData.h"
@@ -47,6 +47,7 @@
 platform::StaticReset UIManager::reset([] {
     instance.Reset();
     OnLevelEnd.Clear();
+    OnLevelStarting.Clear();
     IsLevelEnded = false;
     CurrentLevel = 0;
 });
@@ -154,9 +155,13 @@ void UIManager::OnPlay(std::int32_t level) {
 
 void UIManager::CreateGame(std::int32_t level) {
     // An undo's replay starts the same attempt again: no new start, sound or event.
+    // A fresh start is announced first, so what its listeners set up (the random
+    // source) is part of the start an undo puts back.
     const bool replaying = undo.IsReplaying();
     if (!replaying) {
+        OnLevelStarting.Invoke(level);
         undo.BeginLevel();
+        undoRequested = false;
         ErrorCount = 0;
         UpdateErrorCount();
     }
@@ -545,10 +550,8 @@ bool UIManager::CanUndo() const {
 void UIManager::Undo() {
     // Nothing to take back (or no gold, or no health left): the press costs nothing.
     if (!CanUndo()) return;
-    // Negated in 64 bits, as the skip price is: content may set any int.
-    if (goldCurrency)
-        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(
-            -static_cast<std::int64_t>(undoCost), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    // Paid when the undo is made (ServicePendingUndo): a game loop that never makes
+    // it takes no gold for it.
     undoRequested = true;
 }
 
@@ -564,6 +567,10 @@ bool UIManager::ServicePendingUndo(const std::function<void(float)>& runFrame, f
     looseTween.Kill();
     lastEndScreenTween.Kill();
 
+    // Negated in 64 bits, as the skip price is: content may set any int.
+    if (goldCurrency)
+        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(
+            -static_cast<std::int64_t>(undoCost), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     const double lastTapTime = undo.BeginReplay();
     CreateGame(CurrentLevel);
     platform::Input::SetSuspended(true);

@@ -143,6 +143,9 @@ public:
 
     /// Called whenever a level ends (win or loss) and whenever the menu opens.
     static inline platform::CallbackList<> OnLevelEnd;
+    /// Called with the level's index as a level is about to be made, before anything of
+    /// it exists: a host that replays a level's taps seeds the randomness here.
+    static inline platform::CallbackList<std::int32_t> OnLevelStarting;
     /// True from a win or loss until the next level starts.
     static inline bool IsLevelEnded = false;
     /// 0-based index of the level being played or last played.

@@ -25,7 +25,7 @@
 
 class CarSkin;
 class CarSlot;
-class Intersection;
+struct Intersection;
 
 /// The car: drives by itself along the roads of the slot network, one turn per
 /// intersection slot, waits where its intersection holds it, and leaves the map at

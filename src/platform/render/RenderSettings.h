@@ -11,7 +11,7 @@ namespace platform {
 /// uses the first active one in the scene; without one there is no fog and a grey sky.
 class RenderSettings : public Component {
 public:
-    /// Linear fog by distance from the camera: none up to `fogStartDistance`, all
+    /// Linear fog by depth from the camera: none up to `fogStartDistance`, all
     /// `fogColor` from `fogEndDistance` on (world units). Materials may turn it off.
     bool fog = false;
     Color fogColor{0.75f, 0.82f, 0.90f, 1};

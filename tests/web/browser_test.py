@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""The browser game played in headless Chromium as a phone player would: waits for the
+menu, touches PLAY and then level 1's recorded taps at the same screen points, checks
+that the win screen follows and the reward is kept over a reload, and compares the
+menu with the desktop renderer's picture of it. Exits 77 (skipped) with one line when
+Chromium or the browser build is missing."""
+
+import argparse
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+import png  # noqa: E402
+
+SKIP = 77
+WIDTH, HEIGHT = 540, 960
+
+
+CONSOLE = []
+
+
+def fail(message):
+    print("web: FAILED: " + message)
+    for line in CONSOLE[-30:]:
+        print("web: page said: " + line)
+    sys.exit(1)
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+
+    def state(self):
+        for event in self.browser.events:
+            if event.get("method") == "Runtime.consoleAPICalled":
+                CONSOLE.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
+            elif event.get("method") == "Runtime.exceptionThrown":
+                CONSOLE.append("exception: " + str(event["params"]["exceptionDetails"].get("exception", {}).get("description")))
+        self.browser.events.clear()
+        return self.browser.evaluate(
+            "window.crashroadsTest && crashroadsTest.firstFrameMs !== null ? crashroadsTest.state() : null")
+
+    def wait(self, what, test, timeout):
+        deadline = time.time() + timeout
+        last = None
+        while time.time() < deadline:
+            last = self.state()
+            if last and test(last):
+                return last
+            time.sleep(0.05)
+        fail("waited %.0f s for %s; the game's state was %s" % (timeout, what, last))
+
+    def touch(self, x, y):
+        """A finger down and up at a screen point of the game (pixels from the bottom-left)."""
+        point = {"x": x, "y": HEIGHT - y}
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def press(self, state, button):
+        if button not in state["buttons"]:
+            fail("no %s button to press on the %s screen" % (button, state["screen"]))
+        self.touch(*state["buttons"][button])
+
+    def screenshot(self):
+        shot = self.browser.send("Page.captureScreenshot", {"format": "png"})
+        return base64.b64decode(shot["data"])
+
+
+def read_replay(path):
+    """The taps (seconds from the level's start, x, y) and the moves the replay's win took."""
+    taps, moves = [], None
+    with open(path) as f:
+        for line in f:
+            if line.startswith("tap "):
+                time_text, point = line[4:].strip().split(":")
+                x, y = point.split(",")
+                taps.append((float(time_text), float(x), float(y)))
+            elif line.startswith("expect "):
+                words = line.split()
+                moves = int(words[words.index("moves") + 1])
+    return taps, moves
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True, help="the browser build's folder (build-web)")
+    parser.add_argument("--replay", required=True, help="level 1's replay file")
+    parser.add_argument("--desktop", help="the desktop crashroads executable, for the picture comparison")
+    parser.add_argument("--content", help="the desktop executable's content folder")
+    parser.add_argument("--pictures", help="folder to keep the pictures in")
+    args = parser.parse_args()
+
+    chromium = devtools.find_chromium()
+    if not chromium:
+        print("web: skipped: no Chromium on PATH (scripts/bootstrap --web installs it)")
+        return SKIP
+    if not os.path.exists(os.path.join(args.site, "crashroads.wasm")):
+        print("web: skipped: no browser build in %s (scripts/web --build makes it)" % args.site)
+        return SKIP
+
+    server = serve(args.site)
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    browser = devtools.Browser(chromium, WIDTH, HEIGHT)
+    pictures = args.pictures or tempfile.mkdtemp(prefix="crashroads-web-")
+    os.makedirs(pictures, exist_ok=True)
+    try:
+        browser.attach_page()
+        browser.send("Runtime.enable")
+        browser.send("Page.enable")
+        browser.send("Emulation.setDeviceMetricsOverride",
+                     {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True})
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        page = Page(browser, url)
+        loaded = time.time()
+        browser.send("Page.navigate", {"url": url})
+        menu = page.wait("the menu", lambda s: s["screen"] == "menu" and "play" in s["buttons"], 90)
+        first_frame = browser.evaluate("crashroadsTest.firstFrameMs")
+        print("web: menu after %.0f ms (first frame at %.0f ms of the page's life)" %
+              ((time.time() - loaded) * 1000, first_frame))
+        if menu["furthest"] != 0 or menu["gold"] != 0:
+            fail("a fresh browser profile opened on level %d with %d gold" % (menu["furthest"] + 1, menu["gold"]))
+
+        # The menu beside the desktop renderer's picture of it, two seconds in.
+        page.wait("two seconds of the menu", lambda s: s["time"] >= 2.0, 30)
+        web_picture = os.path.join(pictures, "web-menu.png")
+        with open(web_picture, "wb") as f:
+            f.write(page.screenshot())
+        if args.desktop and os.path.exists(args.desktop):
+            desktop_picture = os.path.join(pictures, "desktop-menu.png")
+            command = [args.desktop, "--screenshot", desktop_picture, "--time", "2", "--size", "%dx%d" % (WIDTH, HEIGHT)]
+            if args.content:
+                command += ["--content", args.content]
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+            with open(web_picture, "rb") as a, open(desktop_picture, "rb") as b:
+                difference = png.mean_difference(png.read(a.read()), png.read(b.read()))
+            print("web: menu differs from the desktop picture by %.1f of 255 on average" % difference)
+            if difference > 16:
+                fail("the browser's menu is far from the desktop's (%.1f); pictures in %s" % (difference, pictures))
+        else:
+            print("web: no desktop executable given: picture comparison skipped")
+
+        # PLAY, then level 1's recorded taps by touch, each at its time from the level's start.
+        browser.evaluate("crashroadsTest.resetLongestFrame()")
+        page.press(menu, "play")
+        page.wait("level 1", lambda s: s["screen"] == "level" and s["levelTime"] >= 0, 30)
+        taps, expected_moves = read_replay(args.replay)
+        for at, x, y in taps:
+            page.wait("%.2f s into the level" % at, lambda s, at=at: s["screen"] != "level" or s["levelTime"] >= at, 60)
+            page.touch(x, y)
+        win = page.wait("the win screen", lambda s: s["screen"] in ("win", "lose"), 60)
+        if win["screen"] != "win":
+            fail("level 1 was lost after its recorded taps: %s" % win)
+        if win["moves"] != expected_moves:
+            fail("the replay's win took %s moves, the touches %d: one touch must be one tap" %
+                 (expected_moves, win["moves"]))
+        print("web: level 1 won by touch: moves %d, crashes %d; longest frame from PLAY to the win %.0f ms" %
+              (win["moves"], win["crashes"], browser.evaluate("crashroadsTest.longestFrameMs")))
+        deadline = time.time() + 5
+        solution = ""
+        while not solution and time.time() < deadline:
+            solution = browser.evaluate("crashroadsTest.solutionUrl")
+            time.sleep(0.1)
+        if "#play=" not in solution:
+            fail("the win screen offers no link to the solution")
+        print("web: the win screen offers %s" % solution[solution.index("#"):])
+        win = page.wait("the COLLECT button", lambda s: "get" in s["buttons"], 30)
+        browser.evaluate("crashroadsTest.resetLongestFrame()")
+        page.press(win, "get")
+        paid = page.wait("the reward and the next level", lambda s: s["gold"] > 0 and s["furthest"] >= 1, 90)
+        gold = paid["gold"]
+        page.wait("level 2 to start", lambda s: s["screen"] == "level", 90)
+        print("web: level 2 started after the reward; longest frame from the win to it %.0f ms" %
+              browser.evaluate("crashroadsTest.longestFrameMs"))
+        deadline = time.time() + 20
+        while not browser.evaluate("crashroadsTest.persistIdle() && crashroadsTest.persisted > 0"):
+            if time.time() > deadline:
+                fail("the save was never copied to IndexedDB")
+            time.sleep(0.1)
+
+        browser.send("Page.reload", {"ignoreCache": False})
+        again = page.wait("the menu after a reload", lambda s: s["screen"] == "menu", 90)
+        if again["furthest"] != 1 or again["gold"] != gold:
+            fail("after a reload the menu shows level %d with %d gold; expected level 2 with %d" %
+                 (again["furthest"] + 1, again["gold"], gold))
+        print("web: progress kept over a reload: level %d, gold %d" % (again["furthest"] + 1, again["gold"]))
+
+        # The shared solution plays itself back to the win, keeps nothing, then it is the player's turn.
+        # Opened as a new page would be (a fragment alone would not load the page again).
+        browser.send("Page.navigate", {"url": "about:blank"})
+        browser.send("Page.navigate", {"url": solution})
+        page.wait("the shared solution to play", lambda s: s["playback"] and s["screen"] == "level", 90)
+        shown = page.wait("the shared solution to end", lambda s: s["screen"] in ("win", "lose") or not s["playback"], 120)
+        if shown["screen"] != "win" or not shown["playback"]:
+            fail("the shared solution did not play back to the win: %s" % shown)
+        turn = page.wait("the player's turn", lambda s: not s["playback"] and s["screen"] == "level", 90)
+        if turn["level"] != 0 or turn["gold"] != gold or turn["furthest"] != 1:
+            fail("after the shared solution: level %d, gold %d, furthest %d" %
+                 (turn["level"] + 1, turn["gold"], turn["furthest"] + 1))
+        print("web: the shared solution played back to the win; the player's level and gold are as they were")
+        browser.send("Page.navigate", {"url": "about:blank"})
+        browser.send("Page.navigate", {"url": url + "#play=1-999-1-5.10.10"})
+        page.wait("the menu after a bad link", lambda s: s["screen"] == "menu", 90)
+        words = browser.evaluate("document.getElementById('notice').textContent")
+        if "does not fit" not in words:
+            fail("a link to a level the game lacks said: %r" % words)
+        print("web: a bad link is refused: %s" % words)
+        errors = browser.evaluate("crashroadsTest.errors")
+        if errors:
+            fail("the page reported: %s" % errors)
+        print("web: passed")
+        return 0
+    finally:
+        browser.close()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

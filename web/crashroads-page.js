@@ -1,0 +1,163 @@
+// The page around the game: lays out the portrait canvas, shows the download, keeps
+// the save folder in IndexedDB, and exposes a small hook for the browser test.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const overlay = document.getElementById('overlay');
+  const fill = document.getElementById('fill');
+  const statusText = document.getElementById('status');
+  const notice = document.getElementById('notice');
+  const saveFolder = '/save';
+  const started = performance.now();
+
+  function showMessage(text) {
+    overlay.style.display = 'flex';
+    document.getElementById('bar').style.display = 'none';
+    statusText.textContent = text;
+  }
+
+  // The canvas fills the page; the game keeps its portrait shape inside it, as in the
+  // desktop window: a 9:16 box, with bars on the sides a wider screen leaves over.
+  function layout() {
+    const w = window.innerWidth, h = window.innerHeight;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = '0px';
+    canvas.style.top = '0px';
+    // Sharp on dense screens, but not more pixels than a phone's GPU fills in time.
+    const ratio = Math.min(window.devicePixelRatio || 1, 2);
+    canvas.width = Math.max(1, Math.round(w * ratio));
+    canvas.height = Math.max(1, Math.round(h * ratio));
+  }
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  layout();
+
+  // Pinch zoom and double-tap zoom on iOS, which ignores user-scalable=no.
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  document.addEventListener('dblclick', (e) => e.preventDefault());
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  const probe = document.createElement('canvas');
+  if (!probe.getContext('webgl2')) {
+    showMessage('Crashroads needs WebGL 2, which this browser does not offer (or has switched off). ' +
+                'Try a current Chrome, Firefox, Edge or Safari, or turn on hardware acceleration.');
+    return;
+  }
+
+  // One copy of the save folder to IndexedDB at a time; requests made during a copy
+  // are folded into one more copy after it.
+  let persisting = false, persistAgain = false, warned = false;
+  function persist() {
+    if (persisting) { persistAgain = true; return; }
+    persisting = true;
+    Module.FS.syncfs(false, (error) => {
+      persisting = false;
+      test.persisted += 1;
+      if (error && !warned) {
+        warned = true;
+        notice.textContent = 'This browser is not keeping the game\'s progress (storage is full or blocked).';
+        notice.style.display = 'block';
+        setTimeout(() => { notice.style.display = 'none'; }, 6000);
+      }
+      if (persistAgain) { persistAgain = false; persist(); }
+    });
+  }
+
+  let noticeTimer = null;
+  function showNotice(text, lasting) {
+    clearTimeout(noticeTimer);
+    notice.textContent = text;
+    notice.style.display = text ? 'block' : 'none';
+    if (text && !lasting) noticeTimer = setTimeout(() => { notice.style.display = 'none'; }, 5000);
+  }
+
+  // The win screen's link to the winning taps: shared through the phone's share sheet
+  // where there is one, else copied.
+  const share = document.getElementById('share');
+  let offered = '';
+  function solutionUrl(text) {
+    return location.origin + location.pathname + '#play=' + encodeURIComponent(text);
+  }
+  share.addEventListener('click', async () => {
+    const url = solutionUrl(offered);
+    try {
+      if (navigator.share) {
+        await navigator.share({ title: 'Crashroads', text: 'How I won this level', url: url });
+        return;
+      }
+      await navigator.clipboard.writeText(url);
+      showNotice('Link to your solution copied', false);
+    } catch (e) {
+      if (e && e.name === 'AbortError') return;  // the player closed the share sheet
+      showNotice(url, true);
+    }
+  });
+  setInterval(() => {
+    if (!Module._crashroads_state || test.firstFrameMs === null) return;
+    const state = test.state();
+    offered = state.screen === 'win' && state.solution ? state.solution : '';
+    share.style.display = offered ? 'block' : 'none';
+    test.solutionUrl = offered ? solutionUrl(offered) : '';
+  }, 250);
+
+  const test = { firstFrameMs: null, errors: [], persisted: 0, solutionUrl: '', longestFrameMs: 0 };
+  // The longest gap between the page's animation frames since the last reset: a stall
+  // between levels shows here.
+  let lastFrameAt = null;
+  (function watch(now) {
+    if (lastFrameAt !== null) test.longestFrameMs = Math.max(test.longestFrameMs, now - lastFrameAt);
+    lastFrameAt = now;
+    requestAnimationFrame(watch);
+  })(performance.now());
+  test.resetLongestFrame = () => { test.longestFrameMs = 0; };
+  test.persistIdle = () => !persisting && !persistAgain;
+  window.crashroadsTest = test;
+  test.state = () => JSON.parse(Module.UTF8ToString(Module._crashroads_state()));
+
+  window.Module = {
+    canvas: canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        const share = Math.min(1, Number(m[1]) / Math.max(1, Number(m[2])));
+        fill.style.width = (share * 100).toFixed(1) + '%';
+        statusText.textContent = 'Loading the city… ' + Math.round(share * 100) + ' %';
+      } else if (text) {
+        statusText.textContent = text.startsWith('Running') ? 'Starting…' : 'Loading…';
+      }
+    },
+    preRun: [() => {
+      // The save folder lives in IndexedDB: read it in before the game opens its store.
+      const fs = Module.FS;
+      fs.mkdir(saveFolder);
+      fs.mount(fs.filesystems.IDBFS, {}, saveFolder);
+      Module.addRunDependency('crashroads-save');
+      fs.syncfs(true, (error) => {
+        if (error) console.warn('crashroads: the stored save could not be read: ' + error);
+        Module.removeRunDependency('crashroads-save');
+      });
+    }],
+    crashroadsPersist: persist,
+    crashroadsNotice: (text, lasting) => showNotice(text, lasting),
+    crashroadsFirstFrame: () => {
+      test.firstFrameMs = performance.now() - started;
+      overlay.style.display = 'none';
+    },
+    crashroadsNoWebGl: () => showMessage('Crashroads could not start WebGL 2 on this browser.'),
+    crashroadsFailed: (why) => showMessage('Crashroads could not start: ' + why + '.'),
+    onAbort: (what) => { test.errors.push(String(what)); showMessage('Crashroads stopped: ' + what); },
+  };
+  // A closed or hidden tab keeps what the store has written.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && Module.FS) persist();
+  });
+
+  const script = document.createElement('script');
+  script.src = 'crashroads.js';
+  script.onerror = () => showMessage('The game could not be downloaded. Check the connection and reload.');
+  document.body.appendChild(script);
+})();
