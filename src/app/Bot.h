@@ -55,7 +55,7 @@ public:
                                        const Style& style);
 
     Bot();
-    explicit Bot(const Style& style) : style(style) {}
+    explicit Bot(const Style& theStyle) : style(theStyle) {}
     void SetStyle(const Style& value) { style = value; }
 
     /// The real time at which the level started; taps are recorded relative to it, and

@@ -15,7 +15,7 @@ namespace app {
 /// change, prefixed with the frame and the game time.
 class DrivingReport {
 public:
-    explicit DrivingReport(std::FILE* out) : out(out) {}
+    explicit DrivingReport(std::FILE* theOut) : out(theOut) {}
 
     /// Compares every car with the last frame and prints the differences.
     void Frame(const platform::Scene& scene);

@@ -291,7 +291,8 @@ bool Better(const Outcome& a, const Outcome& b) {
 
 class Checker {
 public:
-    explicit Checker(const Options& options) : options(options), pool(options.jobs > 0 ? options.jobs : ChildPool::Cores()) {}
+    explicit Checker(const Options& theOptions)
+        : options(theOptions), pool(theOptions.jobs > 0 ? theOptions.jobs : ChildPool::Cores()) {}
 
     int Run();
 

@@ -106,7 +106,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (arg == "--catalogue") o.catalogue = v;
         else if (arg == "--camera") o.camera = v;
         else if (arg == "--out") o.out = v;
-        else if (const HazardKind* kind = HazardOption(arg, "-parent")) o.hazardParents[kind->key] = v;
+        else if (const HazardKind* parentOf = HazardOption(arg, "-parent")) o.hazardParents[parentOf->key] = v;
         else if (arg == "--slots-parent") o.slotsParent = v;
         else if (arg == "--only") {
             if (!number || n < 1 || n > 1000000) {

@@ -57,11 +57,11 @@ void CurrencyData::AddAnimated(int value, glm::vec2 startPosition, const std::op
         std::function<void()> callback = [self = Ref<CurrencyData>(this)] {
             if (self) self->InvokeOnChange();
         };
-        platform::RoutineHandle handle =
+        platform::RoutineHandle started =
             endPosition ? controller->FlowAnimation(startPosition, *endPosition, currencyImage, count, radius, duration,
                                                     std::move(callback))
                         : controller->FlowAnimation(*this, startPosition, count, radius, duration, std::move(callback));
-        if (flowAnim) flowAnim = handle;
+        if (flowAnim) flowAnim = started;
     } else {
         flowAnim.reset();
     }

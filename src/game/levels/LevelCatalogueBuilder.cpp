@@ -63,12 +63,12 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& text, std:
 
 }  // namespace
 
-LevelCatalogueBuilder::LevelCatalogueBuilder(std::string contentFolder, const LevelCatalogueDescription& description,
-                                             const platform::TypeRegistry& registry, std::string cameraTemplate)
+LevelCatalogueBuilder::LevelCatalogueBuilder(std::string contentFolder, const LevelCatalogueDescription& theDescription,
+                                             const platform::TypeRegistry& theRegistry, std::string cameraTemplate)
     : content(std::move(contentFolder)),
-      description(description),
-      registry(registry),
-      camera(cameraTemplate.empty() ? description.cameraTemplate : std::move(cameraTemplate)) {}
+      description(theDescription),
+      registry(theRegistry),
+      camera(cameraTemplate.empty() ? theDescription.cameraTemplate : std::move(cameraTemplate)) {}
 
 void LevelCatalogueBuilder::FrameLevel(platform::Camera& cam, OrbitalCamera& orbit, platform::Node& target, float zoom,
                                        float fov, platform::Node* startPos) {

@@ -34,8 +34,8 @@ bool ContentJsonPath(const std::string& text, std::string& out, std::string& why
 /// Reads the keys of one JSON object; the first fault is kept, later reads are skipped.
 class KeyReader {
 public:
-    KeyReader(const Json& object, std::string where, std::string& error)
-        : object(object), where(std::move(where)), error(error) {}
+    KeyReader(const Json& theObject, std::string theWhere, std::string& theError)
+        : object(theObject), where(std::move(theWhere)), error(theError) {}
 
     bool ok() const { return error.empty(); }
     const Json* Find(const char* key, bool required) {

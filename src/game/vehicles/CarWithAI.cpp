@@ -89,10 +89,10 @@ void CarWithAI::SetupDefultRoad(platform::SplinePath* road) {
     roads.clear();
     slots.clear();
     defaultRoad.Reset(road);
-    CarSlot* owner = CarSlot::OwnerOf(road);
+    CarSlot* roadOwner = CarSlot::OwnerOf(road);
     roads.emplace_back(road);
-    slots.emplace_back(owner);
-    if (owner) owner->AddCar(*this);
+    slots.emplace_back(roadOwner);
+    if (roadOwner) roadOwner->AddCar(*this);
 }
 
 void CarWithAI::ChangeRoadIfExist() {

@@ -12,8 +12,8 @@
 
 namespace platform {
 
-AssetDatabase::AssetDatabase(std::string root, const TypeRegistry& registry)
-    : rootFolder(std::move(root)), registry(registry) {}
+AssetDatabase::AssetDatabase(std::string root, const TypeRegistry& theRegistry)
+    : rootFolder(std::move(root)), registry(theRegistry) {}
 
 AssetDatabase::AssetDatabase(std::string root) : AssetDatabase(std::move(root), TypeRegistry::Global()) {}
 

@@ -46,7 +46,7 @@ std::string StemOf(std::string_view file) {
 
 class TreeReader {
 public:
-    TreeReader(ReadContext& ctx, Template& templ) : ctx(ctx), templ(templ) {}
+    TreeReader(ReadContext& theCtx, Template& theTempl) : ctx(theCtx), templ(theTempl) {}
 
     // Pass one: nodes, components and ids. Pass two (ReadFields) can then resolve
     // references to any object of the file, earlier or later in it.

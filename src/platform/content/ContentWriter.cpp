@@ -27,8 +27,8 @@ glm::vec3 CanonicalEuler(const glm::quat& rotation) {
 
 class TreeWriter {
 public:
-    TreeWriter(WriteContext& ctx, const std::unordered_map<const Object*, std::string>* ids, std::string file)
-        : ctx(ctx), ids(ids), file(std::move(file)) {}
+    TreeWriter(WriteContext& theCtx, const std::unordered_map<const Object*, std::string>* theIds, std::string theFile)
+        : ctx(theCtx), ids(theIds), file(std::move(theFile)) {}
 
     void Register(const Node& node) {
         ctx.AddObject(node, KnownId(node));

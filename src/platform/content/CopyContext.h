@@ -10,8 +10,8 @@ class TypeRegistry;
 /// What copying a node tree needs: the copy of every object inside the copied tree.
 class CopyContext {
 public:
-    CopyContext(const TypeRegistry& registry, const std::unordered_map<const Object*, Object*>& copies)
-        : registry(registry), copies(copies) {}
+    CopyContext(const TypeRegistry& theRegistry, const std::unordered_map<const Object*, Object*>& theCopies)
+        : registry(theRegistry), copies(theCopies) {}
 
     const TypeRegistry& registry;
 

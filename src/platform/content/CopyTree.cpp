@@ -15,7 +15,7 @@ namespace {
 
 class TreeCopier {
 public:
-    explicit TreeCopier(const TypeRegistry& registry) : registry(registry) {}
+    explicit TreeCopier(const TypeRegistry& theRegistry) : registry(theRegistry) {}
 
     // Pass one builds every node and component, so that pass two can point
     // references at copies that come later in the tree.

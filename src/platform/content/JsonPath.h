@@ -12,9 +12,9 @@ class JsonPath {
 public:
     /// The document itself.
     JsonPath() = default;
-    JsonPath(const JsonPath& parent, std::string_view key) : up(&parent), key(key), depth(parent.depth + 1) {}
-    JsonPath(const JsonPath& parent, std::size_t index)
-        : up(&parent), index(index), isIndex(true), depth(parent.depth + 1) {}
+    JsonPath(const JsonPath& parent, std::string_view theKey) : up(&parent), key(theKey), depth(parent.depth + 1) {}
+    JsonPath(const JsonPath& parent, std::size_t theIndex)
+        : up(&parent), index(theIndex), isIndex(true), depth(parent.depth + 1) {}
 
     /// RFC 6901 pointer, e.g. "/root/children/0/components/1/fields/maxSpeed".
     std::string ToPointer() const;

@@ -19,8 +19,8 @@ class TypeRegistry;
 /// the asset database for references by path, and the first error met.
 class ReadContext {
 public:
-    ReadContext(const TypeRegistry& registry, std::string_view file, AssetDatabase* assets)
-        : registry(registry), file(file), assets(assets) {}
+    ReadContext(const TypeRegistry& theRegistry, std::string_view theFile, AssetDatabase* theAssets)
+        : registry(theRegistry), file(theFile), assets(theAssets) {}
 
     const TypeRegistry& registry;
     /// Nodes and components of the file by the ids given in it.

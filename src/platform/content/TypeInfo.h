@@ -32,7 +32,7 @@ public:
 template <class T, class M>
 class MemberCodec final : public FieldCodec {
 public:
-    explicit MemberCodec(M T::*member) : member(member) {}
+    explicit MemberCodec(M T::*theMember) : member(theMember) {}
     bool Read(const JsonValue& value, void* owner, ReadContext& ctx, const JsonPath& at) const override {
         return FieldTraits<M>::Read(value, static_cast<T*>(owner)->*member, ctx, at);
     }
@@ -56,7 +56,7 @@ private:
 template <class T, class V, class G, class S>
 class AccessorCodec final : public FieldCodec {
 public:
-    AccessorCodec(G getter, S setter) : getter(std::move(getter)), setter(std::move(setter)) {}
+    AccessorCodec(G theGetter, S theSetter) : getter(std::move(theGetter)), setter(std::move(theSetter)) {}
     bool Read(const JsonValue& value, void* owner, ReadContext& ctx, const JsonPath& at) const override {
         T& object = *static_cast<T*>(owner);
         V v = Get(object);
@@ -100,7 +100,7 @@ struct MethodInfo {
 /// its fields in declaration order, its base (whose fields come first) and its factory.
 class TypeInfo {
 public:
-    TypeInfo(std::string name, TypeKind kind, std::type_index type) : name(std::move(name)), kind(kind), type(type) {}
+    TypeInfo(std::string theName, TypeKind theKind, std::type_index theType) : name(std::move(theName)), kind(theKind), type(theType) {}
 
     std::string name;
     TypeKind kind;

@@ -27,7 +27,7 @@ class TypeRegistry;
 template <class T>
 class TypeBuilder {
 public:
-    TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry(registry), info(info) {}
+    TypeBuilder(TypeRegistry& theRegistry, TypeInfo& theInfo) : registry(theRegistry), info(theInfo) {}
 
     /// A field under its name in content files; C is T or a base of T.
     template <class C, class M>

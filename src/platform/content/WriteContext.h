@@ -15,7 +15,7 @@ class TypeRegistry;
 /// What saving needs: the ids of the objects being saved and the first error met.
 class WriteContext {
 public:
-    explicit WriteContext(const TypeRegistry& registry) : registry(registry) {}
+    explicit WriteContext(const TypeRegistry& theRegistry) : registry(theRegistry) {}
 
     const TypeRegistry& registry;
 

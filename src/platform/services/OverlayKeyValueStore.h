@@ -14,7 +14,7 @@ namespace platform {
 /// sees the player's settings and never writes them.
 class OverlayKeyValueStore : public KeyValueStore {
 public:
-    explicit OverlayKeyValueStore(std::shared_ptr<KeyValueStore> base) : base(std::move(base)) {}
+    explicit OverlayKeyValueStore(std::shared_ptr<KeyValueStore> under) : base(std::move(under)) {}
 
     std::string GetString(const std::string& key, const std::string& fallback = "") override;
     bool SetString(const std::string& key, const std::string& value) override;

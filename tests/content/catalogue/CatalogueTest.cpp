@@ -93,6 +93,6 @@ TEST_P(FixtureCatalogueTest, EveryGeneratedLevelPlaysAMinuteWithoutErrorsWithCar
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FixtureCatalogueTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "GameScene" : "FromDescription"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "GameScene" : "FromDescription"; });
 
 }  // namespace

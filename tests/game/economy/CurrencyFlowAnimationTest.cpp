@@ -55,10 +55,10 @@ TEST_F(CurrencyFlowAnimationTest, EachIconPopsHoldsFliesAndShrinks) {
     // 10 icons over 10 s: one a second, each holding delay × n = 0.5 s after popping up.
     Time::setTimeScale(0);
     Fly(10, 10);
-    const auto icons = Icons();
-    ASSERT_EQ(icons.size(), 10u);
-    Node& first = icons[0]->node();
-    Node& third = icons[2]->node();
+    const auto flying = Icons();
+    ASSERT_EQ(flying.size(), 10u);
+    Node& first = flying[0]->node();
+    Node& third = flying[2]->node();
     const glm::vec3 home = first.position();
     EXPECT_FLOAT_EQ(first.localScale().x, 0);
 
@@ -81,13 +81,13 @@ TEST_F(CurrencyFlowAnimationTest, ManyIconsInOneFrameAllStartOnTime) {
     // 100 icons over 1 s start 0.01 s apart, faster than the frames come: by 0.5 s
     // half of them are up, and each holds 1 s after popping up.
     Fly(100, 1);
-    const auto icons = Icons();
+    const auto flying = Icons();
     StepSeconds(0.5);
     int popped = 0;
-    for (Image* icon : icons) popped += icon->node().localScale().x > 0 ? 1 : 0;
+    for (Image* icon : flying) popped += icon->node().localScale().x > 0 ? 1 : 0;
     EXPECT_NEAR(popped, 50, 2);
     StepSeconds(0.65);  // 1.15 s: the first icon, up since 0.2 s, is still holding
-    testing_support::ExpectVecNear(icons[0]->node().position(), {100, 200, 0}, 1e-3f);
+    testing_support::ExpectVecNear(flying[0]->node().position(), {100, 200, 0}, 1e-3f);
 }
 
 TEST_F(CurrencyFlowAnimationTest, IconsScatterInsideTheRadiusAroundTheStart) {

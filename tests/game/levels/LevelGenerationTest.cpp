@@ -173,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Maxima, LevelGenerationMaxima,
                          testing::Values(Maximum{-1, true, 3, false}, Maximum{0, false, 4, false},
                                          Maximum{-7, false, 4, false}, Maximum{2, true, 2, true},
                                          Maximum{5, true, 3, true}),
-                         [](const testing::TestParamInfo<Maximum>& info) {
-                             return info.param.max < 0 ? "minus" + std::to_string(-info.param.max)
-                                                       : std::to_string(info.param.max);
+                         [](const testing::TestParamInfo<Maximum>& paramInfo) {
+                             return paramInfo.param.max < 0 ? "minus" + std::to_string(-paramInfo.param.max)
+                                                       : std::to_string(paramInfo.param.max);
                          });
 
 TEST_F(LevelGenerationTest, SevenVisibleCarsWithAMaximumOfTenAllStayWithFreshRoutesAndArrows) {

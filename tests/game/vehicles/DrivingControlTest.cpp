@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Ahead, TriggeredCarTest,
                          ::testing::Values(AheadCase{"untouched", false, false, false},
                                            AheadCase{"crashed", true, false, true},
                                            AheadCase{"tapStopped", false, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(DrivingControlTest, TrafficAheadIsTheSameSlotANeighbourSlotOrTheSameJunctionPastItsHaltingPoint) {
     auto park = [&](const char* name, CarSlot* slot, int road, double percent) -> CarWithAI& {

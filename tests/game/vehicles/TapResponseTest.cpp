@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Behind, ChosenCarBehindTest,
                                            BehindCase{"triggered", 25, true, false, false, false},
                                            BehindCase{"tapStopped", 25, false, true, false, false},
                                            BehindCase{"crashed", 25, false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TapResponseTest, WithNoCarBehindOnItsSlotTheCarFurthestOnTheSlotsLeadingInIsChosen) {
     CarWithAI& car = Parked("Car", net.S0, 0.05, 25);

@@ -545,10 +545,10 @@ TEST_F(PlatformTypesTest, CallsAddedInCodeNeedADeclaredMethodAndNestedLoopsAreCu
     });
     receiver.response.Clear();
     ASSERT_TRUE(receiver.response.Add(receiver, "Again"));
-    LogCapture log;
+    LogCapture captured;
     receiver.response.Invoke();
     EXPECT_EQ(receiver.heard.size(), 32u);
-    EXPECT_TRUE(log.Contains("wires a loop"));
+    EXPECT_TRUE(captured.Contains("wires a loop"));
 }
 
 TEST_F(PlatformTypesTest, BadPlatformContentIsRefusedWithItsErrorLine) {
@@ -591,9 +591,9 @@ TEST_F(PlatformTypesTest, BadPlatformContentIsRefusedWithItsErrorLine) {
          "scenes/Bad.json#/fields/floats/_A: the key '_A' is given twice"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
+        LogCapture captured;
         EXPECT_EQ(ErrorOf("scenes/Bad.json", c.text), c.error) << c.what;
-        EXPECT_TRUE(log.Errors().empty()) << c.what;
+        EXPECT_TRUE(captured.Errors().empty()) << c.what;
     }
 }
 

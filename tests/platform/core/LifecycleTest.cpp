@@ -12,7 +12,7 @@ namespace {
 /// Writes "<name>.<hook>" into a shared journal for every hook it receives.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>& j, std::string tag = "r") : journal(j), tag(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>& j, std::string theTag = "r") : journal(j), tag(std::move(theTag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -187,7 +187,7 @@ TEST_F(LifecycleTest, AStaleReferenceStaysEmptyWhenItsTargetsPlaceIsTakenAgain) 
 // Hooks of the three per-frame phases, each written by its own kind of component.
 class UpdateOnly : public Component {
 public:
-    explicit UpdateOnly(Journal& j, int id) : journal(j), id(id) {}
+    explicit UpdateOnly(Journal& j, int theId) : journal(j), id(theId) {}
     void Update() override { journal.push_back("U" + std::to_string(id)); }
     Journal& journal;
     int id;
@@ -195,7 +195,7 @@ public:
 
 class LateOnly : public Component {
 public:
-    explicit LateOnly(Journal& j, int id) : journal(j), id(id) {}
+    explicit LateOnly(Journal& j, int theId) : journal(j), id(theId) {}
     void LateUpdate() override { journal.push_back("L" + std::to_string(id)); }
     Journal& journal;
     int id;

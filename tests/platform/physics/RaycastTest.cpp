@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RayCase{"TapRayLength", {0, 0, 0}, {0, 0, 1}, 2147483648.0f, NotLayer3, "far"},
                     RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 100, Physics::AllLayers, nullptr},
                     RayCase{"NegativeLength", {0, 0, 0}, {0, 0, 1}, -1, Physics::AllLayers, nullptr}),
-    [](const testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RayCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(RaycastTest, VeryLongRaysKeepTheirPrecision) {
     Box("far", {.position = {0, 0, 10}, .size = {2, 2, 2}});

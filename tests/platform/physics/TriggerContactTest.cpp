@@ -73,20 +73,20 @@ TEST_F(TriggerContactTest, ReportsTriggerPairsOfEveryKindAndNoSolidOrStaticPairs
 TEST_F(TriggerContactTest, DisabledWhileTouchingLeavesAndBeginsAgainOnReturn) {
     BoxCollider& a = Box("a", {.body = Body::Kinematic, .trigger = true});
     BoxCollider& b = Box("b", {.position = {0.5f, 0, 0}, .body = Body::Kinematic});
-    auto& log = a.node().AddComponent<ContactLog>();
+    auto& contacts = a.node().AddComponent<ContactLog>();
     Step(3);
-    EXPECT_EQ(log.others, Names{"b"});
+    EXPECT_EQ(contacts.others, Names{"b"});
     b.setEnabled(false);
     EXPECT_EQ(World().colliderCount(), 1u);
     Step(3);
     b.setEnabled(true);
     Step(3);
-    EXPECT_EQ(log.others, (Names{"b", "b"}));
+    EXPECT_EQ(contacts.others, (Names{"b", "b"}));
     b.node().SetActive(false);
     Step(3);
     b.node().SetActive(true);
     Step(3);
-    EXPECT_EQ(log.others, (Names{"b", "b", "b"}));
+    EXPECT_EQ(contacts.others, (Names{"b", "b", "b"}));
 }
 
 TEST_F(TriggerContactTest, CallbacksMayDestroyTheOtherNodeOrTurnTheirColliderSolid) {

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 0},
         ClickCase{"DisabledCanvasTakesNothing", [](Canvas& c, CanvasGroup&, Button&, Button&) { c.setEnabled(false); },
                   0, 0}),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ClickCase>& paramInfo) { return paramInfo.param.name; });
 
 using UiClickTest = testing_support::UiFixture;
 
