@@ -579,11 +579,11 @@ bool UIManager::ServicePendingUndo(const std::function<void(float)>& runFrame, f
     // frame that fails to move the clock can hold the game here.
     const float timeScale = platform::Time::timeScale();
     platform::Time::setTimeScale(1);
-    const double frames = lastTapTime / static_cast<double>(frameTime) + 2;
+    const double frameLimit = lastTapTime / static_cast<double>(frameTime) + 2;
     // Up to the frame before the taken-back tap; the next frame is the player's again.
-    for (double frame = 0; frame < frames && levelContent && !IsLevelEnded &&
-                           undo.LevelTime() < lastTapTime - 1.5 * static_cast<double>(frameTime);
-         ++frame)
+    for (double replayed = 0; replayed < frameLimit && levelContent && !IsLevelEnded &&
+                              undo.LevelTime() < lastTapTime - 1.5 * static_cast<double>(frameTime);
+         ++replayed)
         runFrame(frameTime);
     platform::Time::setTimeScale(timeScale);
     platform::Audio::SetMasterVolume(volume);
