@@ -19,7 +19,7 @@ set_target_properties(crashroads PROPERTIES SUFFIX ".js")
 target_link_options(crashroads PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
-  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level
+  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${CRASHROADS_WEB_CONTENT}@/content"
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/replays"

@@ -143,9 +143,11 @@ void PlayNaive(const Options& options, const NaiveJob& job, int level, std::FILE
             platform::Random::InitState(seed);
             NaivePlayer player(seed * 0x9E3779B97F4A7C15ull);
             const UIManager* flow = run.flow();
-            const int budget = flow && flow->levelListManager
-                                   ? flow->levelListManager->LevelList[static_cast<std::size_t>(level)].LevelContent->MoveCount
-                                   : 0;
+            const LevelContent* content =
+                flow && flow->levelListManager
+                    ? flow->levelListManager->LevelList[static_cast<std::size_t>(level)].LevelContent.get()
+                    : nullptr;
+            const int budget = content ? content->MoveCount : 0;
             const double limit = (budget + 1) * NaivePlayer::kLongestWait + kNaiveGrace;
             const LevelRun::Result r =
                 run.Play(player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);

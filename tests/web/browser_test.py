@@ -8,6 +8,7 @@ Chromium or the browser build is missing."""
 import argparse
 import base64
 import functools
+import math
 import http.server
 import os
 import subprocess
@@ -48,6 +49,10 @@ class Page:
         self.browser.events.clear()
         return self.browser.evaluate(
             "window.crashroadsTest && crashroadsTest.firstFrameMs !== null ? crashroadsTest.state() : null")
+
+    def hold_at(self, frame):
+        """The game waits after the level's frame `frame` (-1: runs on)."""
+        self.browser.evaluate("Module._crashroads_hold_at(%d)" % frame)
 
     def wait(self, what, test, timeout):
         deadline = time.time() + timeout
@@ -162,12 +167,17 @@ def main():
 
         # PLAY, then level 1's recorded taps by touch, each at its time from the level's start.
         browser.evaluate("crashroadsTest.resetLongestFrame()")
+        taps, expected_moves = read_replay(args.replay)
+        # A replay's tap comes in the first frame whose start is at or past its time.
+        frames = [max(1, math.ceil(at * 60 - 1e-6)) for at, _, _ in taps]
+        page.hold_at(frames[0] - 1)
         page.press(menu, "play")
         page.wait("level 1", lambda s: s["screen"] == "level" and s["levelTime"] >= 0, 30)
-        taps, expected_moves = read_replay(args.replay)
-        for at, x, y in taps:
-            page.wait("%.2f s into the level" % at, lambda s, at=at: s["screen"] != "level" or s["levelTime"] >= at, 60)
+        for number, ((at, x, y), frame) in enumerate(zip(taps, frames)):
+            page.wait("frame %d of the level (%.2f s)" % (frame, at),
+                      lambda s, f=frame: s["screen"] != "level" or s["levelFrames"] >= f - 1, 60)
             page.touch(x, y)
+            page.hold_at(frames[number + 1] - 1 if number + 1 < len(frames) else -1)
         win = page.wait("the win screen", lambda s: s["screen"] in ("win", "lose"), 60)
         if win["screen"] != "win":
             fail("level 1 was lost after its recorded taps: %s" % win)

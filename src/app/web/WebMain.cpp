@@ -2,6 +2,7 @@
 // browser's animation frames. The page (web/index.html) mounts the save folder from
 // IndexedDB and downloads the content before this runs. A level won in the page can be
 // shared as a link that plays the same taps back (app/SolutionLink.h).
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -52,8 +53,7 @@ constexpr const char* canvasSelector = "#canvas";
 constexpr const char* saveFolder = "/save/crashroads/data";
 /// The game runs in fixed frames, as headless runs do, so a level's taps replay exactly.
 constexpr double frameTime = 1.0 / 60.0;
-/// At most this many frames to catch up in one animation frame (a tab back from the
-/// background starts afresh rather than racing).
+/// At most this many game frames in one animation frame.
 constexpr int mostFramesAtOnce = 4;
 /// How long the end screen of a shared solution stays before the player's turn.
 constexpr double playbackLinger = 2.5;
@@ -73,6 +73,8 @@ struct WebGame {
     double lastSeconds = 0;
     double owed = 0;  ///< real time not yet run as frames
     bool drawThisFrame = true;
+    /// The level's frame at which the game waits (crashroads_hold_at); none when negative.
+    int holdAt = -1;
     long frames = 0;  ///< game frames run
     long drawn = 0;   ///< frames drawn (at most one per animation frame)
     std::uint64_t seeds = 0;
@@ -238,7 +240,9 @@ void Frame() {
     const double now = emscripten_get_now() / 1000.0;
     g.owed += now - g.lastSeconds;
     g.lastSeconds = now;
-    if (g.owed > mostFramesAtOnce * frameTime) g.owed = frameTime;
+    // A slow device runs up to a few frames per animation frame to keep game time
+    // with real time; beyond that (a tab back from the background) the rest is dropped.
+    g.owed = std::min(g.owed, mostFramesAtOnce * frameTime);
     g.canvas->FramebufferSize(g.width, g.height);
     if (g.width > 0 && g.height > 0) {
         const platform::PortraitBox fitted = platform::PortraitBox::Fit(g.width, g.height);
@@ -250,6 +254,10 @@ void Frame() {
         }
     }
     while (g.owed >= frameTime) {
+        if (g.holdAt >= 0 && g.clock.running && g.clock.frame >= g.holdAt) {
+            g.owed = 0;
+            break;
+        }
         g.owed -= frameTime;
         g.drawThisFrame = g.owed < frameTime;
         g.clock.Tick();
@@ -312,6 +320,12 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["buttons"] = std::move(buttons);
     text = state.dump();
     return text.c_str();
+}
+
+/// Holds the game after the level's frame `frame` until called again (with -1 to run
+/// on): a test touches the page in the frame a replay's tap comes in.
+EMSCRIPTEN_KEEPALIVE void crashroads_hold_at(int frame) {
+    if (game) game->holdAt = frame;
 }
 
 /// Starts a level from the menu, as its button would: for measuring a level's frame

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+/// One level of the checker's table: its index, its difficulty label and its naive share.
+struct CurvePoint {
+    int index = 0;
+    std::string difficulty;
+    double naiveShare = 0;  // 0 to 1
+};
+
+/// An RGBA picture of the naive share by level index, one dot per level coloured by its
+/// difficulty, over the bands each difficulty is tuned to, with axes, labels and a key.
+class CurvePlot {
+public:
+    CurvePlot(int width, int height);
+
+    /// False with `error` set when no font is found.
+    bool Draw(const std::vector<CurvePoint>& points, std::string& error);
+    bool Write(const std::filesystem::path& file) const;
+
+    /// The colour a difficulty's dots are drawn in (RGB).
+    static std::uint32_t ColourOf(const std::string& difficulty);
+
+private:
+    void Fill(int x0, int y0, int x1, int y1, std::uint32_t rgb, float alpha = 1);
+    void Dot(float cx, float cy, float radius, std::uint32_t rgb);
+    void Text(float x, float baseline, float size, const std::string& text, std::uint32_t rgb, bool centred = false);
+    float TextWidth(float size, const std::string& text) const;
+    float X(double index, int count) const;
+    float Y(double share) const;
+
+    int width, height;
+    int left = 90, right = 40, top = 70, bottom = 70;
+    std::vector<std::uint8_t> pixels;
+    std::vector<unsigned char> font;
+};

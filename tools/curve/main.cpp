@@ -1,0 +1,122 @@
+// crashroads-curve: the catalogue's difficulty curve as a picture. Reads the level
+// checker's table (the Markdown that `crashroads --headless --check --table FILE` writes)
+// and draws each level's naive share against its index, coloured by difficulty.
+//
+//   crashroads-curve --table FILE --out FILE.png [--size WxH]
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CurvePlot.h"
+
+namespace {
+
+std::vector<std::string> Cells(const std::string& row) {
+    std::vector<std::string> cells;
+    std::stringstream in(row);
+    std::string cell;
+    std::getline(in, cell, '|');  // before the first bar
+    while (std::getline(in, cell, '|')) {
+        const std::size_t from = cell.find_first_not_of(' '), to = cell.find_last_not_of(' ');
+        cells.push_back(from == std::string::npos ? "" : cell.substr(from, to - from + 1));
+    }
+    return cells;
+}
+
+/// The table's levels; a row whose index or share cannot be read is an error.
+bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot read the file";
+        return false;
+    }
+    int indexColumn = -1, difficultyColumn = -1, shareColumn = -1;
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (line.rfind("|", 0) != 0) continue;
+        const std::vector<std::string> cells = Cells(line);
+        if (shareColumn < 0) {
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (cells[i] == "index") indexColumn = static_cast<int>(i);
+                if (cells[i] == "difficulty") difficultyColumn = static_cast<int>(i);
+                if (cells[i] == "naive share") shareColumn = static_cast<int>(i);
+            }
+            if (shareColumn < 0 || indexColumn < 0 || difficultyColumn < 0) {
+                error = file + ":" + std::to_string(lineNo) + ": no index, difficulty and naive share columns";
+                return false;
+            }
+            continue;
+        }
+        if (cells.size() <= static_cast<std::size_t>(shareColumn) || cells[0].rfind("---", 0) == 0) continue;
+        CurvePoint p;
+        char* end = nullptr;
+        const std::string& index = cells[static_cast<std::size_t>(indexColumn)];
+        const std::string& share = cells[static_cast<std::size_t>(shareColumn)];
+        p.index = static_cast<int>(std::strtol(index.c_str(), &end, 10));
+        const bool indexOk = !index.empty() && *end == '\0' && p.index >= 0;
+        p.naiveShare = std::strtod(share.c_str(), &end) / 100;
+        if (!indexOk || share.empty() || std::string_view(end) != "%" || p.naiveShare < 0 || p.naiveShare > 1) {
+            error = file + ":" + std::to_string(lineNo) + ": cannot read the index '" + index + "' and naive share '" +
+                    share + "'";
+            return false;
+        }
+        p.difficulty = cells[static_cast<std::size_t>(difficultyColumn)];
+        if (!points.empty() && p.index <= points.back().index) {
+            error = file + ":" + std::to_string(lineNo) + ": levels out of order";
+            return false;
+        }
+        points.push_back(p);
+    }
+    if (points.empty()) {
+        error = file + ": no levels in the table";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string table, out;
+    int width = 1200, height = 600;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if ((arg == "--table" || arg == "--out" || arg == "--size") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--table") table = value;
+            else if (arg == "--out") out = value;
+            else if (std::sscanf(value.c_str(), "%dx%d", &width, &height) != 2 || width < 200 || height < 150 ||
+                     width > 8192 || height > 8192) {
+                std::fprintf(stderr, "crashroads-curve: --size needs WIDTHxHEIGHT from 200x150, not '%s'\n",
+                             value.c_str());
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH]\n");
+            return 2;
+        }
+    }
+    if (table.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH]\n");
+        return 2;
+    }
+    std::vector<CurvePoint> points;
+    std::string error;
+    if (!ReadTable(table, points, error)) {
+        std::fprintf(stderr, "crashroads-curve: %s\n", error.c_str());
+        return 1;
+    }
+    CurvePlot plot(width, height);
+    if (!plot.Draw(points, error) || !plot.Write(out)) {
+        std::fprintf(stderr, "crashroads-curve: %s\n", error.empty() ? ("cannot write '" + out + "'").c_str() : error.c_str());
+        return 1;
+    }
+    std::printf("crashroads-curve: %zu levels drawn to %s\n", points.size(), out.c_str());
+    return 0;
+}
