@@ -5,7 +5,8 @@
 /// it was checked; in release builds it costs nothing. For rules the game's own code
 /// keeps, never for faults of content or input, which get an error line instead.
 #ifdef NDEBUG
-#define CRASHROADS_INVARIANT(condition, what) static_cast<void>(0)
+// Unevaluated, so what is worked out only for the check is still used.
+#define CRASHROADS_INVARIANT(condition, what) static_cast<void>(sizeof((condition) ? 1 : 0))
 #else
 #define CRASHROADS_INVARIANT(condition, what) \
     ((condition) ? static_cast<void>(0) : ::platform::InvariantBroken(#condition, what, __FILE__, __LINE__))
