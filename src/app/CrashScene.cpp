@@ -100,7 +100,10 @@ void CrashScene::Build(platform::Scene& scene) {
     flow.CarPrefab = platform::TemplateRef<CarWithAI>(carTemplate);
     flowNode.AddComponent<CrashStreakUI>();
     flowNode.AddComponent<TrafficController>().vehicleMask = 1 << vehicleLayer;
-    scene.CreateNode("Catalogue").AddComponent<CustomizationManager>().carSkins.emplace_back(bodyTemplate);
+    auto& bodies = scene.CreateNode("Catalogue").AddComponent<CustomizationManager>();
+    bodies.carSkins.emplace_back(bodyTemplate);
+    // One body for trucks too (they keep a truck's box): no spawned car is left without one.
+    bodies.TruckSkin = platform::TemplateRef<CarSkin>(bodyTemplate);
 
     platform::Node& ground = scene.CreateNode("Ground");
     ground.setPosition({0, -0.5f, 0});
@@ -118,6 +121,9 @@ void CrashScene::Build(platform::Scene& scene) {
     content.camZoom = 70;
     content.MoveCount = 5;
     content.TargetCrash = 3;
+    // The controller is off (no catalogue starts this level): give it the level's
+    // target, or its first crash would win and block the second tap.
+    flow.crashTarget = content.TargetCrash;
     platform::Node& start = levelNode->AddChild("CameraStart");
     start.setEulerAngles({70, 0, 0});
     content.camStartPos.Reset(&start);
@@ -200,9 +206,14 @@ void CrashScene::PrintSummary(std::FILE* out) const {
         for (const auto& child : level->node().children())
             if (child->GetComponent<platform::Rigidbody>() && !child->GetComponent<CarWithAI>()) ++thrown;
     const UIManager* flow = UIManager::Instance();
-    std::fprintf(out, "crash level: crashes=%d wrecked=%d parts=%d spawned=%d exited=%d outside=%d moves=%d\n",
-                 flow ? flow->CrashCount : 0, crashed, thrown, spawned, exited,
-                 level ? level->outsideCarCount : 0, flow ? flow->MoveCount : 0);
+    // The level's count of cars outside the view starts at an arbitrary 10 and bounds
+    // nothing, so the summary counts the cars still on the map instead.
+    int onMap = 0;
+    for (const Seen& s : seen)
+        if (s.car) ++onMap;
+    std::fprintf(out, "crash level: crashes=%d target=%d won=%s wrecked=%d parts=%d spawned=%d exited=%d cars=%d moves=%d\n",
+                 flow ? flow->CrashCount : 0, flow ? flow->crashTarget : 0, UIManager::IsLevelEnded ? "yes" : "no",
+                 crashed, thrown, spawned, exited, onMap, flow ? flow->MoveCount : 0);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PendingUndo.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
@@ -69,12 +70,28 @@ bool GameRun::Attach(platform::Scene& scene) {
     return true;
 }
 
+double GameRun::RunUndo(std::FILE* out, platform::Engine& engine, float frameTime) {
+    UIManager* f = flow.get();
+    if (!f || !f->IsUndoPending()) return 0;
+    const int movesBefore = f->MoveCount;
+    const int crashesBefore = f->CrashCount;
+    const double took = RunPendingUndo(engine, frameTime);
+    // The same level again, not a new start.
+    shown = f->levelContent;
+    crashes = f->CrashCount;
+    moves = f->MoveCount;
+    std::fprintf(out, "t=%.2f undo: moves left %d -> %d, crashes %d -> %d, gold %d, errors %d (replayed %.2f s)\n",
+                 platform::Time::unscaledTimeAsDouble(), movesBefore, f->MoveCount, crashesBefore, f->CrashCount, Gold(*f),
+                 f->ErrorCount, took);
+    return took;
+}
+
 int GameRun::LevelCount() const {
     const UIManager* f = flow.get();
     return f && f->levelListManager ? static_cast<int>(f->levelListManager->LevelList.size()) : 0;
 }
 
-void GameRun::Observe(std::FILE* out, int level) {
+void GameRun::Observe(std::FILE* out, int level, bool tapsToCome) {
     UIManager* f = flow.get();
     if (!f) return;
     const double t = platform::Time::unscaledTimeAsDouble();
@@ -84,6 +101,7 @@ void GameRun::Observe(std::FILE* out, int level) {
         std::fprintf(out, "t=%.2f menu: %s, gold %d, levels: %s, new skin badge %s\n", t, Label(f->playText).c_str(),
                      Gold(*f), LevelList(*f).c_str(), Shown(f->skinNotification) ? "on" : "off");
         std::fprintf(out, "t=%.2f skins: %s\n", t, SkinList(*f).c_str());
+        gold = Gold(*f);
         f->OnPlay(level >= 0 ? level : UIManager::LastReachedLevel());
     }
     if (f->levelContent.get() != shown.get()) {
@@ -91,6 +109,7 @@ void GameRun::Observe(std::FILE* out, int level) {
         ended = false;
         winShown = loseShown = false;
         crashes = 0;
+        moves = f->MoveCount;
         const LevelContent* content = shown.get();
         std::fprintf(out, "t=%.2f start: %s (index %d) moves %d target %d%s%s, gold %d, furthest level %d\n", t,
                      Label(f->levelText).c_str(), UIManager::CurrentLevel, f->MoveCount, f->crashTarget,
@@ -98,6 +117,9 @@ void GameRun::Observe(std::FILE* out, int level) {
                      content && content->GameMode == ::GameMode::TIME ? Label(f->timer).c_str() : "", Gold(*f),
                      UIManager::LastReachedLevel() + 1);
     }
+    if (f->MoveCount < moves)
+        std::fprintf(out, "t=%.2f move: moves left %d, crashes %s\n", t, f->MoveCount, Label(f->crashCountText).c_str());
+    moves = f->MoveCount;
     if (f->CrashCount != crashes) {
         crashes = f->CrashCount;
         std::fprintf(out, "t=%.2f crashes %s, moves left %d\n", t, Label(f->crashCountText).c_str(), f->MoveCount);
@@ -121,7 +143,7 @@ void GameRun::Observe(std::FILE* out, int level) {
         std::fprintf(out, "t=%.2f win screen: %s, gold +%s, feature %s from %s\n", t, Label(f->winText).c_str(),
                      Label(f->goldText).c_str(), Label(f->featureName).c_str(), Label(f->featureRatioText).c_str());
     }
-    if (winShown && f->get && f->get->node().activeSelf() && f->get->IsInteractable()) {
+    if (winShown && !tapsToCome && f->get && f->get->node().activeSelf() && f->get->IsInteractable()) {
         const bool offer = f->selectSkinButton && f->selectSkinButton->node().activeSelf();
         std::fprintf(out, "t=%.2f feature bar: %s %s, skin offered: %s\n", t, Label(f->featureName).c_str(),
                      Label(f->featureRatioText).c_str(), offer ? "yes" : "no");
@@ -129,7 +151,13 @@ void GameRun::Observe(std::FILE* out, int level) {
             std::fprintf(out, "t=%.2f skin selected: %s; skins: %s\n", t,
                          CustomizationManager::LastSelectedCustomizationID().c_str(), SkinList(*f).c_str());
         f->get->Click();
-        std::fprintf(out, "t=%.2f gold collected: %d\n", t, Gold(*f));
+    }
+    // Paid by the button above or by a scripted tap on either gold button.
+    if (Gold(*f) != gold) {
+        const int paid = Gold(*f) - gold;
+        gold = Gold(*f);
+        if (paid > 0) std::fprintf(out, "t=%.2f gold collected: +%d, gold %d\n", t, paid, gold);
+        else std::fprintf(out, "t=%.2f gold spent: %d, gold %d\n", t, -paid, gold);
     }
     if (Shown(f->LoseScreen) && !loseShown) {
         loseShown = true;

@@ -26,6 +26,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 
 namespace app {
 
@@ -141,16 +142,22 @@ int RunHeadless(const Options& given) {
 
     platform::Input::SetSource(script);
     bool tapped = false;
+    std::string clicked;
     frontend::UiClickRouter router;
     engine.pollInput = [&] {
-        router.Route(scene);
+        const platform::Button* button = router.Route(scene);
+        clicked = button ? ", clicks " + button->node().name : std::string();
         tapped = platform::Input::PointerPressed();
     };
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(options.frameTime);
         if (playing) {
-            if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::unscaledTimeAsDouble(), script->lastTapDescription.c_str());
-            game.Observe(stdout, options.level);
+            if (tapped)
+                std::printf("t=%.2f tap %s%s\n", platform::Time::unscaledTimeAsDouble(),
+                            script->lastTapDescription.c_str(), clicked.c_str());
+            game.Observe(stdout, options.level, script->pending());
+            // Scripted taps keep to the player's clock: the replay's time is not theirs.
+            script->timeOffset += game.RunUndo(stdout, engine, options.frameTime);
         } else if (options.crashLevel) {
             if (tapped) std::printf("t=%.2f tap %s\n", platform::Time::unscaledTimeAsDouble(), script->lastTapDescription.c_str());
             crashLevel.Observe(stdout);

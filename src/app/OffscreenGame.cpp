@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/PendingUndo.h"
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
 #include "frontend/gl/GlPictureRenderer.h"
@@ -81,7 +82,10 @@ int OffscreenGame::FramesFor() const {
 
 void OffscreenGame::Advance(int frames) {
     gameEngine->render = nullptr;
-    gameEngine->Run(frames, options.frameTime);
+    for (int i = 0; i < frames; ++i) {
+        gameEngine->Frame(options.frameTime);
+        RunPendingUndo(*gameEngine, options.frameTime);
+    }
 }
 
 void OffscreenGame::DrawFrame() {

@@ -45,6 +45,8 @@ public:
     bool AddAll(const std::vector<std::string>& texts, const std::string& file, int width, int height,
                 std::string& error);
     bool empty() const { return taps.empty(); }
+    /// Taps not yet played.
+    bool pending() const { return next < taps.size(); }
 
     void Poll(platform::InputEvents& events) override;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/MaterialQuality.h"
+#include "app/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/gl/FrameRenderer.h"
@@ -91,6 +92,7 @@ int RunWindow(const Options& options) {
                     }
                 }
                 engine.Frame(pacer.Pace());
+                RunPendingUndo(engine, 1.0f / 60.0f);
             }
         }
         // The input source and capture hold the window and the renderer: let go first.

@@ -78,6 +78,7 @@ protected:
         flow->undoCostText = &Label("UndoCost");
         flow->skipLevelCostText = &Label("SkipCost");
         flow->get = &ButtonNode("Get");
+        flow->rvGet = &ButtonNode("RvGet");
         flow->skipLevel = &ButtonNode("Skip");
         flow->undoButton = &ButtonNode("Undo");
         flow->playButton = &ButtonNode("Play");

@@ -142,15 +142,17 @@ void ScreenBuilder::BuildGameScreen() {
     flow.MoveCountText.Reset(&counter("Moves", 0, "MOVES", "3"));
     flow.crashCountText.Reset(&counter("Crashes", 1, "CRASHES", "0/1"));
 
-    // Health icons on a white strip that flashes green for a counted error.
-    platform::Image& strip = ui.Box(game, "Healths", UiKit::top, {0, -360}, {330, 96}, kWhite);
+    // Health icons on a white strip that flashes green for a counted error: one per
+    // undo the level allows. They sit at the foot of the top bar, between the two
+    // counters and below the clock, so they hide none of the level.
+    platform::Image& strip = ui.Box(game, "Healths", UiKit::top, {0, -292}, {210, 56}, kWhite);
     strip.raycastTarget = false;
     flow.errorPanel.Reset(&strip);
     for (int i = 0; i < 3; ++i) {
-        platform::Image& heart = ui.Box(strip.node(), "Health", UiKit::centre, {-100.0f + 100.0f * i, 0}, {66, 66}, kRed,
+        platform::Image& heart = ui.Box(strip.node(), "Health", UiKit::centre, {-66.0f + 66.0f * i, 0}, {44, 44}, kRed,
                                         Sprite("Disc"));
         heart.raycastTarget = false;
-        platform::Text& mark = ui.FillLabel(heart.node(), "Lost", "X", 56, Color(0.15f, 0.15f, 0.2f, 1));
+        platform::Text& mark = ui.FillLabel(heart.node(), "Lost", "X", 38, Color(0.15f, 0.15f, 0.2f, 1));
         SetActive(mark.node(), false);
         flow.healths.push_back(&heart.node());
     }
@@ -166,6 +168,11 @@ void ScreenBuilder::BuildGameScreen() {
     replay.node().GetComponent<RectTransform>()->setPivot({1, 0});
     flow.replay.Reset(&replay);
 
+    // Where a tap reached no car: a dot the tap input places and fades.
+    platform::Image& miss = ui.Box(game, "TapMiss", UiKit::centre, {0, 0}, {56, 56}, Color(1, 1, 1, 0.85f), Sprite("Disc"));
+    miss.raycastTarget = false;
+    SetActive(miss.node(), false);
+    traffic.missMarker.Reset(&miss);
 }
 
 void ScreenBuilder::BuildStreakBanner() {

@@ -21,6 +21,7 @@
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
@@ -77,7 +78,15 @@ const char* DifficultyName(LevelDifficulty difficulty) {
 
 UIManager* UIManager::Instance() { return SceneInstance(instance); }
 
-std::int32_t UIManager::LastReachedLevel() { return SaveService::Get<std::int32_t>(LastReachedLevelKey(), 0); }
+std::int32_t UIManager::LastReachedLevel() {
+    // Clamped, not rewritten: a save from a longer catalogue keeps its value.
+    const std::int32_t stored = SaveService::Get<std::int32_t>(LastReachedLevelKey(), 0);
+    const UIManager* flow = Instance();
+    const std::int32_t last = flow && flow->levelListManager
+                                  ? static_cast<std::int32_t>(flow->levelListManager->LevelList.size()) - 1
+                                  : stored;
+    return std::max(0, std::min(stored, last));
+}
 
 void UIManager::SetLastReachedLevel(std::int32_t value) { SaveService::Set<std::int32_t>(LastReachedLevelKey(), value); }
 
@@ -145,18 +154,38 @@ void UIManager::OnPlay(std::int32_t level) {
 }
 
 void UIManager::CreateGame(std::int32_t level) {
-    OnLevelStarting.Invoke(level);
+    // An undo's replay starts the same attempt again: no new start, sound or event.
+    // A fresh start is announced first, so what its listeners set up (the random
+    // source) is part of the start an undo puts back.
+    const bool replaying = undo.IsReplaying();
+    if (!replaying) {
+        OnLevelStarting.Invoke(level);
+        undo.BeginLevel();
+        undoRequested = false;
+        ErrorCount = 0;
+        UpdateErrorCount();
+    }
     ExitColorManager::lastGivedColorIndex = -1;
-    PlaySound(startSound.get());
+    if (!replaying) PlaySound(startSound.get());
     CurrentLevel = level;
-    RemoteEventService::SendLevelStartEvent(level);
+    if (!replaying) RemoteEventService::SendLevelStartEvent(level);
     TrafficController::IsInputsBlocked = false;
     IsLevelEnded = false;
     SetActive(GameScreen, true);
 
     levelContent.Reset(levelListManager ? levelListManager->CreateLevel(level) : nullptr);
     if (!levelContent) {
+        // The old level is gone already: clear its counters and go back to the menu,
+        // where taps are blocked, instead of an empty game screen.
         platform::Log::Error(node().name + ": no level " + std::to_string(level) + " to start", this);
+        CrashCount = 0;
+        crashTarget = 0;
+        MoveCount = 0;
+        _timer = 0;
+        looseTween.Kill();
+        SetActive(WinScreen, false);
+        SetActive(LoseScreen, false);
+        Menu();
         return;
     }
     CrashCount = 0;
@@ -221,6 +250,7 @@ void UIManager::UpadateCrashText() {
 void UIManager::Win() {
     if (IsLevelEnded || IsMenuActive()) return;
     IsLevelEnded = true;
+    isRewardCollected = false;
     PlaySound(winSound.get());
     RemoteEventService::SendLevelCompleteEvent(CurrentLevel);
     TrafficController::IsInputsBlocked = true;
@@ -294,9 +324,13 @@ void UIManager::SkipLevel() {
     CreateGame(next);
 }
 
+void UIManager::AdvanceLastReachedLevel() {
+    if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex()) SetLastReachedLevel(LastReachedLevel() + 1);
+}
+
 void UIManager::Continue() {
     SetActive(WinScreen, false);
-    if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex()) SetLastReachedLevel(LastReachedLevel() + 1);
+    AdvanceLastReachedLevel();
     // The won level counts, but a level started under the menu could never end:
     // the menu is built again to show the new progress instead.
     if (IsMenuActive()) {
@@ -311,6 +345,7 @@ void UIManager::WinScreenText() {
     SetText(goldText, std::to_string(GoldAmount()));
     SetButtonActive(get, false);
     SetButtonActive(selectSkinButton, false);
+    if (rvGet) rvGet->interactable = true;
     platform::Ref<UIManager> self(this);
     lastEndScreenTween = platform::Tweens::DelayedCall(
                              1,
@@ -322,6 +357,9 @@ void UIManager::WinScreenText() {
 }
 
 void UIManager::ShowWinScreen() {
+    // The next level unlocks as the screen opens, not at the continue: a skin that
+    // this win unlocks is already open when the screen offers it.
+    AdvanceLastReachedLevel();
     SetActive(GameScreen, false);
     SetActive(WinScreen, true);
     const std::int32_t count = static_cast<std::int32_t>(featureUnlockLevelIndexes.size());
@@ -373,9 +411,10 @@ void UIManager::ShowWinScreen() {
         .OnComplete([self, count] {
             UIManager* flow = self.get();
             if (!flow) return;
-            SetButtonActive(flow->get, true);
+            // Gold already taken with the other button: nothing left to collect.
+            if (!flow->isRewardCollected) SetButtonActive(flow->get, true);
             if (count > 0 && flow->barFinalRatio >= 1 && flow->nextFeatureIndex + 1 != count &&
-                !flow->IsFeatureSkinSelectedBefore())
+                !flow->IsFeatureSkinSelectedBefore() && flow->IsFeatureSkinUnlocked())
                 SetButtonActive(flow->selectSkinButton, true);
         });
     lastEndScreenTween.Reset();
@@ -401,8 +440,17 @@ bool UIManager::IsFeatureSkinSelectedBefore() const {
     return !button || button->IsSelectedBefore();
 }
 
+bool UIManager::IsFeatureSkinUnlocked() const {
+    const CustomizationButton* button = FeatureSkinButton();
+    return button && !button->IsLocked();
+}
+
 void UIManager::GetGold() {
+    // Both buttons stay on screen; whichever is pressed first pays, the rest do nothing.
+    if (isRewardCollected) return;
+    isRewardCollected = true;
     SetButtonActive(get, false);
+    if (rvGet) rvGet->interactable = false;
     if (goldCurrency) {
         const glm::vec2 centre(static_cast<float>(platform::Screen::width() / 2),
                                static_cast<float>(platform::Screen::height() / 2));
@@ -484,12 +532,84 @@ void UIManager::FocusLevelByIndex(std::int32_t index) {
 
 void UIManager::UpdateUndoButton() {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
-    if (undoButton) undoButton->interactable = gold >= undoCost;
-    if (undoGroup) undoGroup->alpha = gold < undoCost ? 0.6f : 1.0f;
+    // Gold decides, as the price shows; once every health is spent there is no undo left.
+    const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
+    const bool open = gold >= undoCost && healthLeft;
+    if (undoButton) undoButton->interactable = open;
+    if (undoGroup) undoGroup->alpha = open ? 1.0f : 0.6f;
     SetText(undoCostText, std::to_string(undoCost));
 }
 
-void UIManager::Undo() {}
+bool UIManager::CanUndo() const {
+    const int gold = goldCurrency ? goldCurrency->Amount() : 0;
+    const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
+    return levelContent && !IsLevelEnded && !IsMenuActive() && !undoRequested && !undo.IsReplaying() &&
+           !CarTutorial::IsCarTutorialActive && undo.HasMoves() && gold >= undoCost && healthLeft;
+}
+
+void UIManager::Undo() {
+    // Nothing to take back (or no gold, or no health left): the press costs nothing.
+    if (!CanUndo()) return;
+    // Paid when the undo is made (ServicePendingUndo): a game loop that never makes
+    // it takes no gold for it.
+    undoRequested = true;
+}
+
+bool UIManager::ServicePendingUndo(const std::function<void(float)>& runFrame, float frameTime) {
+    if (!undoRequested) return false;
+    undoRequested = false;
+    if (!levelContent || IsLevelEnded || frameTime <= 0) return false;
+
+    // The view the player has now stays: the replayed level frames the camera afresh.
+    OrbitalCamera* orbit = OrbitalCamera::Instance();
+    const float yaw = orbit ? orbit->yaw : 0, pitch = orbit ? orbit->pitch : 0, distance = orbit ? orbit->distance : 0;
+    const float volume = platform::Audio::masterVolume();
+    looseTween.Kill();
+    lastEndScreenTween.Kill();
+
+    // Negated in 64 bits, as the skip price is: content may set any int.
+    if (goldCurrency)
+        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(
+            -static_cast<std::int64_t>(undoCost), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    const double lastTapTime = undo.BeginReplay();
+    CreateGame(CurrentLevel);
+    platform::Input::SetSuspended(true);
+    platform::Audio::SetMasterVolume(0);
+    // The level's own clock, at full speed whatever a pause had set; bounded, so no
+    // frame that fails to move the clock can hold the game here.
+    const float timeScale = platform::Time::timeScale();
+    platform::Time::setTimeScale(1);
+    const double frameLimit = lastTapTime / static_cast<double>(frameTime) + 2;
+    // Up to the frame before the taken-back tap; the next frame is the player's again.
+    for (double replayed = 0; replayed < frameLimit && levelContent && !IsLevelEnded &&
+                              undo.LevelTime() < lastTapTime - 1.5 * static_cast<double>(frameTime);
+         ++replayed)
+        runFrame(frameTime);
+    platform::Time::setTimeScale(timeScale);
+    platform::Audio::SetMasterVolume(volume);
+    platform::Input::SetSuspended(false);
+    undo.EndReplay();
+    if (orbit && OrbitalCamera::Instance() == orbit) {
+        orbit->yaw = yaw;
+        orbit->pitch = pitch;
+        orbit->distance = distance;
+    }
+    // The undo is the level's error: a health icon marked, the panel flashed.
+    RevertCrash();
+    UpdateUndoButton();
+    ++undoCount;
+    return true;
+}
+
+void UIManager::RecordMove(const CarWithAI& car) {
+    // The car tutorial freezes the game until the player taps: a replay cannot
+    // repeat it, so its taps are not taken back.
+    if (CarTutorial::IsCarTutorialActive) undo.Spoil();
+    if (levelContent) undo.Record(*levelContent, car);
+    UpdateUndoButton();
+}
+
+CarWithAI* UIManager::DueReplayedMove() { return levelContent ? undo.DueCar(*levelContent) : nullptr; }
 
 void UIManager::AddCrash() {}
 

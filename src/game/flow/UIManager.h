@@ -7,6 +7,9 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
+
+#include "game/flow/LevelUndo.h"
 #include "game/levels/LevelDifficulty.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/CallbackList.h"
@@ -113,7 +116,7 @@ public:
     platform::TemplateRef<CarWithAI> CarPrefab;
     /// Remaining time of a timed level, seconds of game time.
     float _timer = 0;
-    /// Errors counted by RevertCrash.
+    /// Errors counted by RevertCrash: the undos of this level, one health icon each.
     std::int32_t ErrorCount = 0;
     /// Content of the level being played.
     platform::Ref<LevelContent> levelContent;
@@ -134,6 +137,9 @@ public:
     float barBaseHeight = 0;
     float barHeightRange = 0;
     float barFinalRatio = 0;
+    /// The win's gold was paid: either gold button pays once per win, then neither
+    /// pays nor schedules another continue.
+    bool isRewardCollected = false;
 
     /// Called whenever a level ends (win or loss) and whenever the menu opens.
     static inline platform::CallbackList<> OnLevelEnd;
@@ -186,7 +192,26 @@ public:
     void GetGold();
     void GetRVGold();
     void SelectNewSkin();
+    /// Takes back the last accepted tap of the level for `undoCost` gold: the level
+    /// as it was just before it, the move given back. Each undo counts one error
+    /// (RevertCrash), and a level allows one per health icon. The replay that brings
+    /// the level back runs between frames (ServicePendingUndo).
     void Undo();
+    /// Whether an undo may be bought now: a move to take back, gold for it, a health left.
+    bool CanUndo() const;
+    /// Run by the game loop after each frame: performs a requested undo by playing the
+    /// level again from its start, through `runFrame` with frames of `frameTime`
+    /// seconds and the player's input suspended. Returns whether it did.
+    bool ServicePendingUndo(const std::function<void(float)>& runFrame, float frameTime);
+    /// A tap on `car` was accepted (the tap input calls it after the car's tap response).
+    void RecordMove(const CarWithAI& car);
+    /// While an undo replays the level: the car whose recorded tap falls in this frame.
+    CarWithAI* DueReplayedMove();
+    bool IsReplayingMoves() const { return undo.IsReplaying(); }
+    /// An undo was bought in this frame and waits for ServicePendingUndo.
+    bool IsUndoPending() const { return undoRequested; }
+    /// Undos done in this run of the game, for reports.
+    int UndoCount() const { return undoCount; }
     void AddCrash();
     /// Called on every car exit; decides nothing.
     void CheckWin();
@@ -220,9 +245,18 @@ private:
     CustomizationButton* FeatureSkinButton() const;
     /// True when that skin was chosen before (or there is no button to offer).
     bool IsFeatureSkinSelectedBefore() const;
+    /// True when that skin can be chosen now (its button is not locked).
+    bool IsFeatureSkinUnlocked() const;
+    /// A won furthest level unlocks the next one (not past the last level); a no-op
+    /// once done for this win.
+    void AdvanceLastReachedLevel();
     /// Index of the last level in the catalogue.
     std::int32_t LastLevelIndex() const;
     static std::string LastReachedLevelKey() { return std::string(savePrefix) + ".LastReachedLevel"; }
+
+    LevelUndo undo;
+    bool undoRequested = false;
+    int undoCount = 0;
 
     static inline platform::Ref<UIManager> instance;
     static platform::StaticReset reset;

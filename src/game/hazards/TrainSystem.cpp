@@ -26,14 +26,28 @@ void TrainSystem::Awake() {
 void TrainSystem::Start() {
     platform::Camera* main = platform::Camera::main();
     cam.Reset(main ? &main->node() : nullptr);
+    started = true;
     StartCooldown();
+}
+
+void TrainSystem::OnDisable() { cycleLeftWhenOff = std::max(0.0, cycleDueTime - platform::Time::timeAsDouble()); }
+
+void TrainSystem::OnEnable() {
+    // Switching the node off ended the waiting routine: pick the cycle up where it
+    // stopped, or the crossing would never send another train.
+    if (started && !cycle.IsRunning()) ScheduleCooldown(cycleLeftWhenOff);
 }
 
 void TrainSystem::StartCooldown() {
     const float length = isfirstTime ? kFirstCooldown : maxCooldown;
     currentCooldown = length;
     isfirstTime = false;
-    platform::StartRoutine(*this, CooldownAfter(static_cast<double>(length) + trainPassDuration));
+    ScheduleCooldown(static_cast<double>(length) + trainPassDuration);
+}
+
+void TrainSystem::ScheduleCooldown(double seconds) {
+    cycleDueTime = platform::Time::timeAsDouble() + seconds;
+    cycle = platform::StartRoutine(*this, CooldownAfter(seconds));
 }
 
 platform::Routine TrainSystem::CooldownAfter(double seconds) {

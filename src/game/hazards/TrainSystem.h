@@ -53,9 +53,21 @@ public:
     void UpdateUI();
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    /// Schedules the next StartCooldown `seconds` of game time from now.
+    void ScheduleCooldown(double seconds);
     platform::Routine CooldownAfter(double seconds);
+
+    /// The routine waiting for the next countdown; it ends when the node is switched off.
+    platform::RoutineHandle cycle;
+    /// Game time at which that countdown is due, and what was left of the wait when
+    /// the crossing was switched off.
+    double cycleDueTime = 0;
+    double cycleLeftWhenOff = 0;
+    bool started = false;
 };

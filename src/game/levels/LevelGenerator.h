@@ -58,9 +58,12 @@ public:
     void SaveLevel();
 
     // Screen test and exit routes ----------------------------------------------------
-    /// Reference screen size in pixels that screen positions are divided by.
+    /// The reference screen size of the authoring set-up. Read from content and kept,
+    /// but the screen test does not divide by it: positions are judged as a share of
+    /// the screen the camera draws (IsInScreen), because dividing a smaller device's
+    /// pixels by a larger reference would count cars beyond its edge as on screen.
     glm::ivec2 screenSize{1080, 1920};
-    /// Preferred horizontal band (x lower, y upper bound) as a share of screenSize.
+    /// Preferred horizontal band (x lower, y upper bound) as a share of the drawn screen's width.
     glm::vec2 widthRatio{0, 1};
     /// Preferred vertical band, likewise.
     glm::vec2 heightRatio{0, 1};
@@ -70,8 +73,8 @@ public:
     /// The generator of the game scene, set when it is created.
     static LevelGenerator* Instance();
 
-    /// Whether `pos` projects into the reference screen (bounds inclusive), or into
-    /// the preferred band with `isPreferedBorder`. Never true behind the camera.
+    /// Whether `pos` projects into the screen the camera draws (bounds inclusive), or
+    /// into the preferred band with `isPreferedBorder`. Never true behind the camera.
     bool IsInScreen(const glm::vec3& pos, bool isPreferedBorder);
 
     /// Appends to car.direcitons a random route from the car's slot to the first slot

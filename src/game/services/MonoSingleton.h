@@ -12,7 +12,9 @@
 template <class T>
 class MonoSingleton : public platform::Component {
 public:
-    /// When true, the registered instance's node survives scene changes.
+    /// Read from content and kept, but it changes nothing: the game runs in one
+    /// scene for its whole life and never loads another, so there is no scene change
+    /// for a node to survive. (Nodes carried no such mark: nothing would read it.)
     bool isDontDestroyOnLoad = false;
 
     /// The registered instance; while none is registered (or it was destroyed),
@@ -30,7 +32,6 @@ public:
             return;
         }
         instance = self;
-        if (isDontDestroyOnLoad) node().dontDestroyOnLoad = true;
     }
 
 private:

@@ -517,12 +517,11 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
     if (!b->isTriggered && !b->isTappedForStop && !b->IsCrashed && !a.isTriggered && !a.IsCrashed &&
         !a.isTappedForStop)
         return;
+    // A scene without a generator (a test road network) has no screen test: every
+    // crash there is one the player sees.
     LevelGenerator* generator = LevelGenerator::Instance();
-    if (!generator) {
-        platform::Log::Error(node().name + ": no LevelGenerator to tell whether a crash is in view", this);
-        return;
-    }
-    if (!generator->IsInScreen(b->node().position(), false) && !generator->IsInScreen(a.node().position(), false))
+    if (generator && !generator->IsInScreen(b->node().position(), false) &&
+        !generator->IsInScreen(a.node().position(), false))
         return;
     platform::Log::Debug("CRASH", this);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
@@ -634,25 +633,38 @@ void CarWithAI::CreateBody() {
         platform::Log::Error(node().name + ": no CustomizationManager supplies car bodies", this);
         return;
     }
-    if (currentCarSkin) platform::Destroy(&currentCarSkin->node());
-    currentCarSkin.Reset();
-
     bool truck = false;
     if (IsGenerated && std::all_of(direcitons.begin(), direcitons.end(), [](Direction d) {
             return d == Direction::FORWARD;
         }))
         truck = platform::Random::value() < 0.1f;
-    platform::TemplateRef<CarSkin> body;
-    if (truck) {
-        if (_collider) {
-            _collider->center = {0, 1.6f, -1.35f};
-            _collider->size = {2.53f, 3.23f, 10.24f};
+    platform::TemplateRef<CarSkin> body = truck ? catalogue->TruckSkin : catalogue->RandomCarSkin();
+    CarSkin* created = body && scene() ? body.Instantiate(*scene(), rotateParent.get()) : nullptr;
+    if (!created) {
+        // An empty template is a content fault; the car still needs rays, arrows and a
+        // picture, so it takes another body of the catalogue, else keeps its placeholder.
+        platform::Log::Error(node().name + ": its " + (truck ? "truck" : "car") +
+                                 " body template is empty; taking another body",
+                             this);
+        truck = false;
+        const std::size_t count = catalogue->carSkins.size();
+        const std::size_t first =
+            count > 0 ? static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(count))) : 0;
+        for (std::size_t i = 0; i < count && !created; ++i) {
+            const platform::TemplateRef<CarSkin>& other = catalogue->carSkins[(first + i) % count];
+            if (other && scene()) created = other.Instantiate(*scene(), rotateParent.get());
         }
-        body = catalogue->TruckSkin;
-    } else {
-        body = catalogue->RandomCarSkin();
+        if (!created) {
+            platform::Log::Error(node().name + ": no body of the catalogue can be made; keeping the placeholder", this);
+            return;
+        }
     }
-    if (body && scene()) currentCarSkin.Reset(body.Instantiate(*scene(), rotateParent.get()));
+    if (truck && _collider) {
+        _collider->center = {0, 1.6f, -1.35f};
+        _collider->size = {2.53f, 3.23f, 10.24f};
+    }
+    if (currentCarSkin) platform::Destroy(&currentCarSkin->node());
+    currentCarSkin.Reset(created);
 }
 
 void CarWithAI::AppendLog(std::string_view entry) {

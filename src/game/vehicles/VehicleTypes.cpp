@@ -12,6 +12,7 @@
 #include "game/vehicles/OffScreenIndicator.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/ui/Image.h"
 
 void RegisterVehicleTypes(platform::TypeRegistry& r) {
     using Style = CarBodyGeometry::Style;
@@ -103,7 +104,8 @@ void RegisterVehicleTypes(platform::TypeRegistry& r) {
     r.Component<CommandManager>("CommandManager");
     r.Component<TrafficController>("TrafficController")
         .Field("vehicleMask", &TrafficController::vehicleMask)
-        .Field("offScreenIndicator", &TrafficController::offScreenIndicator);
+        .Field("offScreenIndicator", &TrafficController::offScreenIndicator)
+        .Field("missMarker", &TrafficController::missMarker);
     r.Component<OffScreenIndicator>("OffScreenIndicator")
         .Field("_uiArrow", &OffScreenIndicator::_uiArrow)
         .Field("_uiIndicator", &OffScreenIndicator::_uiIndicator)

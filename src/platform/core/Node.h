@@ -53,9 +53,6 @@ public:
     std::string name;
     /// Physics layer, 0 to 31.
     int layer = 0;
-    /// Survives the loading of another scene (the game has one scene; kept for
-    /// the components that ask for it).
-    bool dontDestroyOnLoad = false;
 
     // Hierarchy ---------------------------------------------------------------
     Node* parent() const { return parentNode; }

@@ -28,6 +28,16 @@ StaticReset reset([] { Random::InitState(defaultSeed); });
 
 }  // namespace
 
+Random::State Random::GetState() {
+    State saved;
+    for (int i = 0; i < 4; ++i) saved.words[i] = state[i];
+    return saved;
+}
+
+void Random::SetState(const State& saved) {
+    for (int i = 0; i < 4; ++i) state[i] = saved.words[i];
+}
+
 void Random::InitState(std::uint64_t seed) {
     for (auto& s : state) s = SplitMix(seed);
 }

@@ -21,7 +21,14 @@ struct Guid {
 /// same draws on every platform: no standard-library distributions are used.
 class Random {
 public:
+    /// The whole generator state: put back, it repeats the same draws.
+    struct State {
+        std::uint64_t words[4] = {0, 0, 0, 0};
+    };
+
     static void InitState(std::uint64_t seed);
+    static State GetState();
+    static void SetState(const State& state);
     /// Uniform in [min, max], both ends included; min when max < min.
     static float Range(float min, float max);
     /// Uniform in [min, max), max excluded; min when max <= min.

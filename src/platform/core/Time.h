@@ -18,6 +18,10 @@ public:
     static float timeScale() { return timeScaleValue; }
     static void setTimeScale(float scale) { timeScaleValue = scale < 0 ? 0 : scale; }
     static int frameCount() { return frameCountValue; }
+    /// Game time not yet covered by fixed steps. Setting it back to a value seen
+    /// earlier gives the fixed steps the same phase against the frames as then.
+    static double fixedStepLag() { return timeValue - fixedTimeValue; }
+    static void SetFixedStepLag(double lag) { fixedTimeValue = timeValue - lag; }
     /// The largest real frame delta a window run lets through (a long stall
     /// becomes one slow frame, not a burst of catch-up steps).
     static constexpr float maximumDeltaTime = 1.0f / 3.0f;

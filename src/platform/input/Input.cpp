@@ -18,7 +18,7 @@ void Input::SetSource(std::shared_ptr<InputSource> source) { current = std::move
 void Input::BeginFrame() {
     InputEvents events;
     // With no source the pointer reads as up, which releases a held one.
-    if (current) current->Poll(events);
+    if (current && !suspended) current->Poll(events);
     const bool wasHeld = held;
     held = events.pointerDown;
     pressed = events.pointerPresses > 0 || (held && !wasHeld);
@@ -43,6 +43,7 @@ void Input::ClearScreenBox() { boxed = false; }
 
 void Input::Reset() {
     current.reset();
+    suspended = false;
     pressed = held = released = false;
     position = {0, 0};
     wheelNotches = 0;

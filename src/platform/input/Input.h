@@ -28,6 +28,11 @@ public:
     /// `key` went down in this frame.
     static bool KeyPressed(Key key);
 
+    /// While suspended the source is not polled (its events wait) and every frame
+    /// reads as no input: frames the game runs on its own take no player input.
+    static void SetSuspended(bool value) { suspended = value; }
+    static bool isSuspended() { return suspended; }
+
     /// Installs the source polled each frame; null means no input at all.
     static void SetSource(std::shared_ptr<InputSource> source);
     static InputSource* source() { return current.get(); }
@@ -46,6 +51,7 @@ public:
 
 private:
     static inline std::shared_ptr<InputSource> current;
+    static inline bool suspended = false;
     static inline bool pressed = false;
     static inline bool held = false;
     static inline bool released = false;

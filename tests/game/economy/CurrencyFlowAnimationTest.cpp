@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "CurrencyFixture.h"
+#include "game/GameTypes.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Time.h"
 #include "support/VectorExpect.h"
 
@@ -100,6 +102,28 @@ TEST_F(CurrencyFlowAnimationTest, IconsScatterInsideTheRadiusAroundTheStart) {
         EXPECT_EQ(icon->node().parent(), icons);
     }
     EXPECT_EQ(iconTemplate->node().localScale(), glm::vec3(1)) << "the template is left alone";
+}
+
+TEST_F(CurrencyFlowAnimationTest, IconsAreWholeCopiesOfTheTemplateWithItsChildrenEvenWhenItIsOff) {
+    RegisterGameTypes(TypeRegistry::Global());
+    Node& shine = Widget(iconTemplate->node(), "Shine", {10, 10}, {20, 20}).node();
+    shine.AddComponent<Image>().color = Color(1, 1, 0, 0.5f);
+    iconTemplate->color = Color(1, 0.8f, 0, 1);
+    iconTemplate->node().SetActive(false);
+    const auto made = controller->CreateImages({500, 500}, coin, 3, 0);
+    ASSERT_EQ(made.size(), 3u);
+    for (const auto& icon : made) {
+        ASSERT_TRUE(icon);
+        EXPECT_NE(&icon->node(), &iconTemplate->node());
+        EXPECT_TRUE(icon->node().activeInHierarchy());
+        EXPECT_EQ(icon->color, Color(1, 0.8f, 0, 1));
+        ASSERT_EQ(icon->node().childCount(), 1u);
+        const Image* copied = icon->node().GetChild(0)->GetComponent<Image>();
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->node().name, "Shine");
+        EXPECT_EQ(copied->color, Color(1, 1, 0, 0.5f));
+    }
+    EXPECT_EQ(iconTemplate->node().childCount(), 1u) << "the template is left alone";
 }
 
 TEST_F(CurrencyFlowAnimationTest, NoIconsFinishAtOnce) {

@@ -195,6 +195,71 @@ TEST_F(UIManagerTest, AdvanceRulesForTenLevelsWithLastReachedLevelSeven) {
     }
 }
 
+TEST_F(UIManagerTest, ALevelThatCannotBeCreatedGoesBackToTheMenuWithTapsBlocked) {
+    Play(0);
+    flow->UseMove();
+    streak->AddCrash();
+    log.Clear();
+    flow->CreateGame(7);  // the catalogue has three levels
+    EXPECT_FALSE(log.Errors().empty());
+    EXPECT_TRUE(flow->IsMenuActive());
+    EXPECT_FALSE(flow->GameScreen->activeSelf());
+    EXPECT_TRUE(TrafficController::IsInputsBlocked);
+    EXPECT_FALSE(flow->levelContent);
+    EXPECT_EQ(flow->MoveCount, 0);
+    EXPECT_EQ(flow->CrashCount, 0);
+    // The old level's out-of-moves check cannot end anything later either.
+    StepSeconds(7);
+    EXPECT_FALSE(flow->LoseScreen->activeSelf());
+}
+
+TEST_F(UIManagerTest, ASavedFurthestLevelBeyondTheCatalogueReadsAsTheLastLevelAndIsKept) {
+    const std::pair<int, int> cases[] = {{40, 2}, {2, 2}, {1, 1}, {-3, 0}};
+    for (const auto& [saved, read] : cases) {
+        UIManager::SetLastReachedLevel(saved);
+        EXPECT_EQ(UIManager::LastReachedLevel(), read) << saved;
+        EXPECT_EQ(platform::Services::store().GetString("saveData.LastReachedLevel"), std::to_string(saved));
+    }
+    // The play button then starts the last level, not an empty screen.
+    UIManager::SetLastReachedLevel(40);
+    Step();
+    EXPECT_EQ(flow->playText->text, "PLAY LEVEL 3");
+    flow->playButton->Click();
+    EXPECT_EQ(UIManager::CurrentLevel, 2);
+    EXPECT_TRUE(flow->levelContent);
+    EXPECT_FALSE(TrafficController::IsInputsBlocked);
+}
+
+TEST_F(UIManagerTest, UndoWithNothingToTakeBackCostsNothingAndSpentHealthsCloseIt) {
+    for (int i = 0; i < 3; ++i) {
+        platform::Node& health = CreateNode("Health", holder);
+        CreateNode("Lost", &health).SetActive(false);
+        flow->healths.emplace_back(&health);
+    }
+    gold->SetAmount(100);
+    Play(0);
+    flow->undoButton->Click();
+    EXPECT_EQ(gold->Amount(), 100) << "no move made yet";
+    EXPECT_FALSE(flow->IsUndoPending());
+    EXPECT_FALSE(flow->ServicePendingUndo([](float) { FAIL() << "no frame runs without an undo"; }, 1.0f / 60));
+    EXPECT_TRUE(flow->undoButton->interactable);
+
+    // Each undo marks one health; with all three marked the button closes.
+    for (int errors = 1; errors <= 3; ++errors) {
+        flow->ErrorCount = errors;
+        flow->UpdateErrorCount();
+        flow->UpdateUndoButton();
+        EXPECT_TRUE(flow->healths[static_cast<std::size_t>(errors - 1)]->GetChild(0)->activeSelf());
+        EXPECT_EQ(flow->undoButton->interactable, errors < 3) << errors;
+    }
+    EXPECT_FLOAT_EQ(flow->undoGroup->alpha, 0.6f);
+    // A new level starts with every health.
+    flow->OnPlay(1);
+    EXPECT_EQ(flow->ErrorCount, 0);
+    EXPECT_FALSE(flow->healths[0]->GetChild(0)->activeSelf());
+    EXPECT_TRUE(flow->undoButton->interactable);
+}
+
 // With a save that cannot be written the game goes on with what it meant to store.
 TEST_F(UIManagerTest, AWonLevelLeadsToTheNextOneWhileTheSaveCannotBeWritten) {
     auto broken = std::make_shared<testing_support::BrokenStore>();

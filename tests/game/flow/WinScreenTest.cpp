@@ -25,8 +25,9 @@ protected:
         flow->customizationManager = skins;
     }
 
-    /// Wins `level` and steps to the bar's first frame.
+    /// Wins `level`, the furthest reached, and steps to the bar's first frame.
     void WinLevel(int level) {
+        UIManager::SetLastReachedLevel(level);
         Play(level);
         flow->Win();
         StepSeconds(3.02);
@@ -89,6 +90,58 @@ TEST_F(WinScreenTest, ASkinChosenBeforeIsNotOfferedAndTheOfferSelectsTheFeatures
     EXPECT_TRUE(skins->buttons[1]->IsSelectedBefore());
     EXPECT_TRUE(skins->buttons[1]->selectedFrame->activeSelf());
     EXPECT_FALSE(skins->buttons[0]->selectedFrame->activeSelf());
+}
+
+TEST_F(WinScreenTest, TheOfferedSkinIsAlreadyUnlockedAndALockedOneIsNotOffered) {
+    // The win that completes the bar unlocks the next level, and with it the skin,
+    // before the offer appears.
+    WinLevel(8);
+    EXPECT_EQ(UIManager::LastReachedLevel(), 9);
+    StepSeconds(1.3);
+    ASSERT_TRUE(SkinOffered());
+    EXPECT_FALSE(skins->buttons[2]->IsLocked());
+
+    // A skin that opens later than its feature's bar completes is not offered.
+    skins->buttons[2]->unlockLevel = 12;
+    WinLevel(8);
+    StepSeconds(1.3);
+    EXPECT_TRUE(skins->buttons[2]->IsLocked());
+    EXPECT_FALSE(SkinOffered());
+}
+
+TEST_F(WinScreenTest, TheRewardIsPaidOncePerWinWhicheverButtonIsPressedAndHowOften) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> presses;  // "get" or "rv", in order, all before the continue
+    };
+    const Case cases[] = {
+        {"collect, then watch ad three times", {"get", "rv", "rv", "rv"}},
+        {"watch ad first, then both", {"rv", "rv", "get", "rv"}},
+        {"collect twice", {"get", "get"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gold->SetAmount(0);
+        WinLevel(3);
+        StepSeconds(1.3);  // the bar has finished: both buttons are on screen
+        for (const char* press : c.presses) {
+            (std::string(press) == "get" ? flow->get : flow->rvGet)->Click();
+            StepSeconds(0.3);
+        }
+        EXPECT_EQ(gold->Amount(), 100);
+        EXPECT_FALSE(flow->get->node().activeSelf());
+        EXPECT_FALSE(flow->rvGet->IsInteractable());
+        StepSeconds(5);  // every continue a press could have scheduled is due
+        EXPECT_EQ(UIManager::CurrentLevel, 4);
+        EXPECT_EQ(UIManager::LastReachedLevel(), 4);
+        EXPECT_FALSE(flow->WinScreen->activeSelf());
+    }
+    // The next win pays again.
+    WinLevel(4);
+    StepSeconds(1.3);
+    EXPECT_TRUE(flow->rvGet->IsInteractable());
+    flow->rvGet->Click();
+    EXPECT_EQ(gold->Amount(), 200);
 }
 
 TEST_F(WinScreenTest, EveryFeatureUnlockedShowsTheBarFullInsteadOfRunningPastIt) {

@@ -130,6 +130,25 @@ TEST_F(TrainSystemTest, AFrameLongerThanThreeSecondsStillLaunchesTheTrain) {
     EXPECT_FLOAT_EQ(crossing->currentCooldown, 0);
 }
 
+TEST_F(TrainSystemTest, SwitchedOffAndOnAgainItGoesOnWhereItStoppedAndSendsTrainsAgain) {
+    Build(2);
+    Node& root = crossing->node();
+    StepSeconds(5.0, kFrame);  // passing: the next countdown is due at 8.1 s, 3.1 s away
+    root.SetActive(false);
+    StepSeconds(10.0, kFrame);
+    EXPECT_FLOAT_EQ(crossing->currentCooldown, 0);
+    root.SetActive(true);
+    EXPECT_NEAR(TimeWhen([&] { return crossing->currentCooldown > 19; }), 18.1, kSlack);
+    EXPECT_NEAR(TimeWhen([&] { return Active(1); }), 35.1, kSlack);
+    EXPECT_EQ(crossing->currentTrainIndex, 2);
+    // Off and on within one countdown: the countdown goes on, no second cycle starts.
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_NEAR(TimeWhen([&] { return crossing->currentCooldown > 19; }), 43.1, kSlack);
+    EXPECT_NEAR(TimeWhen([&] { return crossing->currentTrainIndex == 3; }), 60.1, kSlack);
+    EXPECT_NEAR(TimeWhen([&] { return crossing->currentTrainIndex == 4; }), 85.1, kSlack);
+}
+
 TEST_F(TrainSystemTest, WithTheTimeScaleAtZeroNothingMovesAndNoCountdownStarts) {
     Build(1);
     TimeWhen([&] { return Active(0); });

@@ -142,6 +142,29 @@ TEST_F(CarWithAITest, StartReplacesThePlaceholderByACatalogueBody) {
     EXPECT_EQ(car.rotateParent->childCount(), 1u) << "the placeholder is gone at the end of the frame";
 }
 
+TEST_F(CarWithAITest, AnEmptyBodyTemplateFallsBackToAnotherBodyOrKeepsThePlaceholder) {
+    // An empty entry first: every car drawing it takes the good body instead.
+    net.catalogue->carSkins.insert(net.catalogue->carSkins.begin(), platform::TemplateRef<CarSkin>());
+    std::vector<CarWithAI*> cars;
+    for (int i = 0; i < 8; ++i) cars.push_back(&net.AddCar("Car", net.SS->Roads[0].get(), 0));
+    Step();
+    for (CarWithAI* car : cars) {
+        ASSERT_TRUE(car->currentCarSkin);
+        EXPECT_EQ(car->currentCarSkin->node().name, "Car Body");
+        EXPECT_EQ(RoadFixture::Arrows(*car).size(), 3u);
+    }
+    EXPECT_TRUE(Has(log.Errors(), "Car: its car body template is empty; taking another body"));
+
+    // Nothing to take: the placeholder stays, with its rays and arrows.
+    net.catalogue->carSkins = {platform::TemplateRef<CarSkin>()};
+    CarWithAI& bare = net.AddCar("Bare", net.SS->Roads[0].get(), 0);
+    CarSkin* placeholder = bare.currentCarSkin.get();
+    ASSERT_TRUE(placeholder);
+    Step();
+    EXPECT_EQ(bare.currentCarSkin.get(), placeholder);
+    EXPECT_TRUE(Has(log.Errors(), "Bare: no body of the catalogue can be made; keeping the placeholder"));
+}
+
 TEST_F(CarWithAITest, OnlyGeneratedCarsThatDriveStraightOnBecomeTrucks) {
     struct Case {
         const char* name;

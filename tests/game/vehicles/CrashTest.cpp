@@ -118,6 +118,21 @@ TEST_F(CrashTest, CrashRuleTable) {
     }
 }
 
+TEST_F(CrashTest, WithoutALevelGeneratorACrashCountsAsOnScreen) {
+    platform::DestroyImmediate(&generator->node());
+    ASSERT_EQ(LevelGenerator::Instance(), nullptr);
+    CarWithAI& a = Car("A", net.SS->Roads[0].get(), 0.5);
+    CarWithAI& b = Car("B", net.W0->Roads[0].get(), 0.5);
+    LookAt({500, 0, 500}, 4);  // nowhere near: the view does not matter without the test
+    a.isTriggered = true;
+    log.Clear();
+    a.OnTriggerEnter(*b._collider);
+    EXPECT_EQ(flow->CrashCount, 1);
+    EXPECT_TRUE(a.IsCrashed && b.IsCrashed);
+    EXPECT_EQ(CrashLines(log), 1);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(CrashTest, ContactWithSomethingThatIsNoCarIsIgnored) {
     CarWithAI& a = Car("A", net.SS->Roads[0].get(), 0.5);
     a.isTriggered = true;

@@ -158,6 +158,8 @@ TEST_P(TriggeredCarTest, BrakesOnlyForAWreckOrATapStoppedCarAndNeverStopsForIt) 
     CarWithAI& ahead = Obstacle("Ahead", 20 + 4.05 + 7);
     ahead.IsCrashed = c.crashed;
     ahead.isTappedForStop = c.tappedForStop;
+    // Driving control only: the contact that follows must not become a crash.
+    ahead.isCrashLockedFromTutorial = true;
     Step();
     EXPECT_EQ(car.IsBreaking, c.brakes);
     Step(60);

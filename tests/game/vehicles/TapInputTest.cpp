@@ -10,6 +10,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "support/DrivingFixture.h"
 
 namespace {
@@ -60,6 +61,46 @@ TEST_F(TapInputTest, ATapOnACarThroughTheCameraTapsItAndAMissCostsNothing) {
     TapAt(car.node().position() + glm::vec3(0, 0.75f, 0));
     EXPECT_EQ(flow->MoveCount, 2) << "a car that ignores taps spends nothing";
     EXPECT_GT(CarWithAI::lastTapTime, 0) << "but it was reached";
+}
+
+TEST_F(TapInputTest, ANearMissTapsTheNearestCarWithinReachAndAFartherOneShowsWhereItLanded) {
+    platform::Node& markerNode = CreateNode("TapMiss");
+    controller->missMarker = &markerNode.AddComponent<platform::Image>();
+    CarWithAI& near = Obstacle("Near", 20);
+    CarWithAI& far = Obstacle("Far", 26);
+    Step();
+    EXPECT_FALSE(markerNode.activeSelf()) << "hidden until a tap misses";
+    const float reach = TrafficController::tapReach * static_cast<float>(platform::Screen::width());
+    // Points beside the near car (x grows away from both, which stand on one lane).
+    const glm::vec3 side = camera->WorldToScreenPoint(near.node().position() + glm::vec3(0, 0.75f, 0));
+    auto beside = [&](float pixels) {
+        glm::vec2 point{side.x, side.y};
+        while (TrafficController::ScreenDistance(near, point) < pixels) point.x += 0.25f;
+        return point;
+    };
+    const glm::vec2 within = beside(reach * 0.8f);
+    ASSERT_EQ(controller->CarAt(within), &near);
+    ASSERT_GT(TrafficController::ScreenDistance(far, within), TrafficController::ScreenDistance(near, within));
+    input->TapAtFrame(platform::Time::frameCount() + 1, within);
+    Step();
+    EXPECT_TRUE(near.isTappedForSpeed);
+    EXPECT_FALSE(far.isTappedForSpeed);
+    EXPECT_EQ(flow->MoveCount, 2);
+    EXPECT_FALSE(markerNode.activeSelf());
+
+    const glm::vec2 beyond = beside(reach * 1.3f);
+    EXPECT_EQ(controller->CarAt(beyond), nullptr);
+    input->TapAtFrame(platform::Time::frameCount() + 1, beyond);
+    Step();
+    EXPECT_EQ(flow->MoveCount, 2) << "out of reach: a miss, free";
+    ASSERT_TRUE(markerNode.activeSelf());
+    EXPECT_NEAR(markerNode.position().x, beyond.x, 1e-3f);
+    EXPECT_NEAR(markerNode.position().y, beyond.y, 1e-3f);
+    const float shownAlpha = controller->missMarker->color.a;
+    StepSeconds(TrafficController::missFadeSeconds * 0.5);
+    EXPECT_LT(controller->missMarker->color.a, shownAlpha) << "it fades";
+    StepSeconds(TrafficController::missFadeSeconds);
+    EXPECT_FALSE(markerNode.activeSelf());
 }
 
 TEST_F(TapInputTest, TapsAreIgnoredWhileInputIsBlockedOrNoMovesAreLeft) {
