@@ -341,15 +341,18 @@ void ScreenBuilder::BuildSettingsPanel() {
     SetActive(panel, false);
     settings.panel.Reset(&panel);
     ui.FillBox(panel, "Shade", kShade);
-    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1080}, kPanel, Sprite("Panel")).node();
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1260}, kPanel, Sprite("Panel")).node();
     ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "SETTINGS", 96, kYellow);
-    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 170}, {640, 150}, kGreen, "", 58);
+    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 270}, {640, 150}, kGreen, "", 58);
     settings.soundButton.Reset(&sound);
     settings.soundText.Reset(&ui.FillLabel(sound.node(), "Caption", "SOUND: ON", 58, kWhite));
-    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, -10}, {640, 150}, kGreen, "", 58);
+    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, 90}, {640, 150}, kGreen, "", 58);
     settings.hapticsButton.Reset(&haptics);
     settings.hapticsText.Reset(&ui.FillLabel(haptics.node(), "Caption", "HAPTICS: ON", 58, kWhite));
-    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -190}, {640, 140}, kRed, "QUIT GAME", 58));
+    platform::Button& quality = ui.Button(card, "Quality", UiKit::centre, {0, -90}, {640, 150}, kGreen, "", 58);
+    settings.qualityButton.Reset(&quality);
+    settings.qualityText.Reset(&ui.FillLabel(quality.node(), "Caption", "QUALITY: HIGH", 58, kWhite));
+    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -270}, {640, 140}, kRed, "QUIT GAME", 58));
     settings.closeButton.Reset(&ui.Button(card, "Close", UiKit::bottom, {0, 120}, {520, 140}, kBlue, "BACK", 60));
 }
 
