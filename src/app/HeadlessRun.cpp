@@ -9,9 +9,12 @@
 #include "app/DrivingReport.h"
 #include "app/GameRun.h"
 #include "app/RoadScene.h"
+#include "app/SceneSetup.h"
 #include "app/TapScript.h"
 #include "frontend/window/UiClickRouter.h"
 #include "game/GameTypes.h"
+#include "game/flow/SettingsPanel.h"
+#include "game/shader/MaterialQuality.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
@@ -57,6 +60,7 @@ int RunHeadless(const Options& given) {
         platform::Services::UseFileBackends(options.data);
         platform::Log::OpenFile(std::filesystem::path(options.data) / "crashroads.log");
     }
+    SceneSetup::UseQuality(options);
     auto script = std::make_shared<TapScript>();
     if (!ReadTaps(options, *script)) return 2;
     if (options.crashLevel && script->empty())
@@ -151,6 +155,8 @@ int RunHeadless(const Options& given) {
     };
     for (int i = 0; i < options.frames; ++i) {
         engine.Frame(options.frameTime);
+        // No picture, but the materials are those a window would draw.
+        MaterialQuality::Prepare();
         if (playing) {
             if (tapped)
                 std::printf("t=%.2f tap %s%s\n", platform::Time::unscaledTimeAsDouble(),
@@ -167,6 +173,12 @@ int RunHeadless(const Options& given) {
         }
     }
     if (driving || options.crashLevel) platform::Log::SetSink(previous);
+    if (options.verbose) {
+        const bool low = MaterialQuality::current() == MaterialQuality::Level::Low;
+        std::printf("quality: %s, from %s%s\n", MaterialQuality::Name(MaterialQuality::current()),
+                    SettingsPanel::qualityForRun ? "--quality" : "the settings",
+                    low ? (", " + std::to_string(MaterialQuality::lowCount()) + " materials set up for it").c_str() : "");
+    }
     std::printf("headless: frames=%d time=%.2fs seed=%llu nodes=%zu components=%zu routines=%zu\n",
                 platform::Time::frameCount(), platform::Time::unscaledTimeAsDouble(),
                 static_cast<unsigned long long>(options.seed), scene.roots().size(), scene.liveComponentCount(),

@@ -8,6 +8,7 @@
 #include "frontend/gl/FrameRenderer.h"
 #include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
+#include "game/shader/MaterialQuality.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -71,7 +72,6 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     }
     gameEngine = std::make_unique<platform::Engine>(*gameScene);
     gameEngine->pollInput = [this] { sceneSetup.PollInput(*gameScene); };
-    quality = std::make_unique<MaterialQuality>(options.lowQuality);
     return true;
 }
 
@@ -90,7 +90,7 @@ void OffscreenGame::Advance(int frames) {
 
 void OffscreenGame::DrawFrame() {
     gameEngine->render = [this] {
-        quality->Prepare();
+        MaterialQuality::Prepare();
         frameRenderer->Render(*gameScene, platform::Screen::width(), platform::Screen::height());
         frameRenderer->Compose(box, options.width, options.height);
     };

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/MaterialQuality.h"
 #include "app/Options.h"
 #include "app/SceneSetup.h"
 #include "app/TapScript.h"
@@ -61,7 +60,6 @@ private:
     SceneSetup sceneSetup;
     std::unique_ptr<platform::Scene> gameScene;
     std::unique_ptr<platform::Engine> gameEngine;
-    std::unique_ptr<MaterialQuality> quality;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ struct Options {
     std::string screenshot;
     /// Seconds of real time run before the screenshot is taken.
     double time = 0;
-    /// Material quality of the window and screenshots: false draws the materials as the
-    /// content build set them up, true sets them up again within a smaller budget.
-    bool lowQuality = false;
+    /// Material quality for this run, over the player's stored choice: false draws the
+    /// materials as the content build set them up, true sets them up again within a
+    /// smaller budget; unset: the stored choice.
+    std::optional<bool> lowQuality;
     /// Size of the screenshot in pixels.
     int width = 540;
     int height = 960;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/GameTypes.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelListManager.h"
 #include "platform/content/AssetDatabase.h"
@@ -14,6 +15,7 @@
 namespace app {
 
 bool SceneSetup::Build(platform::Scene& scene, const Options& options) {
+    UseQuality(options);
     const std::string file = options.scene.empty() ? std::string(defaultScene) : options.scene;
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(options.content) / file, error)) {
@@ -37,6 +39,15 @@ bool SceneSetup::Build(platform::Scene& scene, const Options& options) {
         }
     }
     return true;
+}
+
+void SceneSetup::UseQuality(const Options& options) {
+    if (options.lowQuality)
+        SettingsPanel::qualityForRun = *options.lowQuality ? MaterialQuality::Level::Low : MaterialQuality::Level::High;
+    else
+        SettingsPanel::qualityForRun.reset();
+    // Scenes without the settings panel (the preview, test scenes) follow it too.
+    SettingsPanel::ApplyStored();
 }
 
 void SceneSetup::PollInput(platform::Scene& scene) {

@@ -34,6 +34,9 @@ public:
     /// and the start of the level asked for, in the frame after the menu opened. Keys
     /// are the game's own (Escape: EscapeKey; F12: UIManager).
     void PollInput(platform::Scene& scene);
+    /// The run's material quality: `options.lowQuality` when given, for this run only,
+    /// else the player's stored choice (SettingsPanel); with the stored sound and haptics.
+    static void UseQuality(const Options& options);
 
     /// The game flow controller of a game scene; null for the preview.
     UIManager* flow() const { return flowController.get(); }

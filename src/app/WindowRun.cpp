@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/MaterialQuality.h"
 #include "app/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
@@ -14,6 +13,7 @@
 #include "frontend/window/FramePacer.h"
 #include "frontend/window/GameWindow.h"
 #include "frontend/window/GlfwInput.h"
+#include "game/shader/MaterialQuality.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PortraitBox.h"
@@ -71,10 +71,9 @@ int RunWindow(const Options& options) {
             }
             platform::Engine engine(scene);
             engine.pollInput = [&] { setup.PollInput(scene); };
-            MaterialQuality quality(options.lowQuality);
             engine.render = [&] {
                 if (width <= 0 || height <= 0) return;  // minimised
-                quality.Prepare();
+                MaterialQuality::Prepare();
                 renderer.Render(scene, box.width, box.height);
                 renderer.Compose(box, width, height);
                 renderer.target().BlitToDefault(width, height);

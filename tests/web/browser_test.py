@@ -2,7 +2,8 @@
 """The browser game played in headless Chromium as a phone player would: waits for the
 menu, touches PLAY and then level 1's recorded taps at the same screen points, checks
 that the win screen follows and the reward is kept over a reload, and compares the
-menu with the desktop renderer's picture of it. Exits 77 (skipped) with one line when
+menu with the desktop renderer's picture of it at the same material quality (low: a
+fresh phone profile's). Exits 77 (skipped) with one line when
 Chromium or the browser build is missing."""
 
 import argparse
@@ -145,6 +146,9 @@ def main():
               ((time.time() - loaded) * 1000, first_frame))
         if menu["furthest"] != 0 or menu["gold"] != 0:
             fail("a fresh browser profile opened on level %d with %d gold" % (menu["furthest"] + 1, menu["gold"]))
+        # A phone that never chose draws at low quality.
+        if menu.get("quality") != "low":
+            fail("a fresh phone profile draws at %s quality, not low" % menu.get("quality"))
 
         # The menu beside the desktop renderer's picture of it, two seconds in.
         page.wait("two seconds of the menu", lambda s: s["time"] >= 2.0, 30)
@@ -153,7 +157,8 @@ def main():
             f.write(page.screenshot())
         if args.desktop and os.path.exists(args.desktop):
             desktop_picture = os.path.join(pictures, "desktop-menu.png")
-            command = [args.desktop, "--screenshot", desktop_picture, "--time", "2", "--size", "%dx%d" % (WIDTH, HEIGHT)]
+            command = [args.desktop, "--screenshot", desktop_picture, "--time", "2", "--size", "%dx%d" % (WIDTH, HEIGHT),
+                       "--quality", menu["quality"]]
             if args.content:
                 command += ["--content", args.content]
             subprocess.run(command, check=True, stdout=subprocess.DEVNULL)

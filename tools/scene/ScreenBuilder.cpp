@@ -104,11 +104,12 @@ void ScreenBuilder::BuildLevelMenu() {
     flow.scrollRect.Reset(&scroll);
     flow.levelButtonParent.Reset(&listRect.node());
 
-    platform::Button& play = ui.Button(menu, "Play", UiKit::bottom, {0, 250}, {760, 190}, kGreen, "");
+    // Above the save notice's strip along the bottom edge.
+    platform::Button& play = ui.Button(menu, "Play", UiKit::bottom, {0, 300}, {760, 190}, kGreen, "");
     flow.playButton.Reset(&play);
     flow.playText.Reset(&ui.FillLabel(play.node(), "PlayText", "PLAY LEVEL 1", 74, kWhite));
     settingsButton = &ui.Button(menu, "SettingsButton", UiKit::topLeft, {150, -80}, {240, 100}, kBlue, "SETTINGS", 40);
-    platform::Button& skinsButton = ui.Button(menu, "Skins", UiKit::bottom, {0, 90}, {420, 110}, kPurple, "SKINS", 52);
+    platform::Button& skinsButton = ui.Button(menu, "Skins", UiKit::bottom, {0, 140}, {420, 110}, kPurple, "SKINS", 52);
     skinsButton.onClick.persistentCalls.Add(skinsManager, "Open");
     platform::Image& badge =
         ui.Box(skinsButton.node(), "SkinBadge", UiKit::topRight, {-10, -10}, {70, 70}, kRed, Sprite("Disc"));
@@ -293,7 +294,7 @@ void ScreenBuilder::BuildCustomizationScreen() {
         SetActive(selected.node(), false);
         skin.selectedFrame.Reset(&selected.node());
     }
-    platform::Button& close = ui.Button(custom, "Close", UiKit::bottom, {0, 110}, {520, 140}, kBlue, "BACK", 60);
+    platform::Button& close = ui.Button(custom, "Close", UiKit::bottom, {0, 140}, {520, 140}, kBlue, "BACK", 60);
     close.onClick.persistentCalls.Add(skinsManager, "Close");
 
     // Features: skin i + 1 unlocks at its button's level and is what the win screen's bar runs towards.
@@ -341,15 +342,18 @@ void ScreenBuilder::BuildSettingsPanel() {
     SetActive(panel, false);
     settings.panel.Reset(&panel);
     ui.FillBox(panel, "Shade", kShade);
-    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1080}, kPanel, Sprite("Panel")).node();
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1260}, kPanel, Sprite("Panel")).node();
     ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "SETTINGS", 96, kYellow);
-    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 170}, {640, 150}, kGreen, "", 58);
+    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 270}, {640, 150}, kGreen, "", 58);
     settings.soundButton.Reset(&sound);
     settings.soundText.Reset(&ui.FillLabel(sound.node(), "Caption", "SOUND: ON", 58, kWhite));
-    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, -10}, {640, 150}, kGreen, "", 58);
+    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, 90}, {640, 150}, kGreen, "", 58);
     settings.hapticsButton.Reset(&haptics);
     settings.hapticsText.Reset(&ui.FillLabel(haptics.node(), "Caption", "HAPTICS: ON", 58, kWhite));
-    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -190}, {640, 140}, kRed, "QUIT GAME", 58));
+    platform::Button& quality = ui.Button(card, "Quality", UiKit::centre, {0, -90}, {640, 150}, kGreen, "", 58);
+    settings.qualityButton.Reset(&quality);
+    settings.qualityText.Reset(&ui.FillLabel(quality.node(), "Caption", "QUALITY: HIGH", 58, kWhite));
+    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -270}, {640, 140}, kRed, "QUIT GAME", 58));
     settings.closeButton.Reset(&ui.Button(card, "Close", UiKit::bottom, {0, 120}, {520, 140}, kBlue, "BACK", 60));
 }
 
@@ -399,11 +403,12 @@ void ScreenBuilder::BuildGoldCounter() {
 }
 
 void ScreenBuilder::BuildSaveNotice() {
-    platform::Image& back = ui.Box(canvas, "SaveNotice", UiKit::bottom, {0, 6}, {640, 50}, Color(0, 0, 0, 0.6f));
+    // A strip along the bottom edge, below the menu's buttons and a level's UNDO and REPLAY.
+    platform::Image& back = ui.Box(canvas, "SaveNotice", UiKit::bottom, {0, 4}, {640, 40}, Color(0, 0, 0, 0.6f));
     back.node().GetComponent<RectTransform>()->setPivot({0.5f, 0});
     // It tells, it does not take taps: the cars under it stay playable.
     back.raycastTarget = false;
-    ui.FillLabel(back.node(), "Text", SaveNotice::noticeText, 30, kRed).raycastTarget = false;
+    ui.FillLabel(back.node(), "Text", SaveNotice::noticeText, 28, kRed).raycastTarget = false;
     SetActive(back.node(), false);
     canvas.AddComponent<SaveNotice>().notice.Reset(&back.node());
 }

@@ -24,9 +24,11 @@
 #include "frontend/web/WebHaptics.h"
 #include "frontend/web/WebInput.h"
 #include "game/economy/CurrencyData.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
+#include "game/shader/MaterialQuality.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -87,6 +89,10 @@ struct WebGame {
     /// The shared solution being played back, if any.
     std::optional<app::SolutionLink> playback;
     double playbackEnded = -1;
+    /// A finger is the page's main pointer: a phone or a tablet.
+    bool touchDevice = false;
+    /// The address's "?quality=high|low": the tab's quality until the player chooses one.
+    std::optional<bool> addressQuality;
 };
 
 WebGame* game = nullptr;
@@ -142,10 +148,14 @@ void OnLevelEnd() {
 /// solution's level on a copy of it that keeps nothing.
 bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     WebGame& g = *game;
+    // The player switched the quality in the settings: the address no longer decides.
+    if (g.scene && !SettingsPanel::qualityForRun) g.addressQuality.reset();
     g.engine.reset();
     g.scene.reset();
     g.setup.reset();
     platform::Statics::ResetAll();
+    // Phones draw smoothly and spare the battery at low quality; desktop browsers get high.
+    SettingsPanel::defaultQuality = g.touchDevice ? MaterialQuality::Level::Low : MaterialQuality::Level::High;
     g.playback = std::move(solution);
     g.playbackEnded = -1;
     g.clock.Stop();
@@ -177,6 +187,7 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     app::Options options;
     options.content = "/content";
     options.level = level;
+    options.lowQuality = g.addressQuality;
     g.setup = std::make_unique<app::SceneSetup>();
     g.scene = std::make_unique<platform::Scene>();
     if (!g.setup->Build(*g.scene, options)) return false;
@@ -192,6 +203,7 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     g.engine->render = [] {
         WebGame& w = *game;
         if (!w.drawThisFrame || w.width <= 0 || w.height <= 0) return;
+        MaterialQuality::Prepare();
         w.renderer->Render(*w.scene, w.box.width, w.box.height);
         w.renderer->Compose(w.box, w.width, w.height);
         w.renderer->target().BlitToDefault(w.width, w.height);
@@ -285,8 +297,8 @@ extern "C" {
 /// The game's state for the page's test hook, as one line of JSON: the screen shown,
 /// the level, progress and gold, moves and crashes, frames, the box's size, game time,
 /// the level's own time (real time, as replays count it) and frames, a shared solution
-/// being played or one to offer, and the centre of each button a player can press now
-/// (canvas pixels from the bottom-left).
+/// being played or one to offer, the material quality in use, and the centre of each
+/// button a player can press now (canvas pixels from the bottom-left).
 EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     static std::string text;
     nlohmann::json state;
@@ -307,6 +319,7 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["levelFrames"] = game && game->clock.running ? game->clock.frame : -1;
     state["playback"] = game && game->playback.has_value();
     state["solution"] = game ? game->offer : std::string();
+    state["quality"] = MaterialQuality::Name(MaterialQuality::current());
     nlohmann::json buttons = nlohmann::json::object();
     if (flow) {
         const std::pair<const char*, const platform::Ref<platform::Button>*> named[] = {
@@ -366,6 +379,16 @@ int main() {
     game->canvas->FramebufferSize(game->width, game->height);
     game->renderer = std::make_unique<frontend::FrameRenderer>();
     game->renderer->SetContentFolder("/content");
+
+    game->touchDevice = EM_ASM_INT({ return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+    char* quality = emscripten_run_script_string("(new URLSearchParams(location.search)).get('quality')||''");
+    MaterialQuality::Level asked = MaterialQuality::Level::High;
+    if (quality && *quality) {
+        if (MaterialQuality::Parse(quality, asked))
+            game->addressQuality = asked == MaterialQuality::Level::Low;
+        else
+            Notice(std::string("quality=") + quality + " is not high or low: the settings' quality is used", false);
+    }
 
     std::string linkError;
     std::optional<app::SolutionLink> link = LinkInAddress(linkError);

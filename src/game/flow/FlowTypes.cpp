@@ -83,6 +83,8 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("soundText", &SettingsPanel::soundText)
         .Field("hapticsButton", &SettingsPanel::hapticsButton)
         .Field("hapticsText", &SettingsPanel::hapticsText)
+        .Field("qualityButton", &SettingsPanel::qualityButton)
+        .Field("qualityText", &SettingsPanel::qualityText)
         .Field("quitButton", &SettingsPanel::quitButton);
     r.Component<EscapeKey>("EscapeKey")
         .Field("flow", &EscapeKey::flow)

@@ -3,10 +3,19 @@
 #include "game/economy/SaveService.h"
 #include "game/services/HapticService.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Statics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+
+namespace {
+platform::StaticReset reset([] {
+    SettingsPanel::defaultQuality = MaterialQuality::Level::High;
+    SettingsPanel::qualityForRun.reset();
+});
+}  // namespace
 
 bool SettingsPanel::SoundOn() { return SaveService::Get<bool>(Key("Sound"), true); }
 
@@ -22,9 +31,28 @@ void SettingsPanel::SetHapticsOn(bool on) {
     ApplyStored();
 }
 
+MaterialQuality::Level SettingsPanel::StoredQuality() {
+    const std::string stored = SaveService::Get<std::string>(Key("Quality"), "");
+    MaterialQuality::Level quality = defaultQuality;
+    if (!stored.empty() && !MaterialQuality::Parse(stored, quality))
+        platform::Log::Warning("Settings: unknown quality '" + stored + "', using " +
+                               MaterialQuality::Name(defaultQuality));
+    return quality;
+}
+
+MaterialQuality::Level SettingsPanel::QualityInUse() { return qualityForRun.value_or(StoredQuality()); }
+
+void SettingsPanel::SetQuality(MaterialQuality::Level quality) {
+    SaveService::Set<std::string>(Key("Quality"), MaterialQuality::Name(quality));
+    qualityForRun.reset();
+    ApplyStored();
+}
+
 void SettingsPanel::ApplyStored() {
     platform::Audio::SetMasterVolume(SoundOn() ? 1.0f : 0.0f);
     HapticService::enabled = HapticsOn();
+    const MaterialQuality::Level quality = QualityInUse();
+    if (quality != MaterialQuality::current()) MaterialQuality::Use(quality);
 }
 
 bool SettingsPanel::IsOpen() const { return panel && panel->activeSelf(); }
@@ -49,6 +77,12 @@ void SettingsPanel::ToggleHaptics() {
     Refresh();
 }
 
+void SettingsPanel::ToggleQuality() {
+    const bool low = QualityInUse() == MaterialQuality::Level::Low;
+    SetQuality(low ? MaterialQuality::Level::High : MaterialQuality::Level::Low);
+    Refresh();
+}
+
 void SettingsPanel::Quit() { platform::Application::Quit(); }
 
 void SettingsPanel::Refresh() {
@@ -58,6 +92,9 @@ void SettingsPanel::Refresh() {
     if (soundButton) soundButton->normalColor = SoundOn() ? platform::Color::white() : off;
     if (hapticsText) hapticsText->text = HapticsOn() ? "HAPTICS: ON" : "HAPTICS: OFF";
     if (hapticsButton) hapticsButton->normalColor = HapticsOn() ? platform::Color::white() : off;
+    // Both qualities are a choice, neither is "off".
+    if (qualityText)
+        qualityText->text = QualityInUse() == MaterialQuality::Level::Low ? "QUALITY: LOW" : "QUALITY: HIGH";
     if (quitButton) quitButton->node().SetActive(platform::Application::canQuit());
 }
 
@@ -76,5 +113,6 @@ void SettingsPanel::Awake() {
     wire(closeButton, &SettingsPanel::Close);
     wire(soundButton, &SettingsPanel::ToggleSound);
     wire(hapticsButton, &SettingsPanel::ToggleHaptics);
+    wire(qualityButton, &SettingsPanel::ToggleQuality);
     wire(quitButton, &SettingsPanel::Quit);
 }

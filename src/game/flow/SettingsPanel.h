@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "game/shader/MaterialQuality.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -11,9 +13,9 @@ class Node;
 class Text;
 }  // namespace platform
 
-/// The menu's settings: switches for sound and haptics, kept in the save store and
-/// applied from the start of every run, and a quit button where the run can end at
-/// the player's wish (a desktop window; the button is hidden elsewhere).
+/// The menu's settings: switches for sound, haptics and the material quality, kept in
+/// the save store and applied from the start of every run, and a quit button where the
+/// run can end at the player's wish (a desktop window; the button is hidden elsewhere).
 class SettingsPanel : public platform::Component {
 public:
     /// The panel; the component's own node stays active.
@@ -24,6 +26,8 @@ public:
     platform::Ref<platform::Text> soundText;
     platform::Ref<platform::Button> hapticsButton;
     platform::Ref<platform::Text> hapticsText;
+    platform::Ref<platform::Button> qualityButton;
+    platform::Ref<platform::Text> qualityText;
     platform::Ref<platform::Button> quitButton;
 
     static constexpr const char* savePrefix = "settings";
@@ -33,20 +37,35 @@ public:
     static bool HapticsOn();
     static void SetSoundOn(bool on);
     static void SetHapticsOn(bool on);
-    /// Makes the audio and haptics follow the stored switches.
+    /// The stored quality ("high" or "low"); `defaultQuality` when none is stored, or
+    /// what is stored is neither.
+    static MaterialQuality::Level StoredQuality();
+    /// The quality of this run: `qualityForRun` when set, else the stored one.
+    static MaterialQuality::Level QualityInUse();
+    /// Stores the quality and draws with it from now on; it also ends `qualityForRun`,
+    /// since the player has chosen.
+    static void SetQuality(MaterialQuality::Level quality);
+    /// Makes the audio, the haptics and the material quality follow the switches.
     static void ApplyStored();
+
+    /// What a player who has never chosen gets. The run sets it after a statics reset
+    /// (the browser on a phone picks low); high otherwise.
+    static inline MaterialQuality::Level defaultQuality = MaterialQuality::Level::High;
+    /// A quality for this run only, whatever is stored (the command line's --quality).
+    static inline std::optional<MaterialQuality::Level> qualityForRun;
 
     bool IsOpen() const;
     void Open();
     void Close();
     void ToggleSound();
     void ToggleHaptics();
+    void ToggleQuality();
     void Quit();
 
     void Awake() override;
 
 private:
-    /// The captions and the quit button's visibility, from the stored switches.
+    /// The captions and the quit button's visibility, from the switches.
     void Refresh();
     static std::string Key(const char* name) { return std::string(savePrefix) + "." + name; }
 };

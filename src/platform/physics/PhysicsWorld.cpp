@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
+#include "platform/physics/BoxGeometry.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -55,21 +57,64 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
     return true;
 }
 
-/// A cheap, conservative test before Bullet's exact ray cast against a leaf. The
-/// broadphase hands over every leaf whose padded volume the ray crosses, and a car's
-/// look-ahead ray starts just ahead of its own box, inside that box's bounds (on a
-/// turn, or once the car has moved on since the last step). The proxy's own bounds
-/// and, for a box, the box itself with a little room, rule most of those out.
+/// The broadphase hands over every leaf whose padded volume the ray crosses; the
+/// proxy's own bounds rule most of those out before the exact test.
 bool RayMayHit(const btVector3& from, const btVector3& to, const btBroadphaseProxy* proxy) {
-    if (!SegmentMeetsBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
-    if (!shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-    const btScalar room = 0.01f;
-    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(room, room, room);
-    const btTransform toLocal = object->getWorldTransform().inverse();
-    return SegmentMeetsBox(toLocal(from), toLocal(to), -half, half);
+    return SegmentMeetsBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax);
 }
+
+/// Whether a hit at `fraction` on `object` beats the callback's closest so far. Exact
+/// ties (a ray through the point where two boxes touch) go to the collider created
+/// first, whatever order the leaves are visited in.
+bool Nearer(btScalar fraction, const btCollisionObject& object, const btCollisionWorld::RayResultCallback& result) {
+    if (fraction < result.m_closestHitFraction) return true;
+    if (fraction > result.m_closestHitFraction || fraction >= 1 || !result.m_collisionObject) return false;
+    const Collider* mine = ColliderOf(&object);
+    const Collider* held = ColliderOf(result.m_collisionObject);
+    return mine && held && mine->GetInstanceID() < held->GetInstanceID();
+}
+
+/// The exact ray test against one collision object: the slab test for a box (every
+/// collider the game has), Bullet's general convex cast for any other shape.
+void RayAgainst(const btVector3& from, const btVector3& to, const btCollisionObject& object,
+                btCollisionWorld::RayResultCallback& result) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btScalar fraction = 0;
+        btVector3 normal;
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        if (SegmentEntersBox(from, to, object.getWorldTransform(), half, fraction, normal) &&
+            Nearer(fraction, object, result)) {
+            btCollisionWorld::LocalRayResult hit(&object, nullptr, normal, fraction);
+            result.addSingleResult(hit, true);
+        }
+        return;
+    }
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(&object),
+                                    shape, object.getWorldTransform(), result);
+}
+
+/// A long ray's walk of the broadphase tree, leaf by leaf through RayAgainst.
+struct TreeRay : btBroadphaseRayCallback {
+    TreeRay(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& rayResult)
+        : from(rayFrom), to(rayTo), result(rayResult) {
+        const btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result.needsCollision(object->getBroadphaseHandle())) RayAgainst(from, to, *object, result);
+        return true;
+    }
+    btVector3 from, to;
+    btCollisionWorld::RayResultCallback& result;
+};
 
 struct ClosestOnLayers : btCollisionWorld::ClosestRayResultCallback {
     ClosestOnLayers(const btVector3& from, const btVector3& to, std::uint32_t mask)
@@ -109,6 +154,79 @@ struct OverlapOnLayers : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
+bool IsBox(const btCollisionObject& object) {
+    return object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+/// Bullet's dispatcher, except for pairs of two boxes with a trigger among them: of
+/// those only "touching or not" is ever read, so they get the exact overlap test in
+/// place of contact generation. The touching ones are listed for the world after the step.
+class TriggerPairDispatcher : public btCollisionDispatcher {
+public:
+    using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+
+    /// `touchingBefore` is the world's sorted list of pair keys touching after the last step.
+    TriggerPairDispatcher(btCollisionConfiguration* configuration, std::vector<ObjectPair>& touchingList,
+                          const std::vector<std::uint64_t>& touchingBefore)
+        : btCollisionDispatcher(configuration), touching(touchingList), before(touchingBefore) {
+        setNearCallback(&Near);
+    }
+
+private:
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        if (!trigger || !IsBox(*a) || !IsBox(*b)) {
+            defaultNearCallback(pair, base, info);
+            return;
+        }
+        auto& self = static_cast<TriggerPairDispatcher&>(base);
+        if (!base.needsCollision(a, b)) {
+            // Bullet passes over a pair at rest (a wreck asleep on a static trigger, say):
+            // neither has moved since it was last tested, so the pair stays as it was,
+            // as a manifold would. Dropping it would start the contact again on waking.
+            if (self.WasTouching(a, b)) self.touching.emplace_back(a, b);
+            return;
+        }
+        // The pair still gets its algorithm and (empty) manifold when Bullet would make
+        // them: the solver walks the dispatcher's manifolds in their order, and a
+        // trigger manifold coming or going moves the others in that list. Without it
+        // the wrecks' contacts would be solved in another order, which changes how they
+        // tumble by rounding and, through them, how a level plays.
+        if (!pair.m_algorithm) {
+            const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+            const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+            pair.m_algorithm = base.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (pair.m_algorithm) self.EmptyManifolds(*pair.m_algorithm);
+        const btVector3 halfA = static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin();
+        const btVector3 halfB = static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin();
+        if (BoxesTouch(a->getWorldTransform(), halfA, b->getWorldTransform(), halfB)) self.touching.emplace_back(a, b);
+    }
+
+    /// Drops the points a pair made before it had a trigger, so that its manifold tells
+    /// the world nothing.
+    void EmptyManifolds(btCollisionAlgorithm& algorithm) {
+        manifolds.resize(0);
+        algorithm.getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i)
+            if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+    }
+
+    bool WasTouching(const btCollisionObject* a, const btCollisionObject* b) const {
+        const Collider* ca = ColliderOf(a);
+        const Collider* cb = ColliderOf(b);
+        if (!ca || !cb) return false;
+        const int idA = ca->GetInstanceID(), idB = cb->GetInstanceID();
+        return std::binary_search(before.begin(), before.end(), idA < idB ? PairKey(idA, idB) : PairKey(idB, idA));
+    }
+
+    std::vector<ObjectPair>& touching;
+    const std::vector<std::uint64_t>& before;
+    btManifoldArray manifolds;  // scratch, keeps its room between pairs
+};
+
 bool UnitDirection(const glm::vec3& direction, glm::vec3& unit) {
     const float length = glm::length(direction);
     if (!(length > 0) || !std::isfinite(length)) return false;
@@ -121,7 +239,7 @@ bool UnitDirection(const glm::vec3& direction, glm::vec3& unit) {
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : owner(scene),
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      dispatcher(std::make_unique<TriggerPairDispatcher>(configuration.get(), touchingBoxes, touching)),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -386,17 +504,18 @@ void PhysicsWorld::FixedStep(float dt) {
         Refresh(*c);
         Pull(*c, false);
     }
+    touchingBoxes.clear();  // filled by the step's pair tests
     world->stepSimulation(dt, 0);
     ++boundsVersion;  // active bodies have new bounds
     for (Collider* c : colliders)
         if (c->mode == Collider::Mode::Dynamic) Push(*c);
 
-    std::vector<Contact> begun;
-    FindBeginContacts(begun);
-    if (!begun.empty()) Deliver(begun);
+    begun.clear();
+    FindBeginContacts();
+    if (!begun.empty()) Deliver();
 }
 
-void PhysicsWorld::FindBeginContacts(std::vector<Contact>& begun) {
+void PhysicsWorld::FindBeginContacts() {
     current.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -409,6 +528,13 @@ void PhysicsWorld::FindBeginContacts(std::vector<Contact>& begun) {
         for (int j = 0, n = m->getNumContacts(); j < n && !touches; ++j)
             touches = m->getContactPoint(j).getDistance() <= 0;
         if (!touches) continue;
+        if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+        current.push_back({PairKey(a->GetInstanceID(), b->GetInstanceID()), a, b});
+    }
+    for (const auto& [objectA, objectB] : touchingBoxes) {
+        Collider* a = ColliderOf(objectA);
+        Collider* b = ColliderOf(objectB);
+        if (!a || !b) continue;
         if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
         current.push_back({PairKey(a->GetInstanceID(), b->GetInstanceID()), a, b});
     }
@@ -427,14 +553,14 @@ void PhysicsWorld::FindBeginContacts(std::vector<Contact>& begun) {
     for (const Contact& contact : current) touching.push_back(contact.key);
 }
 
-void PhysicsWorld::Deliver(const std::vector<Contact>& begun) {
+void PhysicsWorld::Deliver() {
     // Callbacks may destroy, disable or move anything: hold everything by Ref and
     // check it before every call.
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pairs;
-    pairs.reserve(begun.size());
-    for (const Contact& contact : begun) pairs.emplace_back(contact.a, contact.b);
+    // The lists are members so that steady frames do not allocate; nothing a callback
+    // can do starts another delivery.
+    deliveryPairs.clear();
+    for (const Contact& contact : begun) deliveryPairs.emplace_back(contact.a, contact.b);
 
-    std::vector<Ref<Component>> receivers;
     auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
         if (!self || !other || !self->isInWorld() || !other->isInWorld()) return;
         receivers.clear();
@@ -445,10 +571,12 @@ void PhysicsWorld::Deliver(const std::vector<Contact>& begun) {
                 target->OnTriggerEnter(*other);
         }
     };
-    for (auto& [a, b] : pairs) {
+    for (auto& [a, b] : deliveryPairs) {
         tell(a, b);
         tell(b, a);
     }
+    deliveryPairs.clear();
+    receivers.clear();
 }
 
 // Queries ---------------------------------------------------------------------
@@ -477,7 +605,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * length);
     ClosestOnLayers result(from, to, layerMask);
-    if (!CastThroughCells(from, to, result)) world->rayTest(from, to, result);
+    if (!CastThroughCells(from, to, result)) CastThroughTree(from, to, result);
     if (!result.hasHit()) return false;
     hit.collider = ColliderOf(result.m_collisionObject);
     hit.point = ToGlm(result.m_hitPointWorld);
@@ -566,8 +694,6 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
         std::fill(cellStamps.begin(), cellStamps.end(), 0u);
         queryStamp = 1;
     }
-    const btTransform fromPose(btQuaternion::getIdentity(), from);
-    const btTransform toPose(btQuaternion::getIdentity(), to);
     // What Bullet's broadphase walk does with each leaf it meets.
     auto visit = [&](std::uint32_t index) {
         if (cellStamps[index] == queryStamp) return true;
@@ -576,9 +702,7 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
         const CellBody& body = cellBodies[index];
         if (!SegmentMeetsBox(from, to, body.low, body.high)) return true;
         btCollisionObject* object = body.object;
-        if (result.needsCollision(object->getBroadphaseHandle()))
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), result);
+        if (result.needsCollision(object->getBroadphaseHandle())) RayAgainst(from, to, *object, result);
         return true;
     };
     const auto mask = static_cast<std::uint32_t>(bucketStart.size() - 2);
@@ -594,6 +718,12 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
     return true;
 }
 
+void PhysicsWorld::CastThroughTree(const btVector3& from, const btVector3& to,
+                                   btCollisionWorld::RayResultCallback& result) {
+    TreeRay walk(from, to, result);
+    broadphase->rayTest(from, to, walk);
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, std::uint32_t layerMask) {
     FlushAdded();
@@ -604,7 +734,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * length);
     AllOnLayers result(from, to, layerMask);
-    world->rayTest(from, to, result);
+    CastThroughTree(from, to, result);
     for (int i = 0; i < result.m_collisionObjects.size(); ++i) {
         RaycastHit& hit = hits.emplace_back();
         hit.collider = ColliderOf(result.m_collisionObjects[i]);

@@ -72,8 +72,10 @@ private:
     /// Moves a static or kinematic body to its node (or a dynamic one its node was moved).
     void Pull(Collider& collider, bool updateBounds);
     void Push(Collider& collider);
-    void FindBeginContacts(std::vector<Contact>& begun);
-    void Deliver(const std::vector<Contact>& begun);
+    /// Fills `begun` with the trigger pairs that touch now and did not after the last step.
+    void FindBeginContacts();
+    /// Tells both sides of every pair in `begun`.
+    void Deliver();
     /// Ray length to use for `maxDistance`, reaching past every collider when infinite.
     float RayLength(const glm::vec3& origin, float maxDistance) const;
     /// Files every collider's bounds in `cells` when a body moved or changed since.
@@ -81,6 +83,8 @@ private:
     /// Casts a short ray against the colliders filed in the cells it crosses; false
     /// when the ray crosses too many cells, for Bullet's own broadphase to answer.
     bool CastThroughCells(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+    /// Casts a ray against the leaves of Bullet's broadphase tree that it crosses.
+    void CastThroughTree(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
 
     Scene& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -92,6 +96,11 @@ private:
     std::vector<Collider*> colliders;
     std::vector<std::uint64_t> touching;  // sorted pair keys with a trigger, as of the last step
     std::vector<Contact> current;         // scratch, reused every step
+    std::vector<Contact> begun;           // scratch, reused every step
+    // Trigger pairs of two boxes found touching by the step (see the dispatcher).
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touchingBoxes;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> deliveryPairs;  // scratch of Deliver
+    std::vector<Ref<Component>> receivers;                               // scratch of Deliver
     std::vector<Collider*> added;         // in the world, Bullet body not built yet
 
     // A hashed uniform grid over the bodies' bounds for short rays: a ray then looks

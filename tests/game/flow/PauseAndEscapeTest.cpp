@@ -9,10 +9,12 @@
 #include "game/flow/EscapeKey.h"
 #include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
+#include "game/shader/ShaderFeatureManager.h"
 #include "game/services/HapticService.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/services/Application.h"
@@ -47,6 +49,8 @@ protected:
         settings->soundText = &CreateNode("SoundText", &panels).AddComponent<platform::Text>();
         settings->hapticsButton = &Button("Haptics", panels);
         settings->hapticsText = &CreateNode("HapticsText", &panels).AddComponent<platform::Text>();
+        settings->qualityButton = &Button("Quality", panels);
+        settings->qualityText = &CreateNode("QualityText", &panels).AddComponent<platform::Text>();
         settings->quitButton = &Button("Quit", panels);
         escape = &panels.AddComponent<EscapeKey>();
         escape->flow = flow;
@@ -219,6 +223,71 @@ TEST_F(PauseAndEscapeTest, SettingsSwitchesAreStoredAndSilenceSoundAndHaptics) {
     EXPECT_EQ(haptics->total(), 1);
     settings->closeButton->Click();
     EXPECT_FALSE(settings->IsOpen());
+}
+
+// Car paint as the content build leaves it: specular with a reflection.
+std::unique_ptr<platform::Material> Paint() {
+    auto paint = std::make_unique<platform::Material>(UniversalShaderUtility::ShaderName);
+    paint->SetInt("_LightMode", 3);
+    paint->SetInt("_FeatureMask", 9);
+    paint->SetInt("_ReflMode", 1);
+    paint->setColor({0.8f, 0.1f, 0.1f, 1});
+    paint->SetInt("_LodLimit", 250);
+    UniversalShaderUtility::FeatureManager().UpdateMaterialInstance(paint.get());
+    UniversalShaderUtility::FeatureManager().SetAllKeywords(paint.get());
+    return paint;
+}
+
+TEST_F(PauseAndEscapeTest, TheQualitySwitchIsStoredAndSetsUpTheDrawnMaterialsAtOnce) {
+    const std::unique_ptr<platform::Material> paint = Paint();
+    ASSERT_TRUE(paint->IsKeywordEnabled("LIGHTING_BLINNPHONG"));
+    CreateNode("Car").AddComponent<platform::MeshRenderer>().setSharedMaterial(paint.get());
+    Step();
+    settings->Open();
+    EXPECT_EQ(settings->qualityText->text, "QUALITY: HIGH");
+
+    settings->qualityButton->Click();
+    EXPECT_EQ(settings->qualityText->text, "QUALITY: LOW");
+    EXPECT_EQ(SaveService::Get<std::string>("settings.Quality", ""), "low");
+    EXPECT_TRUE(paint->IsKeywordEnabled("LIGHTING_LAMBERT")) << "set up again before the next frame is drawn";
+    EXPECT_FALSE(paint->IsKeywordEnabled("LIGHTING_BLINNPHONG"));
+    EXPECT_FALSE(paint->IsKeywordEnabled("USE_SKYBOX"));
+
+    // A new run reads it back.
+    MaterialQuality::Reset();
+    SettingsPanel::ApplyStored();
+    EXPECT_EQ(MaterialQuality::current(), MaterialQuality::Level::Low);
+
+    settings->qualityButton->Click();
+    EXPECT_EQ(settings->qualityText->text, "QUALITY: HIGH");
+    EXPECT_EQ(SaveService::Get<std::string>("settings.Quality", ""), "high");
+    EXPECT_TRUE(paint->IsKeywordEnabled("LIGHTING_BLINNPHONG"));
+    EXPECT_TRUE(paint->IsKeywordEnabled("USE_SKYBOX"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(PauseAndEscapeTest, TheRunsQualityHoldsOverTheStoredOneUntilThePlayerSwitches) {
+    SaveService::Set<std::string>("settings.Quality", "low");
+    SettingsPanel::qualityForRun = MaterialQuality::Level::High;
+    SettingsPanel::ApplyStored();
+    EXPECT_EQ(MaterialQuality::current(), MaterialQuality::Level::High);
+    settings->Open();
+    EXPECT_EQ(settings->qualityText->text, "QUALITY: HIGH") << "the switch shows the quality in use";
+    EXPECT_EQ(SaveService::Get<std::string>("settings.Quality", ""), "low") << "the run's choice is not stored";
+
+    settings->qualityButton->Click();
+    EXPECT_EQ(MaterialQuality::current(), MaterialQuality::Level::Low);
+    EXPECT_FALSE(SettingsPanel::qualityForRun) << "the player has chosen";
+    settings->qualityButton->Click();
+    EXPECT_EQ(SaveService::Get<std::string>("settings.Quality", ""), "high");
+
+    // Nothing readable stored: the run's default, with a word in the log.
+    SaveService::Set<std::string>("settings.Quality", "ultra");
+    SettingsPanel::defaultQuality = MaterialQuality::Level::Low;
+    EXPECT_EQ(SettingsPanel::QualityInUse(), MaterialQuality::Level::Low);
+    EXPECT_TRUE(log.Contains("unknown quality 'ultra'"));
+    SaveService::Delete("settings.Quality");
+    EXPECT_EQ(SettingsPanel::QualityInUse(), MaterialQuality::Level::Low);
 }
 
 TEST_F(PauseAndEscapeTest, QuitIsOfferedAndTakenOnlyWhereTheRunCanEnd) {

@@ -221,3 +221,39 @@ TEST_F(RaycastTest, ShortRaysAgreeWithTheTreeInACrowdedField) {
     Step();
     check("some destroyed");
 }
+
+namespace {
+
+// A tap straight down onto the seam of two cars standing bumper to bumper meets both
+// roofs at the same distance; the car created first is the one hit, for short rays
+// (cells) and long ones (the tree) alike, whichever stands where.
+TEST_F(RaycastTest, AnExactTieGoesToTheColliderCreatedFirst) {
+    for (const bool frontFirst : {true, false}) {
+        SCOPED_TRACE(frontFirst ? "front car created first" : "rear car created first");
+        // Gone before the rays, so that the world's list no longer runs in creation order.
+        BoxCollider& spare = Box("spare", {.position = {30, 0, 0}});
+        BoxCollider* front = nullptr;
+        BoxCollider* rear = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            const bool makeFront = (i == 0) == frontFirst;
+            BoxCollider& box = Box(makeFront ? "front" : "rear",
+                                   {.position = {0, 0.75f, makeFront ? 2.0f : -2.0f}, .size = {2, 1.5f, 4}, .trigger = true});
+            (makeFront ? front : rear) = &box;
+        }
+        Step();
+        Destroy(spare.node());
+        Step();
+        BoxCollider* first = frontFirst ? front : rear;
+        for (const float length : {20.0f, Physics::Infinity}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0.3f, 10, 0}, {0, -1, 0}, length, Physics::AllLayers, hit));
+            EXPECT_EQ(hit.collider.get(), first) << "length " << length;
+            EXPECT_NEAR(hit.distance, 8.5f, 1e-5f);
+        }
+        Destroy(front->node());
+        Destroy(rear->node());
+        Step();
+    }
+}
+
+}  // namespace

@@ -70,6 +70,28 @@ TEST_F(TriggerContactTest, ReportsTriggerPairsOfEveryKindAndNoSolidOrStaticPairs
     EXPECT_TRUE(sunkLog.others.empty()) << "a solid kinematic box in solid ground is no trigger pair";
 }
 
+TEST_F(TriggerContactTest, ABodyAsleepInAStaticTriggerStaysInItAndWakesWithoutANewBegin) {
+    // A wreck comes to rest on the ground inside a static zone; Bullet stops testing a
+    // pair when neither side is awake, and that must not read as the pair parting.
+    Ground();
+    BoxCollider& zone = Box("zone", {.position = {0, 0.5f, 0}, .size = {4, 1, 4}, .trigger = true});
+    BoxCollider& wreck = Box("wreck", {.position = {0, 1, 0}, .body = Body::Dynamic});
+    auto& zoneLog = zone.node().AddComponent<ContactLog>();
+    auto* body = wreck.node().GetComponent<Rigidbody>();
+
+    StepSeconds(5);
+    ASSERT_TRUE(body->IsSleeping());
+    EXPECT_EQ(World().touchingTriggerPairCount(), 1u) << "asleep inside the zone is still inside it";
+    body->WakeUp();
+    body->AddForce({0, 0, 0.2f}, ForceMode::VelocityChange);
+    StepSeconds(1);
+    EXPECT_EQ(zoneLog.others, Names{"wreck"}) << "one begin for one stay, however long it slept";
+
+    body->AddForce({0, 0, 20}, ForceMode::VelocityChange);
+    StepSeconds(2);
+    EXPECT_EQ(World().touchingTriggerPairCount(), 0u) << "pushed out of the zone";
+}
+
 TEST_F(TriggerContactTest, DisabledWhileTouchingLeavesAndBeginsAgainOnReturn) {
     BoxCollider& a = Box("a", {.body = Body::Kinematic, .trigger = true});
     BoxCollider& b = Box("b", {.position = {0.5f, 0, 0}, .body = Body::Kinematic});

@@ -1,0 +1,70 @@
+#include "game/shader/MaterialQuality.h"
+
+#include <algorithm>
+
+#include "game/shader/ShaderFeatureManager.h"
+#include "platform/core/Statics.h"
+
+namespace {
+platform::StaticReset reset([] { MaterialQuality::Reset(); });
+}  // namespace
+
+void MaterialQuality::Use(Level quality) {
+    level = quality;
+    if (level == Level::High) {
+        // Back to what the content build made: each material within its own budget.
+        for (auto& [address, material] : lowered)
+            if (platform::Material* m = material.get(); m && IsManaged(*m)) Setup(*m, m->GetInt("_LodLimit"));
+        lowered.clear();
+        return;
+    }
+    Prepare();
+}
+
+void MaterialQuality::Prepare() {
+    if (level == Level::High) return;
+    for (platform::Material* material : UniversalShaderUtility::FindAllValidMaterials()) {
+        platform::Ref<platform::Material>& known = lowered[material];
+        if (known.get() == material) continue;
+        known.Reset(material);
+        if (IsManaged(*material)) Setup(*material, std::min(material->GetInt("_LodLimit"), lowLodLimit));
+    }
+}
+
+std::size_t MaterialQuality::lowCount() {
+    return static_cast<std::size_t>(
+        std::count_if(lowered.begin(), lowered.end(), [](const auto& entry) {
+            const platform::Material* m = entry.second.get();
+            return m && IsManaged(*m);
+        }));
+}
+
+const char* MaterialQuality::Name(Level quality) { return quality == Level::Low ? "low" : "high"; }
+
+bool MaterialQuality::Parse(std::string_view text, Level& quality) {
+    if (text == "high") {
+        quality = Level::High;
+    } else if (text == "low") {
+        quality = Level::Low;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MaterialQuality::Reset() {
+    level = Level::High;
+    lowered.clear();
+}
+
+bool MaterialQuality::IsManaged(const platform::Material& material) {
+    // Materials made in code without the content's set-up keep the shader's defaults.
+    return material.HasFloat("_FeatureMask");
+}
+
+void MaterialQuality::Setup(platform::Material& material, int lodLimit) {
+    auto& manager = UniversalShaderUtility::FeatureManager();
+    manager.ReadFeatures(&material);
+    manager.OptimizeToLod(lodLimit);
+    manager.SetAllKeywords(&material);
+}
