@@ -27,6 +27,14 @@ void TrainSystem::Start() {
     platform::Camera* main = platform::Camera::main();
     cam.Reset(main ? &main->node() : nullptr);
     started = true;
+    {
+        // Each cooldown starts the next while it still runs, so two of its routine
+        // frames live at once; two made now and dropped unstarted are kept by the
+        // routine pool, and the cycles to come allocate nothing.
+        platform::Routine first = CooldownAfter(0);
+        platform::Routine second = CooldownAfter(0);
+        platform::Routines::Reserve(2);
+    }
     StartCooldown();
 }
 

@@ -1,6 +1,7 @@
 #include "game/road/CarSlot.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "game/hazards/TrafficLight.h"
@@ -15,7 +16,11 @@ bool CarSlot::IsMoveAllowedByTrafficRules() const { return !trafficLight || traf
 
 void CarSlot::SetTrafficLight(::TrafficLight* light) { trafficLight.Reset(light); }
 
-void CarSlot::OnEnable() { FillNextSlotsBefores(); }
+void CarSlot::OnEnable() {
+    FillNextSlotsBefores();
+    // Room for a long queue, so that cars arriving do not grow the list mid-level.
+    Vehicles.reserve(kUsualQueue);
+}
 
 void CarSlot::Start() {
     // While a level runs the signs stay hidden; the arrows over the cars show the way.
@@ -28,14 +33,18 @@ void CarSlot::FillNextSlotsBefores() {
 }
 
 platform::SplinePath* CarSlot::CanSpawnCar() const {
-    std::vector<std::pair<const platform::SplinePath*, double>> lengths;
+    // The slot's own roads' lengths, looked up per car; a fixed list, as this runs
+    // every frame for every spawner.
+    std::array<std::pair<const platform::SplinePath*, double>, 3> lengths{};
+    std::size_t roadCount = 0;
     for (const auto& road : Roads)
-        if (road) lengths.emplace_back(road.get(), road->length());
+        if (road) lengths[roadCount++] = {road.get(), road->length()};
+    const auto lengthsEnd = lengths.begin() + static_cast<std::ptrdiff_t>(roadCount);
     for (const auto& car : Vehicles) {
         if (!car) continue;
         const platform::SplinePath* road = car->CurrentRoad();
-        auto it = std::find_if(lengths.begin(), lengths.end(), [&](const auto& e) { return e.first == road; });
-        const double length = it != lengths.end() ? it->second : (road ? road->length() : 0.0);
+        auto it = std::find_if(lengths.begin(), lengthsEnd, [&](const auto& e) { return e.first == road; });
+        const double length = it != lengthsEnd ? it->second : (road ? road->length() : 0.0);
         const double percent = car->splineFollower ? car->splineFollower->percent() : 0.0;
         if (percent * length < 10) return nullptr;
     }

@@ -64,6 +64,8 @@ public:
     float GeneralCurveRadius = 18;
     /// The cars whose current slot this is, in the order they arrived.
     std::vector<platform::Ref<CarWithAI>> Vehicles;
+    /// Cars Vehicles has room for from the start.
+    static constexpr std::size_t kUsualQueue = 16;
 
     platform::Node* SplineParent() const { return splineParent.get(); }
     bool IsIntersection() const { return IntersectionNo != -1; }

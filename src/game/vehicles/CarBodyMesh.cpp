@@ -58,7 +58,13 @@ std::shared_ptr<platform::Material> Trim() {
 
 }  // namespace
 
-void CarBodyMesh::Awake() {
+void CarBodyMesh::Prepare() {
+    if (!built) Build();
+}
+
+void CarBodyMesh::Awake() { Prepare(); }
+
+void CarBodyMesh::Build() {
     switch (part) {
         case Part::BODY: built = CarBodyGeometry::Body(style); break;
         case Part::DOOR: built = CarBodyGeometry::Door(style, index); break;

@@ -35,9 +35,15 @@ public:
     /// The mesh of this piece; null before creation.
     platform::Mesh* mesh() const { return built.get(); }
 
+    /// Builds the piece now if it has not been built: a piece on a node that switches
+    /// on later in play (a turn arrow) would otherwise build at its first activation.
+    void Prepare();
+
     void Awake() override;
 
 private:
+    void Build();
+
     std::shared_ptr<platform::Mesh> built;
     std::vector<std::shared_ptr<platform::Material>> materials;
 };

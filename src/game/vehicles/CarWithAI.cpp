@@ -17,6 +17,7 @@
 #include "game/road/SlotMapGenerator.h"
 #include "game/services/HapticService.h"
 #include "game/tutorial/CarTutorial.h"
+#include "game/vehicles/CarBodyMesh.h"
 #include "game/vehicles/CarSkin.h"
 #include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
@@ -30,12 +31,19 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
 #include "platform/tween/NodeTweens.h"
+#include "platform/tween/Tweens.h"
 
 float CarWithAI::lastTapTime = -1;
 
 namespace {
 
 platform::StaticReset resetLastTapTime([] { CarWithAI::lastTapTime = -1; });
+// Cars awake and not yet destroyed, for the room their tilt tweens need.
+std::size_t carsAwake = 0;
+platform::StaticReset resetCarsAwake([] { carsAwake = 0; });
+// Tilt tweens a car may hold at once: a tilt's end makes the settling one while the
+// tilt itself is still listed.
+constexpr std::size_t kTiltTweensPerCar = 2;
 
 }  // namespace
 
@@ -402,15 +410,22 @@ void CarWithAI::StartTilt(float pitch, bool settle) {
     rotateTween = platform::Tween();
     if (!currentCarSkin || !currentCarSkin->meshRotateParent) return;
     platform::Node& tilted = *currentCarSkin->meshRotateParent;
+    // What the settling needs is kept on the car, so the callbacks hold one reference
+    // and fit in the callback itself, with no allocation of their own.
+    tiltTarget.Reset(&tilted);
+    tiltSettles = settle;
     const platform::Ref<CarWithAI> self(this);
-    const platform::Ref<platform::Node> target(&tilted);
-    rotateTween = platform::NodeTweens::LocalRotate(tilted, glm::vec3(pitch, 0, 0), 0.1f).OnComplete([self, target, settle] {
-        if (!self) return;
-        self->rotateTween = platform::Tween();
-        if (!settle || !target) return;
-        self->rotateTween = platform::NodeTweens::LocalRotate(*target, glm::vec3(0, 0, 0), 0.1f).OnComplete([self] {
-            if (self) self->rotateTween = platform::Tween();
-        });
+    rotateTween = platform::NodeTweens::LocalRotate(tilted, glm::vec3(pitch, 0, 0), 0.1f).OnComplete([self] {
+        if (self) self->SettleTilt();
+    });
+}
+
+void CarWithAI::SettleTilt() {
+    rotateTween = platform::Tween();
+    if (!tiltSettles || !tiltTarget) return;
+    const platform::Ref<CarWithAI> self(this);
+    rotateTween = platform::NodeTweens::LocalRotate(*tiltTarget, glm::vec3(0, 0, 0), 0.1f).OnComplete([self] {
+        if (self) self->rotateTween = platform::Tween();
     });
 }
 
@@ -567,12 +582,24 @@ void CarWithAI::Awake() {
     logs.reserve(logLimit);
     spareLogEntries.resize(logLimit > logs.size() ? logLimit - logs.size() : 0);
     for (std::string& entry : spareLogEntries) entry.reserve(longestLogEntry);
+    // Room for the roads of a whole route, so that changing roads does not allocate,
+    // and for the tilt tweens of every car there is.
+    slots.reserve(kUsualRouteRoads);
+    roads.reserve(kUsualRouteRoads);
+    ++carsAwake;
+    countedAwake = true;
+    platform::Tweens::Reserve<glm::quat>(kTiltTweensPerCar * carsAwake);
     _collider.Reset(GetComponent<platform::BoxCollider>());
     rb.Reset(GetComponent<platform::Rigidbody>());
     if (splineFollower) splineFollower->followSpeed = 0;
     if (!defaultRoad) return;
     SetupDefultRoad(defaultRoad.get());
     if (platform::SplinePath* road = CurrentRoad()) nearestPercent = road->Project(node().position(), 0, 1).percent;
+}
+
+void CarWithAI::OnDestroy() {
+    if (countedAwake && carsAwake > 0) --carsAwake;
+    countedAwake = false;
 }
 
 void CarWithAI::Start() {
@@ -583,6 +610,11 @@ void CarWithAI::Start() {
     }
 
     CreateBody();
+    // The turn arrows are built with the body, not when each first shows.
+    if (currentCarSkin)
+        for (const auto& arrow : currentCarSkin->directions)
+            if (arrow)
+                for (CarBodyMesh* piece : arrow->GetComponentsInChildren<CarBodyMesh>(true)) piece->Prepare();
     SetSelector();
 
     CarSlot* slot = CurrentSlot();

@@ -79,6 +79,8 @@ public:
     std::vector<platform::Ref<CarSlot>> slots;
     /// Roads driven, oldest first; roads[i] is owned by slots[i].
     std::vector<platform::Ref<platform::SplinePath>> roads;
+    /// Entries slots and roads have room for from the car's creation.
+    static constexpr std::size_t kUsualRouteRoads = 32;
     /// How many entries of slots' Vehicles name this car (kept by CarSlot::AddCar and
     /// RemoveCar): 1 on the map, 0 before its first road and after it left.
     int slotListings = 0;
@@ -222,6 +224,7 @@ public:
     void Update() override;
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 protected:
     /// "<node name><suffix>" to the log when logOperations is set, with the car as context.
@@ -239,6 +242,8 @@ private:
     CarWithAI* FindTrafficAhead(float length) const;
     /// Starts the tilt of the body to `pitch` degrees, then back to level when `settle`.
     void StartTilt(float pitch, bool settle);
+    /// The end of a tilt: back to level when the tilt settles.
+    void SettleTilt();
     /// Stops the audio source and plays one clip of `clips`, picked at random.
     void PlayRandomClip(const std::vector<std::shared_ptr<platform::AudioClip>>& clips);
     bool FollowerOff() const;
@@ -246,6 +251,10 @@ private:
     /// listed by exactly one slot, its current one, and a wreck does not drive.
     void CheckInvariants() const;
 
+    /// The node the running tilt turns, and whether it goes back to level afterwards.
+    platform::Ref<platform::Node> tiltTarget;
+    bool tiltSettles = false;
+    bool countedAwake = false;
     static constexpr std::size_t longestLogEntry = 24;
     std::vector<std::string> spareLogEntries;  // made at creation, taken by AppendLog
 };

@@ -1,5 +1,6 @@
 #include "platform/audio/SilentAudioDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Time.h"
@@ -28,16 +29,34 @@ VoiceId SilentAudioDevice::Play(const AudioClip& clip, const VoiceSettings& sett
     if (clip.samples() == 0) return 0;
     const VoiceId id = nextId++;
     if (nextId == 0) nextId = 1;
-    voices[id] = Voice{Ref<const AudioClip>(&clip), settings, startTime > 0 ? startTime : 0.0,
-                       Time::unscaledTimeAsDouble()};
+    const Voice voice{Ref<const AudioClip>(&clip), settings, startTime > 0 ? startTime : 0.0,
+                      Time::unscaledTimeAsDouble()};
+    auto at = std::lower_bound(voices.begin(), voices.end(), id, [](const auto& v, VoiceId key) { return v.first < key; });
+    if (at != voices.end() && at->first == id) {
+        at->second = voice;
+    } else {
+        voices.insert(at, {id, voice});
+    }
     ++plays;
     return id;
 }
 
-void SilentAudioDevice::Stop(VoiceId voice) { voices.erase(voice); }
+SilentAudioDevice::Voices::iterator SilentAudioDevice::Find(VoiceId voice) {
+    auto at = std::lower_bound(voices.begin(), voices.end(), voice, [](const auto& v, VoiceId key) { return v.first < key; });
+    return at != voices.end() && at->first == voice ? at : voices.end();
+}
+
+SilentAudioDevice::Voices::const_iterator SilentAudioDevice::Find(VoiceId voice) const {
+    auto at = std::lower_bound(voices.begin(), voices.end(), voice, [](const auto& v, VoiceId key) { return v.first < key; });
+    return at != voices.end() && at->first == voice ? at : voices.end();
+}
+
+void SilentAudioDevice::Stop(VoiceId voice) {
+    if (auto it = Find(voice); it != voices.end()) voices.erase(it);
+}
 
 void SilentAudioDevice::Update(VoiceId voice, const VoiceSettings& settings) {
-    auto it = voices.find(voice);
+    auto it = Find(voice);
     if (it == voices.end()) return;
     Reanchor(it->second);
     // A loop that stops looping finishes the pass it is in, as on a real device.
@@ -49,19 +68,19 @@ void SilentAudioDevice::Update(VoiceId voice, const VoiceSettings& settings) {
 }
 
 void SilentAudioDevice::Seek(VoiceId voice, double seconds) {
-    auto it = voices.find(voice);
+    auto it = Find(voice);
     if (it == voices.end()) return;
     it->second.anchorPosition = seconds > 0 ? seconds : 0.0;
     it->second.anchorTime = Time::unscaledTimeAsDouble();
 }
 
 bool SilentAudioDevice::IsPlaying(VoiceId voice) const {
-    auto it = voices.find(voice);
+    auto it = Find(voice);
     return it != voices.end() && Sounding(it->second);
 }
 
 double SilentAudioDevice::Position(VoiceId voice) const {
-    auto it = voices.find(voice);
+    auto it = Find(voice);
     if (it == voices.end() || !Sounding(it->second)) return 0;
     const double length = it->second.clip->length();
     const double elapsed = Elapsed(it->second);

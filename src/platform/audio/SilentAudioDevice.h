@@ -1,6 +1,8 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -13,6 +15,11 @@ namespace platform {
 /// and a non-looping clip stops playing once its length has passed.
 class SilentAudioDevice : public AudioDevice {
 public:
+    /// Voices sounding at once that the device has room for from the start.
+    static constexpr std::size_t kUsualVoices = 128;
+
+    SilentAudioDevice() { voices.reserve(kUsualVoices); }
+
     VoiceId Play(const AudioClip& clip, const VoiceSettings& settings, double startTime = 0) override;
     void Stop(VoiceId voice) override;
     void Update(VoiceId voice, const VoiceSettings& settings) override;
@@ -37,7 +44,13 @@ private:
     static bool Sounding(const Voice& voice);
     void Reanchor(Voice& voice);
 
-    std::map<VoiceId, Voice> voices;
+    using Voices = std::vector<std::pair<VoiceId, Voice>>;
+    Voices::iterator Find(VoiceId voice);
+    Voices::const_iterator Find(VoiceId voice) const;
+
+    // By id, ascending: a flat list rather than a map, so starting a sound allocates
+    // nothing once the list has room for the voices that sound at once.
+    Voices voices;
     VoiceId nextId = 1;
     int plays = 0;
 };

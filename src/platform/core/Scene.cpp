@@ -119,7 +119,16 @@ void Scene::Deactivate(Component& c) {
 }
 
 void Scene::ApplyActiveChange(Node& root, bool parentActive) {
-    std::vector<Ref<Node>> switchedOn, switchedOff;
+    if (activeChangeLists.size() < 2 * (activeChangeDepth + 1)) activeChangeLists.resize(2 * (activeChangeDepth + 1));
+    std::vector<Ref<Node>>& switchedOn = activeChangeLists[2 * activeChangeDepth];
+    std::vector<Ref<Node>>& switchedOff = activeChangeLists[2 * activeChangeDepth + 1];
+    switchedOn.clear();
+    switchedOff.clear();
+    struct Nesting {
+        std::size_t& depth;
+        explicit Nesting(std::size_t& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting(activeChangeDepth);
     auto walk = [&](auto& self, Node& n, bool pa) -> void {
         const bool was = n.activeInTree;
         n.activeInTree = n.activeFlag && pa;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -112,6 +113,10 @@ private:
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;
     Scene* previousActive = nullptr;
+    // The nodes an activity change switched off and on, one pair of lists per nesting
+    // level (a hook may switch other nodes); kept, so steady frames allocate nothing.
+    std::deque<std::vector<Ref<Node>>> activeChangeLists;
+    std::size_t activeChangeDepth = 0;
 };
 
 /// Destroys a node or component at the end of the frame.

@@ -1,6 +1,7 @@
 #include "platform/render/TrailEmitter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -20,6 +21,11 @@ float TrailEmitter::WidthAt(const Point& point) const {
 }
 
 Color TrailEmitter::ColorAt(const Point& point) const { return Color::Lerp(startColor, endColor, AgeOf(point)); }
+
+void TrailEmitter::Awake() {
+    const float frames = std::clamp(time * kReservedFramesPerSecond, 0.0f, 4096.0f);
+    trail.reserve(static_cast<std::size_t>(std::ceil(frames)) + 2);
+}
 
 void TrailEmitter::OnEnable() {
     // A trail switched off and on again starts afresh rather than bridging the gap.

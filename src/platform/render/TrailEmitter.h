@@ -39,6 +39,11 @@ public:
     float WidthAt(const Point& point) const;
     Color ColorAt(const Point& point) const;
 
+    /// Points a trail has room for from its creation: at most one is added a frame,
+    /// so this many hold `time` seconds at this frame rate without growing.
+    static constexpr float kReservedFramesPerSecond = 60;
+
+    void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
 

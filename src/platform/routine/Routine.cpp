@@ -45,6 +45,9 @@ using detail::RoutineState;
 struct Entry {
     Routine::Handle root;
     std::shared_ptr<RoutineState> state;
+
+    static void* operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* entry, std::size_t bytes) noexcept { BlockPool::Free(entry, bytes); }
 };
 
 std::vector<std::unique_ptr<Entry>> entries;
@@ -106,6 +109,16 @@ bool RoutineHandle::IsRunning() const {
     return s && !s->finished && !s->stopRequested && s->OwnerIntact();
 }
 
+void Routines::Reserve(std::size_t count) {
+    static std::size_t stateBytes = 0;
+    // Measured once on a real one: the block holds the library's control block too.
+    if (stateBytes == 0) std::allocate_shared<RoutineState>(PooledAllocator<RoutineState>(&stateBytes));
+    const std::size_t wanted = entries.size() + count;
+    BlockPool::Reserve(stateBytes, wanted);
+    BlockPool::Reserve(sizeof(Entry), wanted);
+    if (entries.capacity() < wanted) entries.reserve(std::max(wanted, 2 * entries.capacity()));
+}
+
 RoutineHandle Routines::Start(Component& owner, Routine routine) {
     if (owner.isDestroyed() || !owner.node().activeInHierarchy() || !owner.node().scene()) {
         Log::Error("StartRoutine: the routine cannot start because its node '" + owner.name() + "' is inactive",
@@ -117,7 +130,7 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
     if (owner.node().scene()->isClosing()) return {};
     Routine::Handle root = routine.release();
     if (!root) return {};
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(PooledAllocator<RoutineState>{});
     root.promise().state = state;
     state->leaf = root;
     state->owner = Ref<Component>(&owner);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Coroutine.h"
 
@@ -60,6 +62,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Routine frames come from the block pool: starting one allocates nothing
+        // once a frame of its size has been freed before.
+        static void* operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { BlockPool::Free(frame, bytes); }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -170,6 +176,9 @@ void StopAllRoutines(Component& owner);
 class Routines {
 public:
     static RoutineHandle Start(Component& owner, Routine routine);
+    /// Makes room for `count` routines more than run now, so that starting them in the
+    /// middle of play allocates nothing beyond their own frames.
+    static void Reserve(std::size_t count);
     static void Stop(const RoutineHandle& handle);
     static void StopAll(Component& owner);
     /// Resumes every routine whose wait has ended; ends those whose owner is gone.

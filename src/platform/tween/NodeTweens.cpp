@@ -7,6 +7,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/math/Rotation.h"
@@ -95,7 +96,7 @@ private:
 };
 
 Tween Path(Node& node, Property property, float duration, const OffsetPathCore::Shape& shape) {
-    return Tweens::Add(std::make_shared<OffsetPathCore>(node, property, duration, shape)).SetTarget(node);
+    return Tweens::Add(std::allocate_shared<OffsetPathCore>(PooledAllocator<OffsetPathCore>{}, node, property, duration, shape)).SetTarget(node);
 }
 
 OffsetPathCore::Shape Punch(const glm::vec3& punch, int vibrato, float elasticity) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
@@ -97,14 +98,19 @@ Tween Tweens::Add(std::shared_ptr<detail::TweenCore> tween) {
     return Tween(std::move(tween));
 }
 
+void Tweens::ReserveLive(std::size_t count) {
+    const std::size_t wanted = live.size() + count;
+    if (live.capacity() < wanted) live.reserve(std::max(wanted, 2 * live.capacity()));
+}
+
 Tween Tweens::DelayedCall(float seconds, std::function<void()> callback, bool realTime) {
-    Tween t = Add(std::make_shared<DelayedCallCore>(seconds, std::move(callback)));
+    Tween t = Add(std::allocate_shared<DelayedCallCore>(PooledAllocator<DelayedCallCore>{}, seconds, std::move(callback)));
     t.SetUpdate(realTime);
     return t;
 }
 
 Sequence Tweens::NewSequence() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = std::allocate_shared<detail::SequenceCore>(PooledAllocator<detail::SequenceCore>{});
     live.push_back(core);
     return Sequence(std::move(core));
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/BlockPool.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/ValueTween.h"
@@ -29,7 +30,8 @@ public:
     template <class T>
     static Tween To(std::type_identity_t<std::function<T()>> getter,
                     std::type_identity_t<std::function<void(T)>> setter, const T& end, float duration) {
-        return Add(std::make_shared<detail::ValueTweenCore<T>>(std::move(getter), std::move(setter), end, duration));
+        return Add(std::allocate_shared<detail::ValueTweenCore<T>>(PooledAllocator<detail::ValueTweenCore<T>>{},
+                                                                 std::move(getter), std::move(setter), end, duration));
     }
 
     /// Calls `callback` after `seconds` of game time (of real time with `realTime`).
@@ -58,6 +60,25 @@ public:
 
     /// Takes a new tween into the manager (used by the tween makers).
     static Tween Add(std::shared_ptr<detail::TweenCore> tween);
+
+    /// Makes room for `count` value tweens of T alive at once, so that making them
+    /// later, in the middle of play, allocates nothing. Call it where allocating is
+    /// fine (an object's creation) with what the game will need at most.
+    template <class T>
+    static void Reserve(std::size_t count) {
+        static std::size_t blockBytes = 0;
+        if (blockBytes == 0) {
+            // Measured once on a real one: the block holds the library's control block too.
+            std::allocate_shared<detail::ValueTweenCore<T>>(PooledAllocator<detail::ValueTweenCore<T>>(&blockBytes),
+                                                            nullptr, nullptr, T{}, 0.0f);
+        }
+        BlockPool::Reserve(blockBytes, count);
+        ReserveLive(count);
+    }
+
+private:
+    /// Room in the list of live tweens for `count` more than are alive now.
+    static void ReserveLive(std::size_t count);
 };
 
 }  // namespace platform

@@ -28,10 +28,26 @@ struct WalkState {
     bool blocksRaycasts = true;
     bool clipped = false;
     Rect clip;
-    // Targets of the buttons on the path from the canvas down: few, so a copy per
-    // level is cheaper than a search up the tree per graphic.
+};
+
+/// What one collection shares across its walk: the root canvas, the output, and the
+/// targets of the buttons on the path from the canvas down to the node walked (a
+/// stack: each node pushes its own and pops them when its subtree is done).
+struct WalkContext {
+    Canvas* root = nullptr;
+    std::vector<UiElement>* out = nullptr;
     std::vector<Tint> tints;
 };
+
+// Kept between collections, so a walk allocates only while these grow.
+struct Scratch {
+    std::vector<Canvas*> canvases;
+    WalkContext context;
+};
+Scratch& SharedScratch() {
+    static Scratch scratch;
+    return scratch;
+}
 
 void FindRootCanvases(const Node& node, std::vector<Canvas*>& out) {
     if (!node.activeInHierarchy()) return;
@@ -53,8 +69,9 @@ Rect WorldBounds(const glm::mat4& m, const Rect& r) {
     return Rect::MinMax(lo, hi);
 }
 
-void Walk(const Node& node, Canvas& root, WalkState& parentState, std::vector<UiElement>& out) {
+void Walk(const Node& node, WalkContext& context, WalkState& parentState) {
     if (!node.activeInHierarchy() || node.isDestroyed()) return;
+    const std::size_t pathTints = context.tints.size();
     // One pass over the components sorts out what this node does to its subtree.
     RectTransform* rt = nullptr;
     RectMask* mask = nullptr;
@@ -77,7 +94,7 @@ void Walk(const Node& node, Canvas& root, WalkState& parentState, std::vector<Ui
         } else if (dynamic_cast<Graphic*>(comp)) {
             continue;  // emitted below, once the rectangle is laid out
         } else if (auto* button = dynamic_cast<Button*>(comp)) {
-            if (Graphic* target = button->target()) own().tints.push_back({target, button->currentTint()});
+            if (Graphic* target = button->target()) context.tints.push_back({target, button->currentTint()});
         } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
             if (!group->enabled()) continue;
             WalkState& s = own();
@@ -85,7 +102,10 @@ void Walk(const Node& node, Canvas& root, WalkState& parentState, std::vector<Ui
             s.interactable = s.interactable && group->interactable;
             s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;
         } else if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
-            if (!canvas->enabled()) return;
+            if (!canvas->enabled()) {
+                context.tints.resize(pathTints);
+                return;
+            }
         } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
             if (m->enabled()) mask = m;
         }
@@ -105,12 +125,12 @@ void Walk(const Node& node, Canvas& root, WalkState& parentState, std::vector<Ui
             if (!g || !g->enabled()) continue;
             UiElement e;
             e.graphic = g;
-            e.canvas = &root;
+            e.canvas = context.root;
             e.world = node.localToWorldMatrix();
             e.rect = rect;
             e.groupAlpha = state->alpha;
             Color tint = Color::white();
-            for (auto it = state->tints.rbegin(); it != state->tints.rend(); ++it)
+            for (auto it = context.tints.rbegin(); it != context.tints.rend(); ++it)
                 if (it->target == g) {
                     tint = it->color;
                     break;
@@ -121,32 +141,47 @@ void Walk(const Node& node, Canvas& root, WalkState& parentState, std::vector<Ui
             e.blocksRaycasts = state->blocksRaycasts;
             e.clipped = state->clipped;
             e.clip = state->clip;
-            out.push_back(e);
+            context.out->push_back(e);
         }
     }
     WalkState& next = changed ? local : parentState;
-    for (const auto& child : node.children()) Walk(*child, root, next, out);
+    for (const auto& child : node.children()) Walk(*child, context, next);
+    context.tints.resize(pathTints);
 }
 
 }  // namespace
 
 std::vector<UiElement> UiDrawOrder::Collect(const Scene& scene, Space space) {
-    std::vector<Canvas*> canvases;
+    std::vector<UiElement> out;
+    Collect(scene, space, out);
+    return out;
+}
+
+void UiDrawOrder::Collect(const Scene& scene, Space space, std::vector<UiElement>& out) {
+    out.clear();
+    Scratch& scratch = SharedScratch();
+    std::vector<Canvas*>& canvases = scratch.canvases;
+    canvases.clear();
     for (const auto& root : scene.roots()) FindRootCanvases(*root, canvases);
     const bool wantScreen = space == Space::Screen;
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                   [&](Canvas* c) { return c->isRootScreenSpace() != wantScreen; }),
                    canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<UiElement> out;
+    // Stable, by insertion: std::stable_sort may allocate a buffer.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
+    WalkContext& context = scratch.context;
+    context.out = &out;
     for (Canvas* c : canvases) {
         // The walk lays out top-down from here, so the canvas's own ancestors first.
         if (auto* rt = c->node().GetComponent<RectTransform>()) rt->Resolve();
+        context.root = c;
+        context.tints.clear();
         WalkState state;
-        Walk(c->node(), *c, state, out);
+        Walk(c->node(), context, state);
     }
-    return out;
+    context.out = nullptr;
 }
 
 }  // namespace platform

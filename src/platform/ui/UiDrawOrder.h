@@ -49,6 +49,9 @@ public:
     enum class Space { Screen, World };
     /// The elements of the screen-space canvases (or of the world-space ones), back to front.
     static std::vector<UiElement> Collect(const Scene& scene, Space space = Space::Screen);
+    /// The same into `out` (cleared first), whose capacity is kept: a caller that holds
+    /// on to its list collects without allocating once the list has grown.
+    static void Collect(const Scene& scene, Space space, std::vector<UiElement>& out);
 };
 
 }  // namespace platform

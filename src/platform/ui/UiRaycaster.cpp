@@ -11,7 +11,9 @@ namespace platform {
 
 UiHit UiRaycaster::Raycast(const Scene& scene, glm::vec2 screenPoint) {
     UiHit hit;
-    const auto elements = UiDrawOrder::Collect(scene, UiDrawOrder::Space::Screen);
+    // Kept between rays: a ray each frame allocates nothing once it has grown.
+    static std::vector<UiElement> elements;
+    UiDrawOrder::Collect(scene, UiDrawOrder::Space::Screen, elements);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const UiElement& e = *it;
         if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;

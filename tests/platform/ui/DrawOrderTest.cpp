@@ -92,4 +92,18 @@ TEST_F(DrawOrderTest, ButtonThatCannotClickTintsItsGraphicAsDisabled) {
     EXPECT_EQ(UiDrawOrder::Collect(*scene)[0].drawColor, button.disabledColor) << "a group can disable it too";
 }
 
+TEST_F(DrawOrderTest, AButtonTintsItsTargetOnlyWithinItsOwnSubtree) {
+    // The target sits beside the button, not under it: the tint is the button's
+    // subtree's business, so neither the target nor anything after it is tinted.
+    Button& button = ButtonWidget(*canvasNode, "skip", {0, 0}, {100, 100}, nullptr);
+    Node& beside = Widget(*canvasNode, "beside", {0, 0}, {10, 10}).node();
+    auto& besideImage = beside.AddComponent<Image>();
+    button.targetGraphic.Reset(&besideImage);
+    button.interactable = false;
+    const auto elements = UiDrawOrder::Collect(*scene);
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(elements.back().graphic, &besideImage);
+    EXPECT_EQ(elements.back().drawColor, Color::white());
+}
+
 }  // namespace

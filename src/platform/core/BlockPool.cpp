@@ -1,0 +1,75 @@
+#include "platform/core/BlockPool.h"
+
+#include <array>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kStep = 16;
+
+// A free block holds the link to the next one of its size.
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::array<FreeBlock*, BlockPool::kLargest / kStep + 1> freeLists{};
+// Blocks made per size, in use or free.
+std::array<std::size_t, BlockPool::kLargest / kStep + 1> madeCounts{};
+
+std::size_t SizeClass(std::size_t bytes) { return (bytes + kStep - 1) / kStep; }
+
+// Under AddressSanitizer every block goes to the heap and back, so that a use after
+// free is still caught rather than hidden by a block kept here.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+}  // namespace
+
+void* BlockPool::Allocate(std::size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    if (!kPooled || bytes > kLargest) return ::operator new(bytes);
+    const std::size_t size = SizeClass(bytes);
+    if (FreeBlock* block = freeLists[size]) {
+        freeLists[size] = block->next;
+        return block;
+    }
+    ++madeCounts[size];
+    return ::operator new(size * kStep);
+}
+
+void BlockPool::Reserve(std::size_t bytes, std::size_t count) {
+    if (bytes == 0) bytes = 1;
+    if (!kPooled || bytes > kLargest) return;
+    const std::size_t size = SizeClass(bytes);
+    while (madeCounts[size] < count) {
+        ++madeCounts[size];
+        auto* block = static_cast<FreeBlock*>(::operator new(size * kStep));
+        block->next = freeLists[size];
+        freeLists[size] = block;
+    }
+}
+
+void BlockPool::Free(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes == 0) bytes = 1;
+    if (!kPooled || bytes > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t size = SizeClass(bytes);
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = freeLists[size];
+    freeLists[size] = freed;
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// Frames in which nothing is made or destroyed allocate nothing: the shipped game's
+// levels played headless, every such frame counted through the program's own
+// operator new (AllocationCounter).
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "app/LevelRun.h"
+#include "app/Options.h"
+#include "app/TapScript.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+namespace {
+
+using testing_support::AllocationCounter;
+
+struct SteadyCase {
+    int level;  // index in the catalogue
+    double seconds;
+    const char* why;
+};
+
+// Busy levels of each environment, with lights, crosswalks and the train, left
+// untouched long enough for spawners to fill them and for queues to form and clear.
+const SteadyCase kCases[] = {
+    {26, 60, "LEVEL 27: industrial, two lights and the train, the busiest when left alone"},
+    {40, 45, "LEVEL 41: city, three lights and three crosswalks"},
+    {47, 45, "LEVEL 48: suburb, three lights and three crosswalks"},
+};
+
+// The physics world's own steps (contact delivery, its ray cells, bodies switched on
+// and off) still allocate and are being reworked on their own; they are counted apart
+// until then (matched on mangled names).
+const char* const kExcused[] = {"8platform12PhysicsWorld", "8platform8Collider", "8platform9Rigidbody",
+                                "8platform11BoxCollider", "8platform7Physics", nullptr};
+
+struct FrameCount {
+    int steady = 0;
+    int allocating = 0;
+    std::uint64_t allocations = 0;
+    double firstAt = -1;  // level time of the first allocating steady frame
+    std::string stacks;   // where that frame's first allocations came from
+};
+
+FrameCount PlayUntouched(const SteadyCase& c) {
+    platform::Log::SetQuiet(true);
+    app::LevelRun run;
+    app::LevelRun::Setup setup;
+    setup.scene = app::kGameScene;
+    setup.level = c.level;
+    std::string error;
+    EXPECT_TRUE(run.Load(setup, error)) << error;
+    FrameCount count;
+    app::TapScript none;
+    std::uint64_t made = 0, gone = 0, allocated = 0;
+    auto mark = [&] {
+        made = platform::Object::CreatedCount();
+        gone = platform::Object::DestroyedCount();
+        AllocationCounter::ForgetStacks();
+        allocated = AllocationCounter::Count();
+        AllocationCounter::Watch(true);
+    };
+    run.Play(
+        none, c.seconds, [&](double) { mark(); },
+        [&](double levelTime) {
+            AllocationCounter::Watch(false);
+            std::uint64_t n = AllocationCounter::Count() - allocated;
+            const bool steady =
+                platform::Object::CreatedCount() == made && platform::Object::DestroyedCount() == gone;
+            if (steady) ++count.steady;
+            // Only kept stacks can be excused: past kKeptStacks every allocation counts.
+            if (steady && n > 0) n -= AllocationCounter::KeptThrough(kExcused);
+            if (steady && n > 0) {
+                if (count.allocating == 0) {
+                    count.firstAt = levelTime;
+                    count.stacks = AllocationCounter::DescribeStacks(kExcused);
+                }
+                ++count.allocating;
+                count.allocations += n;
+            }
+            mark();
+            return true;
+        });
+    AllocationCounter::Watch(false);
+    return count;
+}
+
+TEST(SteadyFrames, RealLevelsAllocateNothingBetweenSpawnsAndDestructions) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer the block pool hands every block back to the heap";
+#endif
+    for (const SteadyCase& c : kCases) {
+        SCOPED_TRACE(c.why);
+        const FrameCount count = PlayUntouched(c);
+        // Spawns and exits come every few seconds: most frames must be steady ones.
+        EXPECT_GT(count.steady, static_cast<int>(c.seconds * 60 / 2));
+        EXPECT_EQ(count.allocating, 0) << count.allocations << " allocations in " << count.allocating << " of "
+                                       << count.steady << " steady frames, the first at " << count.firstAt
+                                       << " s:\n"
+                                       << count.stacks;
+    }
+}
+
+}  // namespace
