@@ -16,6 +16,7 @@ void MaterialQuality::Use(Level quality) {
         for (auto& [address, material] : lowered)
             if (platform::Material* m = material.get(); m && IsManaged(*m)) Setup(*m, m->GetInt("_LodLimit"));
         lowered.clear();
+        pruneAt = minimumPrune;
         return;
     }
     Prepare();
@@ -23,6 +24,11 @@ void MaterialQuality::Use(Level quality) {
 
 void MaterialQuality::Prepare() {
     if (level == Level::High) return;
+    // Cars come and go with materials of their own: forget the freed ones now and then.
+    if (lowered.size() >= pruneAt) {
+        std::erase_if(lowered, [](const auto& entry) { return entry.second.get() == nullptr; });
+        pruneAt = std::max<std::size_t>(minimumPrune, lowered.size() * 2);
+    }
     for (platform::Material* material : UniversalShaderUtility::FindAllValidMaterials()) {
         platform::Ref<platform::Material>& known = lowered[material];
         if (known.get() == material) continue;
@@ -55,6 +61,7 @@ bool MaterialQuality::Parse(std::string_view text, Level& quality) {
 void MaterialQuality::Reset() {
     level = Level::High;
     lowered.clear();
+    pruneAt = minimumPrune;
 }
 
 bool MaterialQuality::IsManaged(const platform::Material& material) {
