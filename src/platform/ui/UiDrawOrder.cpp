@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasSet.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -47,15 +48,6 @@ struct Scratch {
 Scratch& SharedScratch() {
     static Scratch scratch;
     return scratch;
-}
-
-void FindRootCanvases(const Node& node, std::vector<Canvas*>& out) {
-    if (!node.activeInHierarchy()) return;
-    if (auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->rootCanvas() == canvas) {
-        out.push_back(canvas);
-        return;  // canvases below belong to this one
-    }
-    for (const auto& child : node.children()) FindRootCanvases(*child, out);
 }
 
 Rect WorldBounds(const glm::mat4& m, const Rect& r) {
@@ -162,7 +154,7 @@ void UiDrawOrder::Collect(const Scene& scene, Space space, std::vector<UiElement
     Scratch& scratch = SharedScratch();
     std::vector<Canvas*>& canvases = scratch.canvases;
     canvases.clear();
-    for (const auto& root : scene.roots()) FindRootCanvases(*root, canvases);
+    if (CanvasSet* set = scene.FindSystem<CanvasSet>()) set->RootCanvases(canvases);
     const bool wantScreen = space == Space::Screen;
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                   [&](Canvas* c) { return c->isRootScreenSpace() != wantScreen; }),
