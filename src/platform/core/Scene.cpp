@@ -46,6 +46,7 @@ void Scene::SetSceneRecursive(Node& n) {
 }
 
 Node& Scene::Attach(std::unique_ptr<Node> tree, Node* parent) {
+    ++Node::structureChanges;
     Node& ref = *tree;
     if (ref.owningScene) {
         Log::Error("Attach: the node is already in a scene", &ref);
@@ -118,6 +119,7 @@ void Scene::Deactivate(Component& c) {
 }
 
 void Scene::ApplyActiveChange(Node& root, bool parentActive) {
+    ++Node::structureChanges;
     if (activeChangeLists.size() < 2 * (activeChangeDepth + 1)) activeChangeLists.resize(2 * (activeChangeDepth + 1));
     std::vector<Ref<Node>>& switchedOn = activeChangeLists[2 * activeChangeDepth];
     std::vector<Ref<Node>>& switchedOff = activeChangeLists[2 * activeChangeDepth + 1];
@@ -186,6 +188,7 @@ void Scene::DestroyImmediate(Object* object) {
 }
 
 std::unique_ptr<Node> Scene::Extract(Node& node) {
+    ++Node::structureChanges;
     auto& list = node.parentNode ? node.parentNode->childNodes : rootNodes;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &node; });
     if (it == list.end()) return nullptr;
@@ -195,6 +198,7 @@ std::unique_ptr<Node> Scene::Extract(Node& node) {
 }
 
 void Scene::DestroyNodeNow(Node& node) {
+    ++Node::structureChanges;
     if (node.beingDestroyed) return;
     std::vector<Node*> subtree;
     CollectPreOrder(node, subtree);
@@ -231,6 +235,7 @@ void Scene::DestroyNodeNow(Node& node) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
+    ++Node::structureChanges;
     if (c.removing) return;
     c.destroyed = c.removing = true;
     Node* owner = c.owner;

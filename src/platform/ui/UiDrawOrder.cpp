@@ -1,6 +1,7 @@
 #include "platform/ui/UiDrawOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <glm/vec4.hpp>
 
@@ -16,6 +17,8 @@
 namespace platform {
 
 namespace {
+
+void FindRootCanvases(const Node& node, std::vector<Canvas*>& out);
 
 struct Tint {
     const Graphic* target;
@@ -39,11 +42,37 @@ struct WalkContext {
     std::vector<Tint> tints;
 };
 
+/// The root canvases of a scene, in scene order, found by a walk of the whole scene
+/// (every node, so costly in a full level) and kept while no tree changes shape.
+struct RootCanvases {
+    const Scene* scene = nullptr;
+    std::uint64_t structure = 0, made = 0, gone = 0;
+    bool valid = false;
+    std::vector<Canvas*> list;
+
+    const std::vector<Canvas*>& Of(const Scene& of) {
+        const std::uint64_t nowStructure = Node::StructureChanges();
+        const std::uint64_t nowMade = Object::CreatedCount(), nowGone = Object::DestroyedCount();
+        if (!valid || scene != &of || structure != nowStructure || made != nowMade || gone != nowGone) {
+            list.clear();
+            for (const auto& root : of.roots()) FindRootCanvases(*root, list);
+            scene = &of;
+            structure = nowStructure;
+            made = nowMade;
+            gone = nowGone;
+            valid = true;
+        }
+        return list;
+    }
+};
+
 // Kept between collections, so a walk allocates only while these grow.
 struct Scratch {
     std::vector<Canvas*> canvases;
     WalkContext context;
+    RootCanvases roots;
 };
+
 Scratch& SharedScratch() {
     static Scratch scratch;
     return scratch;
@@ -161,8 +190,7 @@ void UiDrawOrder::Collect(const Scene& scene, Space space, std::vector<UiElement
     out.clear();
     Scratch& scratch = SharedScratch();
     std::vector<Canvas*>& canvases = scratch.canvases;
-    canvases.clear();
-    for (const auto& root : scene.roots()) FindRootCanvases(*root, canvases);
+    canvases = scratch.roots.Of(scene);
     const bool wantScreen = space == Space::Screen;
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                   [&](Canvas* c) { return c->isRootScreenSpace() != wantScreen; }),
