@@ -17,6 +17,7 @@
 // may be shared; on an idle one it is the frame's wall time); reported: mean, 99th
 // percentile and worst frame in milliseconds, cars alive (mean over the run and at its
 // end) and the mean frame per car alive in microseconds.
+// LEVEL_BENCH_SLOWEST=N also prints each run's N slowest frames and when they fell.
 //
 // The busiest levels are found by playing every level untouched for 60 s and taking
 // the three with the most cars alive then (a count, so the pick does not depend on
@@ -116,6 +117,7 @@ int LevelCount() {
 /// What one run of a level measured, frame by frame.
 struct FrameRecord {
     std::vector<double> frameMs;
+    std::vector<double> frameTime;  // game time at each frame's end
     double carSum = 0;
     int carsAtEnd = 0;
 
@@ -135,6 +137,18 @@ struct FrameRecord {
         state.counters["cars_mean"] = carsMean;
         state.counters["cars_end"] = carsAtEnd;
         state.counters["us_per_car"] = carsMean > 0 ? mean * 1000.0 / carsMean : 0;
+        if (const char* slowest = std::getenv("LEVEL_BENCH_SLOWEST")) PrintSlowest(std::atoi(slowest));
+    }
+
+    /// The slowest frames with when they fell, to tell a spawn or a crash from noise.
+    void PrintSlowest(int count) const {
+        std::vector<std::size_t> order(frameMs.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const auto shown = std::min(order.size(), static_cast<std::size_t>(std::max(count, 0)));
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                          [&](std::size_t a, std::size_t b) { return frameMs[a] > frameMs[b]; });
+        for (std::size_t i = 0; i < shown; ++i)
+            std::fprintf(stderr, "  frame %zu at %.3f s: %.3f ms\n", order[i], frameTime[order[i]], frameMs[order[i]]);
     }
 };
 
@@ -147,11 +161,13 @@ bool PlayTimed(int level, const std::vector<app::TapScript::Tap>& taps, double s
     app::TapScript script;
     for (const auto& tap : taps) script.Add(tap);
     record.frameMs.reserve(static_cast<std::size_t>(seconds / run.frameTime()) + 8);
+    record.frameTime.reserve(record.frameMs.capacity());
     Clock::time_point last = Clock::now();
     double levelTime = 0;
     auto observe = [&](double now) {
         const Clock::time_point end = Clock::now();
         record.frameMs.push_back(std::chrono::duration<double, std::milli>(end - last).count());
+        record.frameTime.push_back(now);
         record.carSum += CarsAlive(run.scene());
         levelTime = now;
         last = Clock::now();

@@ -1,5 +1,7 @@
 #include "game/flow/SettingsPanel.h"
 
+#include <utility>
+
 #include "game/economy/SaveService.h"
 #include "game/services/HapticService.h"
 #include "platform/audio/Audio.h"
@@ -11,9 +13,13 @@
 #include "platform/ui/Text.h"
 
 namespace {
+// A stored quality that reads as neither has been said once this run.
+bool unknownQualityTold = false;
+
 platform::StaticReset reset([] {
     SettingsPanel::defaultQuality = MaterialQuality::Level::High;
     SettingsPanel::qualityForRun.reset();
+    unknownQualityTold = false;
 });
 }  // namespace
 
@@ -34,7 +40,7 @@ void SettingsPanel::SetHapticsOn(bool on) {
 MaterialQuality::Level SettingsPanel::StoredQuality() {
     const std::string stored = SaveService::Get<std::string>(Key("Quality"), "");
     MaterialQuality::Level quality = defaultQuality;
-    if (!stored.empty() && !MaterialQuality::Parse(stored, quality))
+    if (!stored.empty() && !MaterialQuality::Parse(stored, quality) && !std::exchange(unknownQualityTold, true))
         platform::Log::Warning("Settings: unknown quality '" + stored + "', using " +
                                MaterialQuality::Name(defaultQuality));
     return quality;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/shader/ShaderFeatureManager.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 platform::StaticReset reset([] { MaterialQuality::Reset(); });
@@ -16,6 +18,7 @@ void MaterialQuality::Use(Level quality) {
         for (auto& [address, material] : lowered)
             if (platform::Material* m = material.get(); m && IsManaged(*m)) Setup(*m, m->GetInt("_LodLimit"));
         lowered.clear();
+        pruneAt = minimumPrune;
         return;
     }
     Prepare();
@@ -23,12 +26,22 @@ void MaterialQuality::Use(Level quality) {
 
 void MaterialQuality::Prepare() {
     if (level == Level::High) return;
-    for (platform::Material* material : UniversalShaderUtility::FindAllValidMaterials()) {
+    // Cars come and go with materials of their own: forget the freed ones now and then.
+    if (lowered.size() >= pruneAt) {
+        std::erase_if(lowered, [](const auto& entry) { return entry.second.get() == nullptr; });
+        pruneAt = std::max<std::size_t>(minimumPrune, lowered.size() * 2);
+    }
+    const platform::Scene* scene = platform::Scene::Active();
+    if (!scene) return;
+    // What FindAllValidMaterials finds, without a list a frame: steady frames allocate nothing.
+    scene->ForEachObjectOfType<platform::Renderer>([](platform::Renderer& renderer) {
+        platform::Material* material = renderer.sharedMaterial();
+        if (!renderer.enabled() || !UniversalShaderUtility::IsUsingMobileUniversalShader(material)) return;
         platform::Ref<platform::Material>& known = lowered[material];
-        if (known.get() == material) continue;
+        if (known.get() == material) return;
         known.Reset(material);
         if (IsManaged(*material)) Setup(*material, std::min(material->GetInt("_LodLimit"), lowLodLimit));
-    }
+    });
 }
 
 std::size_t MaterialQuality::lowCount() {
@@ -55,6 +68,7 @@ bool MaterialQuality::Parse(std::string_view text, Level& quality) {
 void MaterialQuality::Reset() {
     level = Level::High;
     lowered.clear();
+    pruneAt = minimumPrune;
 }
 
 bool MaterialQuality::IsManaged(const platform::Material& material) {

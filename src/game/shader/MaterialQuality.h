@@ -52,4 +52,7 @@ private:
     // The materials seen at low quality, by address, with a Ref that tells a new
     // material at a freed address from the old one.
     static inline std::unordered_map<const platform::Material*, platform::Ref<platform::Material>> lowered;
+    static constexpr std::size_t minimumPrune = 256;
+    /// The size of `lowered` at which its freed materials are forgotten.
+    static inline std::size_t pruneAt = minimumPrune;
 };

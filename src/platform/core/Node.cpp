@@ -26,7 +26,6 @@ Node::~Node() {
 Node& Node::AddChild(std::string childName) { return AddChild(std::make_unique<Node>(std::move(childName))); }
 
 Node& Node::AddChild(std::unique_ptr<Node> child) {
-    ++structureChanges;
     Node& ref = *child;
     if (owningScene) return owningScene->Attach(std::move(child), this);
     child->parentNode = this;
@@ -37,7 +36,6 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 void Node::RefreshActiveInTree(bool parentActive) {
-    ++structureChanges;
     activeInTree = activeFlag && parentActive;
     for (auto& c : childNodes) c->RefreshActiveInTree(activeInTree);
 }
@@ -60,7 +58,6 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     const glm::vec3 worldPos = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();
-    ++structureChanges;
 
     std::unique_ptr<Node> self;
     if (parentNode) {
@@ -114,7 +111,6 @@ void Node::SetSiblingIndex(int index) {
     const int last = static_cast<int>(siblings->size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
-    ++structureChanges;
     auto moving = std::move((*siblings)[from]);
     siblings->erase(siblings->begin() + from);
     siblings->insert(siblings->begin() + to, std::move(moving));
@@ -155,7 +151,6 @@ Node& Node::root() {
 
 void Node::SetActive(bool value) {
     if (activeFlag == value) return;
-    ++structureChanges;
     activeFlag = value;
     const bool parentActive = parentNode ? parentNode->activeInTree : true;
     if (owningScene) {
@@ -304,7 +299,6 @@ void Node::Translate(const glm::vec3& delta, bool worldSpace) {
 // Components ----------------------------------------------------------------
 
 Component& Node::AddComponent(std::unique_ptr<Component> component) {
-    ++structureChanges;
     Component& ref = *component;
     component->owner = this;
     componentList.push_back(std::move(component));

@@ -37,7 +37,6 @@ class Node : public Object {
     // walk at all.
     // Counts changes of any local transform or parent (starts above every checkedAt).
     static inline std::uint64_t transformChanges = 1;
-    static inline std::uint64_t structureChanges = 0;
 
     Node* parentNode = nullptr;
     mutable std::uint64_t checkedAt = 0;          // the change count when last checked
@@ -53,11 +52,6 @@ class Node : public Object {
 public:
     explicit Node(std::string name = "Node");
     ~Node() override;
-
-    /// Counts changes to the shape of any tree: children added, moved or reordered,
-    /// nodes switched on or off, components added, nodes and components taken out.
-    /// Equal counts mean every tree looks as it did (what caches of a walk rely on).
-    static std::uint64_t StructureChanges() { return structureChanges; }
 
     // Nodes come and go with every car: their cache-line-aligned blocks are kept in
     // the block pool, so that a spawn reuses a gone car's memory rather than asking

@@ -26,6 +26,7 @@ void CollectPreOrder(Node& n, std::vector<Node*>& out) {
 Scene::Scene() : previousActive(activeScene) { activeScene = this; }
 
 Scene::~Scene() {
+    closing = true;
     // Nodes first: their colliders leave the physics world while it still exists.
     while (!rootNodes.empty()) DestroyNodeNow(*rootNodes.back());
     systems.clear();
@@ -46,7 +47,6 @@ void Scene::SetSceneRecursive(Node& n) {
 }
 
 Node& Scene::Attach(std::unique_ptr<Node> tree, Node* parent) {
-    ++Node::structureChanges;
     Node& ref = *tree;
     if (ref.owningScene) {
         Log::Error("Attach: the node is already in a scene", &ref);
@@ -119,7 +119,6 @@ void Scene::Deactivate(Component& c) {
 }
 
 void Scene::ApplyActiveChange(Node& root, bool parentActive) {
-    ++Node::structureChanges;
     if (activeChangeLists.size() < 2 * (activeChangeDepth + 1)) activeChangeLists.resize(2 * (activeChangeDepth + 1));
     std::vector<Ref<Node>>& switchedOn = activeChangeLists[2 * activeChangeDepth];
     std::vector<Ref<Node>>& switchedOff = activeChangeLists[2 * activeChangeDepth + 1];
@@ -188,7 +187,6 @@ void Scene::DestroyImmediate(Object* object) {
 }
 
 std::unique_ptr<Node> Scene::Extract(Node& node) {
-    ++Node::structureChanges;
     auto& list = node.parentNode ? node.parentNode->childNodes : rootNodes;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &node; });
     if (it == list.end()) return nullptr;
@@ -198,7 +196,6 @@ std::unique_ptr<Node> Scene::Extract(Node& node) {
 }
 
 void Scene::DestroyNodeNow(Node& node) {
-    ++Node::structureChanges;
     if (node.beingDestroyed) return;
     std::vector<Node*> subtree;
     CollectPreOrder(node, subtree);
@@ -235,7 +232,6 @@ void Scene::DestroyNodeNow(Node& node) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
-    ++Node::structureChanges;
     if (c.removing) return;
     c.destroyed = c.removing = true;
     Node* owner = c.owner;

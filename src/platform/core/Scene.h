@@ -62,6 +62,10 @@ public:
     T* FindFirstObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// Calls `visit(T&)` for each component FindObjectsOfType would list, in the same
+    /// order, without making the list (for work done every frame).
+    template <class T, class Visit>
+    void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) const;
 
     /// The scene's system of type S, made on first use.
     template <class S>
@@ -77,6 +81,8 @@ public:
     void RunEndOfFrame();
 
     std::size_t liveComponentCount() const { return componentCount; }
+    /// True while the scene is being destroyed (its nodes' OnDestroy hooks run then).
+    bool isClosing() const { return closing; }
 
 private:
     friend class Node;
@@ -102,6 +108,7 @@ private:
     std::vector<std::unique_ptr<Node>> rootNodes;
     std::vector<Component*> components;  // creation order; null where one was removed
     std::size_t componentCount = 0;
+    bool closing = false;
     // Per phase, the components (in creation order) that may do something in it: the
     // phases walk only these, not every component in the scene.
     std::vector<Component*> phaseLists[Component::PhaseCount];
@@ -142,6 +149,15 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
     return out;
+}
+
+template <class T, class Visit>
+void Scene::ForEachObjectOfType(Visit&& visit, bool includeInactive) const {
+    for (Component* c : components) {
+        if (!c || c->destroyed || c->node().isDestroyed()) continue;
+        if (!includeInactive && !c->node().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+    }
 }
 
 template <class S>

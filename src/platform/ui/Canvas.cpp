@@ -5,6 +5,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/CanvasSet.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -25,7 +26,15 @@ Canvas* Canvas::rootCanvas() const {
     return top;
 }
 
-void Canvas::Awake() { RectTransform::Of(node()); }
+void Canvas::Awake() {
+    RectTransform::Of(node());
+    if (Scene* s = scene()) s->GetSystem<CanvasSet>().Add(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (Scene* s = scene())
+        if (CanvasSet* set = s->FindSystem<CanvasSet>()) set->Remove(*this);
+}
 
 float Canvas::scaleFactor() const {
     if (!isRootScreenSpace()) return 1.0f;

@@ -43,6 +43,7 @@ public:
 
     /// Gives the node a RectTransform when it has none: the canvas lays out through it.
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     friend class RectTransform;

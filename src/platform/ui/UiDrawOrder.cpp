@@ -1,7 +1,6 @@
 #include "platform/ui/UiDrawOrder.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include <glm/vec4.hpp>
 
@@ -10,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasSet.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -17,8 +17,6 @@
 namespace platform {
 
 namespace {
-
-void FindRootCanvases(const Node& node, std::vector<Canvas*>& out);
 
 struct Tint {
     const Graphic* target;
@@ -42,49 +40,15 @@ struct WalkContext {
     std::vector<Tint> tints;
 };
 
-/// The root canvases of a scene, in scene order, found by a walk of the whole scene
-/// (every node, so costly in a full level) and kept while no tree changes shape.
-struct RootCanvases {
-    const Scene* scene = nullptr;
-    std::uint64_t structure = 0, made = 0, gone = 0;
-    bool valid = false;
-    std::vector<Canvas*> list;
-
-    const std::vector<Canvas*>& Of(const Scene& of) {
-        const std::uint64_t nowStructure = Node::StructureChanges();
-        const std::uint64_t nowMade = Object::CreatedCount(), nowGone = Object::DestroyedCount();
-        if (!valid || scene != &of || structure != nowStructure || made != nowMade || gone != nowGone) {
-            list.clear();
-            for (const auto& root : of.roots()) FindRootCanvases(*root, list);
-            scene = &of;
-            structure = nowStructure;
-            made = nowMade;
-            gone = nowGone;
-            valid = true;
-        }
-        return list;
-    }
-};
-
 // Kept between collections, so a walk allocates only while these grow.
 struct Scratch {
     std::vector<Canvas*> canvases;
     WalkContext context;
-    RootCanvases roots;
 };
 
 Scratch& SharedScratch() {
     static Scratch scratch;
     return scratch;
-}
-
-void FindRootCanvases(const Node& node, std::vector<Canvas*>& out) {
-    if (!node.activeInHierarchy()) return;
-    if (auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->rootCanvas() == canvas) {
-        out.push_back(canvas);
-        return;  // canvases below belong to this one
-    }
-    for (const auto& child : node.children()) FindRootCanvases(*child, out);
 }
 
 Rect WorldBounds(const glm::mat4& m, const Rect& r) {
@@ -190,7 +154,8 @@ void UiDrawOrder::Collect(const Scene& scene, Space space, std::vector<UiElement
     out.clear();
     Scratch& scratch = SharedScratch();
     std::vector<Canvas*>& canvases = scratch.canvases;
-    canvases = scratch.roots.Of(scene);
+    canvases.clear();
+    if (CanvasSet* set = scene.FindSystem<CanvasSet>()) set->RootCanvases(canvases);
     const bool wantScreen = space == Space::Screen;
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                   [&](Canvas* c) { return c->isRootScreenSpace() != wantScreen; }),

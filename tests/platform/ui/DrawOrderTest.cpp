@@ -48,6 +48,35 @@ TEST_F(DrawOrderTest, LaterSiblingsAndTheirChildrenDrawAboveEarlierOnes) {
     EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "back b a a1");
 }
 
+// Root canvases are found without walking the scene, so their order, nesting and
+// comings and goings must still follow the scene tree.
+TEST_F(DrawOrderTest, RootCanvasesFollowTheSceneTreeWhateverOrderTheyWokeIn) {
+    Widget(*canvasNode, "main", {0, 0}, {10, 10}).node().AddComponent<Image>();
+    Node& holder = CreateNode("holder");
+    Node& early = holder.AddChild("early");
+    Node& late = CreateNode("late");
+    auto canvasOn = [&](Node& n, const char* image) {
+        RectTransform::Of(n);
+        n.AddComponent<Canvas>();
+        Widget(n, image, {0, 0}, {10, 10}).node().AddComponent<Image>();
+    };
+    canvasOn(late, "lateImage");  // wakes before the one that comes first in the tree
+    canvasOn(early, "earlyImage");
+    // Below another canvas: drawn once, as part of it.
+    canvasOn(Widget(early, "inner", {0, 0}, {10, 10}).node(), "innerImage");
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "main earlyImage innerImage lateImage");
+
+    late.SetAsFirstSibling();
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "lateImage main earlyImage innerImage");
+    holder.SetActive(false);
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "lateImage main");
+    holder.SetActive(true);
+    early.SetParent(&late);  // now below the late canvas
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "lateImage earlyImage innerImage main");
+    DestroyImmediate(&late);
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "main");
+}
+
 TEST_F(DrawOrderTest, NestedGroupsMultiplyAlphaAndAndTheirSwitches) {
     Node& outer = Widget(*canvasNode, "outer", {0, 0}, {10, 10}).node();
     auto& outerGroup = outer.AddComponent<CanvasGroup>();
