@@ -122,8 +122,8 @@ TEST_F(DrawOrderTest, ButtonThatCannotClickTintsItsGraphicAsDisabled) {
 }
 
 TEST_F(DrawOrderTest, EveryChangeOfTheTreesShapeIsSeenByTheNextCollection) {
-    // Collections keep the scene's root canvases between calls: each change below
-    // must reach the very next one.
+    // The scene keeps its canvases apart from the tree: each change of the tree below
+    // must reach the very next collection.
     Widget(*canvasNode, "front", {0, 0}, {10, 10}).node().AddComponent<Image>();
     Node& holder = CreateNode("holder");
     Node& otherNode = holder.AddChild("otherCanvas");
