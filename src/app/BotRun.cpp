@@ -70,7 +70,9 @@ int RunBot(const Options& options) {
             result = run.Snapshot(now - start);
             if (result.won) {
                 ++won;
-                std::printf("LEVEL %d (index %d): %s, attempt %d\n", index + 1, index, LevelRun::Describe(result).c_str(), attempt + 1);
+                std::printf("LEVEL %d (index %d): %s, attempt %d, gold %d\n", index + 1, index,
+                            LevelRun::Describe(result).c_str(), attempt + 1,
+                            flow->goldCurrency ? flow->goldCurrency->Amount() : 0);
                 std::fflush(stdout);
                 if (index + 1 == count) break;
             } else {
@@ -100,8 +102,8 @@ int RunBot(const Options& options) {
                             LevelRun::Describe(result).c_str(), gold);
                 return 1;
             }
-            std::printf("LEVEL %d (index %d): skipped after %d losses (last: %s), gold %d\n", index + 1, index, attempt,
-                        LevelRun::Describe(result).c_str(), gold);
+            std::printf("LEVEL %d (index %d): skipped after %d losses (last: %s), gold %d, skip costs %d\n", index + 1,
+                        index, attempt, LevelRun::Describe(result).c_str(), gold, flow->skipLevelCost);
             std::fflush(stdout);
             ++skipped;
             if (index + 1 == count) break;

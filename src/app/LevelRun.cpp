@@ -48,8 +48,8 @@ bool LevelRun::Load(const Setup& wanted, std::string& error) {
         platform::Services::UseFileBackends(setup.data);
     }
     RegisterGameTypes(platform::TypeRegistry::Global());
-    platform::AssetDatabase assets(setup.content);
-    if (!assets.Instantiate(setup.scene, world)) {
+    assets = std::make_unique<platform::AssetDatabase>(setup.content);
+    if (!assets->Instantiate(setup.scene, world)) {
         error = "cannot load the scene '" + setup.scene + "' from '" + setup.content + "'";
         return false;
     }

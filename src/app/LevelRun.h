@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/window/UiClickRouter.h"
+#include "platform/content/AssetDatabase.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -85,6 +86,8 @@ public:
 
 private:
     Setup setup;
+    // Outlives the scene: levels are read on first use through it, sharing its assets.
+    std::unique_ptr<platform::AssetDatabase> assets;
     platform::Scene world;
     platform::Engine engine{world};
     platform::Ref<UIManager> controller;

@@ -33,7 +33,14 @@ void FrameRenderer::Render(const platform::Scene& scene, int width, int height) 
 }
 
 void FrameRenderer::Compose(const platform::PortraitBox& box, int windowWidth, int windowHeight) {
-    if (!hasFrame() || !windowTarget.Resize(windowWidth, windowHeight)) return;
+    if (!hasFrame()) return;
+    if (box.x == 0 && box.y == 0 && box.width == windowWidth && box.height == windowHeight &&
+        box.width == frameTarget.width() && box.height == frameTarget.height()) {
+        // The frame fills the window as it is: no bars, nothing to copy.
+        composed = false;
+        return;
+    }
+    if (!windowTarget.Resize(windowWidth, windowHeight)) return;
     windowTarget.Bind();
     glClearColor(barColor[0], barColor[1], barColor[2], 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -138,12 +138,13 @@ void GpuMesh::Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* p
     ranges.clear();
     for (std::size_t s = 0; s < mesh.subMeshCount(); ++s) {
         const platform::SubMesh sub = mesh.GetSubMesh(s);
-        Range range{indices.size(), 0};
+        Range range{indices.size(), 0, true};
         const std::size_t end = std::min(sub.indexStart + sub.indexCount, mesh.triangles.size());
         for (std::size_t t = sub.indexStart; t + 3 <= end; t += 3) {
             const auto a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
             if (a >= n || b >= n || c >= n) continue;
             indices.insert(indices.end(), {a, b, c});
+            range.flat = range.flat && normals[a] == normals[b] && normals[a] == normals[c];
         }
         range.count = indices.size() - range.first;
         ranges.push_back(range);

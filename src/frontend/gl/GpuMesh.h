@@ -47,6 +47,9 @@ public:
 
     struct Range {
         std::size_t first = 0, count = 0;
+        /// Every triangle's three normals are equal (a flat-shaded surface), so light
+        /// that depends on the normal alone is the same all over each triangle.
+        bool flat = false;
     };
     /// Index range of sub-mesh `index`; empty when the mesh has no such sub-mesh.
     Range SubMesh(std::size_t index) const { return index < ranges.size() ? ranges[index] : Range{}; }

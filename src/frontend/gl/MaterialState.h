@@ -56,7 +56,7 @@ struct MaterialState {
 
     auto Tie() const {
         return std::tie(queue, variant.lighting, variant.color, variant.vertexColor, variant.texture, variant.bumpMap,
-                        variant.reflection, variant.fog, variant.alphaTest, variant.premultiply, mainTexture, bumpMap,
+                        variant.reflection, variant.fog, variant.alphaTest, variant.premultiply, variant.lightPerVertex, mainTexture, bumpMap,
                         cube, srcBlend, dstBlend, zWrite, cutoff, specColor.x, specColor.y, specColor.z, shininess,
                         roughness, reflectivity);
     }

@@ -177,13 +177,15 @@ const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer
     return entry.mesh.get();
 }
 
-std::uint32_t SceneRenderer::StateIndex(const platform::Material* material) {
-    auto known = materialStates.find(material);
-    if (known != materialStates.end()) return known->second;
-    const MaterialState state = MaterialState::For(material, textures, look);
+std::uint32_t SceneRenderer::StateIndex(const platform::Material* material, bool flat) {
+    auto& known = materialStates[flat ? 1 : 0];
+    auto found = known.find(material);
+    if (found != known.end()) return found->second;
+    MaterialState state = MaterialState::For(material, textures, look);
+    if (flat && state.variant.CanLightFlatSurfacePerVertex()) state.variant.lightPerVertex = true;
     auto [it, added] = stateIndex.emplace(state, static_cast<std::uint32_t>(states.size()));
     if (added) states.push_back(state);
-    materialStates.emplace(material, it->second);
+    known.emplace(material, it->second);
     return it->second;
 }
 
@@ -205,7 +207,7 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         Item item;
         item.mesh = &mesh;
         item.range = range;
-        item.state = StateIndex(material);
+        item.state = StateIndex(material, range.flat);
         item.queue = states[item.state].queue;
         item.outline = outline;
         item.depth = centre.w;
@@ -349,7 +351,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     transparent.clear();
     states.clear();
     stateIndex.clear();
-    materialStates.clear();
+    for (auto& known : materialStates) known.clear();
     usedVariants.clear();
     const glm::mat4 viewProjection = camera.viewProjectionMatrix();
 

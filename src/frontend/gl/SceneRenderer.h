@@ -105,7 +105,8 @@ private:
         float fogStart = 0, fogEnd = 1;
     };
 
-    std::uint32_t StateIndex(const platform::Material* material);
+    /// The state `material` draws with, on a flat-shaded surface when `flat`.
+    std::uint32_t StateIndex(const platform::Material* material, bool flat);
     void AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh, const glm::mat4& viewProjection,
                      const platform::Outline* outline, float extent);
     /// Sorts the frame's items into drawing order: the one place that decides it.
@@ -132,7 +133,8 @@ private:
     /// The frame's distinct material states, and which state each material has.
     std::vector<MaterialState> states;
     std::map<MaterialState, std::uint32_t> stateIndex;
-    std::unordered_map<const platform::Material*, std::uint32_t> materialStates;
+    /// By material, on curved surfaces [0] and flat-shaded ones [1].
+    std::unordered_map<const platform::Material*, std::uint32_t> materialStates[2];
     MaterialState::SceneLook look;
     std::set<std::uint32_t> usedVariants;
     FrameUniforms uniforms;

@@ -47,15 +47,23 @@ void main() {
 #if defined(USE_VC) || defined(USE_COLOR_AND_VC)
     c *= aColor;
 #endif
+#if defined(LIGHTING_VERTEXLIT) || defined(LIGHT_PER_VERTEX)
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(vNormal, uLightDir[i]), 0.0);
+    vec3 shade = min(vec3(1.0), vec3(uAmbient) + (1.0 - uAmbient) * light);
+#endif
+#ifdef LIGHT_PER_VERTEX
+    // The same at the three corners of a flat triangle, so scaling the colour that is
+    // interpolated between them scales every pixel alike.
+    c.rgb *= shade;
+#endif
+#ifdef LIGHTING_VERTEXLIT
+    vShade = shade;
+#endif
     vColor = c;
 #ifdef USE_BUMPMAP
     vTangent = normalize(mat3(aModel) * aTangent.xyz);
     vBitangent = cross(vNormal, vTangent) * aTangent.w;
-#endif
-#ifdef LIGHTING_VERTEXLIT
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(vNormal, uLightDir[i]), 0.0);
-    vShade = min(vec3(1.0), vec3(uAmbient) + (1.0 - uAmbient) * light);
 #endif
     gl_Position = uViewProj * world;
 #ifdef FOG
@@ -136,7 +144,7 @@ void main() {
     vec3 rgb = base.rgb;
 #if defined(LIGHTING_VERTEXLIT)
     rgb *= vShade;
-#elif !defined(LIGHTING_UNLIT)
+#elif !defined(LIGHTING_UNLIT) && !defined(LIGHT_PER_VERTEX)
     rgb *= Shade(n, v);
 #endif
 #ifdef LIGHTING_BLINNPHONG
@@ -167,7 +175,7 @@ void main() {
 std::uint32_t ShaderVariant::key() const {
     return static_cast<std::uint32_t>(lighting) | (color ? 1u << 3 : 0u) | (vertexColor ? 1u << 4 : 0u) |
            (texture ? 1u << 5 : 0u) | (bumpMap ? 1u << 6 : 0u) | static_cast<std::uint32_t>(reflection) << 7 |
-           (fog ? 1u << 9 : 0u) | (alphaTest ? 1u << 10 : 0u) | (premultiply ? 1u << 11 : 0u);
+           (fog ? 1u << 9 : 0u) | (alphaTest ? 1u << 10 : 0u) | (premultiply ? 1u << 11 : 0u) | (lightPerVertex ? 1u << 12 : 0u);
 }
 
 std::string ShaderVariant::Defines() const {
@@ -188,6 +196,7 @@ std::string ShaderVariant::Defines() const {
     if (fog) out += "#define FOG\n";
     if (alphaTest) out += "#define _ALPHATEST_ON\n";
     if (premultiply) out += "#define _ALPHAPREMULTIPLY_ON\n";
+    if (lightPerVertex) out += "#define LIGHT_PER_VERTEX\n";
     return out;
 }
 

@@ -25,6 +25,15 @@ struct ShaderVariant {
     bool fog = false;
     bool alphaTest = false;
     bool premultiply = false;
+    /// Lambert light worked out per vertex rather than per pixel: the same picture on
+    /// flat-shaded surfaces, whose normal is constant over each triangle, for far less
+    /// work on the wide ground and roads.
+    bool lightPerVertex = false;
+
+    /// Whether the lighting may be worked out per vertex on a flat-shaded surface with
+    /// the same result: it depends on the normal alone (not on the view, nor on a
+    /// normal map).
+    bool CanLightFlatSurfacePerVertex() const { return lighting == Lighting::Lambert && !bumpMap; }
 
     /// The choices packed in a number: equal variants, equal keys.
     std::uint32_t key() const;

@@ -17,6 +17,28 @@ AssetDatabase::AssetDatabase(std::string root, const TypeRegistry& theRegistry)
 
 AssetDatabase::AssetDatabase(std::string root) : AssetDatabase(std::move(root), TypeRegistry::Global()) {}
 
+AssetDatabase::~AssetDatabase() {
+    if (!owner) return;
+    // Templates still to be read keep the state alive, and the cache may hold what owns
+    // them (a scene holds its levels). From here on the state holds assets only while
+    // somebody else does, which ends that circle; templates read later still share
+    // every asset that is alive.
+    for (auto& [key, asset] : state->cache) state->released[key] = asset;
+    state->cache.clear();
+    state->owned = false;
+}
+
+std::shared_ptr<Asset> AssetDatabase::State::Find(const std::string& key) const {
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = released.find(key); it != released.end()) return it->second.lock();
+    return nullptr;
+}
+
+void AssetDatabase::State::Keep(const std::string& key, std::shared_ptr<Asset> asset) {
+    if (owned) cache[key] = std::move(asset);
+    else released[key] = asset;
+}
+
 bool AssetDatabase::NormalisePath(std::string_view path, std::string& out) {
     if (path.empty() || path.front() == '/') return false;
     std::vector<std::string_view> parts;
@@ -54,7 +76,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadForReference(std::string_view path, st
         error = std::string(path) + "#: not a path inside the content folder";
         return nullptr;
     }
-    if (auto it = state->cache.find(key); it != state->cache.end()) return it->second;
+    if (std::shared_ptr<Asset> cached = state->Find(key)) return cached;
     if (auto it = state->onFirstUse.find(key); it != state->onFirstUse.end())
         if (std::shared_ptr<Template> pending = it->second.lock()) return pending;
     std::vector<std::string>& loading = state->loading;
@@ -65,7 +87,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadForReference(std::string_view path, st
     loading.push_back(key);
     std::shared_ptr<Asset> asset = LoadFile(key, error);
     loading.pop_back();
-    if (asset) state->cache.emplace(key, asset);
+    if (asset) state->Keep(key, asset);
     return asset;
 }
 
@@ -77,9 +99,9 @@ std::shared_ptr<Template> AssetDatabase::LoadTemplateOnFirstUse(std::string_view
         error = std::string(path) + "#: not a path inside the content folder";
         return nullptr;
     }
-    if (auto it = state->cache.find(key); it != state->cache.end()) {
-        auto templ = std::dynamic_pointer_cast<Template>(it->second);
-        if (!templ) error = key + "#: the asset is a " + state->registry.NameOf(typeid(*it->second)) + ", expected a Template";
+    if (std::shared_ptr<Asset> cached = state->Find(key)) {
+        auto templ = std::dynamic_pointer_cast<Template>(cached);
+        if (!templ) error = key + "#: the asset is a " + state->registry.NameOf(typeid(*cached)) + ", expected a Template";
         return templ;
     }
     if (auto it = state->onFirstUse.find(key); it != state->onFirstUse.end())
@@ -183,7 +205,7 @@ void AssetDatabase::Add(std::string_view path, std::shared_ptr<Asset> asset) {
     }
     asset->path = key;
     if (asset->name.empty()) asset->name = std::filesystem::path(key).stem().string();
-    state->cache[key] = std::move(asset);
+    state->Keep(key, std::move(asset));
 }
 
 Node* AssetDatabase::Instantiate(std::string_view path, Scene& scene, Node* parent) {
@@ -198,7 +220,7 @@ void AssetDatabase::ReportWrongType(std::string_view path, const Asset& asset, s
 
 bool AssetDatabase::IsLoaded(std::string_view path) const {
     std::string key;
-    return NormalisePath(path, key) && state->cache.count(key) > 0;
+    return NormalisePath(path, key) && state->Find(key) != nullptr;
 }
 
 }  // namespace platform

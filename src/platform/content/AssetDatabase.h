@@ -25,6 +25,9 @@ public:
     explicit AssetDatabase(std::string root, const TypeRegistry& registry);
     /// With the global registry.
     explicit AssetDatabase(std::string root);
+    ~AssetDatabase();
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     const std::string& root() const { return state->rootFolder; }
 
@@ -70,12 +73,21 @@ private:
         State(std::string root, const TypeRegistry& types) : rootFolder(std::move(root)), registry(types) {}
         std::string rootFolder;
         const TypeRegistry& registry;
+        /// The asset loaded for `key`, if it is still alive.
+        std::shared_ptr<Asset> Find(const std::string& key) const;
+        void Keep(const std::string& key, std::shared_ptr<Asset> asset);
+
         std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
+        // Once the database has gone: what it had loaded, for as long as others hold it.
+        std::unordered_map<std::string, std::weak_ptr<Asset>> released;
+        bool owned = true;
         // Templates to be read on first use; their owners keep them (and this state) alive.
         std::unordered_map<std::string, std::weak_ptr<Template>> onFirstUse;
         std::vector<std::string> loading;  // files being read, innermost last
     };
-    explicit AssetDatabase(std::shared_ptr<State> shared) : state(std::move(shared)) {}
+    /// A handle on another database's state, for reading a template on first use; it
+    /// leaves the state's assets alone when it goes.
+    explicit AssetDatabase(std::shared_ptr<State> shared) : state(std::move(shared)), owner(false) {}
 
     void ReportWrongType(std::string_view path, const Asset& asset, std::type_index wanted) const;
     std::shared_ptr<Asset> LoadFile(const std::string& path, std::string& error);
@@ -84,6 +96,7 @@ private:
                              const std::function<std::string(Template&)>& check, Template& templ);
 
     std::shared_ptr<State> state;
+    bool owner = true;
 };
 
 template <class T>

@@ -26,6 +26,7 @@ void CollectPreOrder(Node& n, std::vector<Node*>& out) {
 Scene::Scene() : previousActive(activeScene) { activeScene = this; }
 
 Scene::~Scene() {
+    closing = true;
     // Nodes first: their colliders leave the physics world while it still exists.
     while (!rootNodes.empty()) DestroyNodeNow(*rootNodes.back());
     systems.clear();

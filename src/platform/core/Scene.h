@@ -77,6 +77,8 @@ public:
     void RunEndOfFrame();
 
     std::size_t liveComponentCount() const { return componentCount; }
+    /// True while the scene is being destroyed (its nodes' OnDestroy hooks run then).
+    bool isClosing() const { return closing; }
 
 private:
     friend class Node;
@@ -102,6 +104,7 @@ private:
     std::vector<std::unique_ptr<Node>> rootNodes;
     std::vector<Component*> components;  // creation order; null where one was removed
     std::size_t componentCount = 0;
+    bool closing = false;
     // Per phase, the components (in creation order) that may do something in it: the
     // phases walk only these, not every component in the scene.
     std::vector<Component*> phaseLists[Component::PhaseCount];

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 
@@ -124,6 +125,9 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
                    &owner);
         return {};
     }
+    // Components that fade out when destroyed try to while their scene is torn down:
+    // nothing would ever resume the routine, so it does not start.
+    if (owner.node().scene()->isClosing()) return {};
     Routine::Handle root = routine.release();
     if (!root) return {};
     auto state = std::allocate_shared<RoutineState>(PooledAllocator<RoutineState>{});

@@ -112,6 +112,44 @@ TEST_F(UniversalShaderRender, EachLightingModelShadesTheSameSphereInItsOwnWay) {
     EXPECT_GT(std::abs(oren.centre.r - lambert.centre.r), 10) << "rough diffuse differs: " << oren.centre << lambert.centre;
 }
 
+TEST_F(UniversalShaderRender, LambertOnFlatFacesMatchesTheirNormalAndStaysPerPixelOnCurves) {
+    // A flat quad tilted 60 degrees from a light straight above, red at its left edge
+    // and blue at its right: every pixel is its blend of the two at 0.5 + 0.5 cos 60.
+    TopCamera();
+    SunFromAbove();
+    meshes.push_back(frontend::PrimitiveMeshes::Plane(4));
+    platform::Mesh& quad = *meshes.back();
+    for (const glm::vec3& v : quad.vertices) quad.colors.push_back(v.x < 0 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+    platform::MeshRenderer& tilted = Box({0, 0, 0}, MakeMaterial(Color::white()), &quad);
+    tilted.node().setEulerAngles({0, 0, 60});
+    Frame();
+    for (float along : {-1.5f, -0.5f, 0.0f, 1.0f, 1.5f}) {
+        const float blue = (along + 2) / 4;
+        const Rgba p = PixelAt(tilted.node().TransformPoint({along, 0, 0}));
+        EXPECT_TRUE(Near(p, {0.75f * (1 - blue), 0, 0.75f * blue}, 4)) << along << ": " << p;
+    }
+    Clear();
+
+    // A coarse smooth sphere: light worked out per pixel differs from per vertex
+    // inside its big triangles.
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (auto light : {Utility::LightingMode::Lambert, Utility::LightingMode::VertexLit}) {
+        TopCamera();
+        SunFromTheRight();
+        platform::Material& m = Managed(light, {0.8f, 0.8f, 0.8f, 1});
+        SetUp(m);
+        meshes.push_back(frontend::PrimitiveMeshes::Sphere(3.5f, 4, 6));
+        Box({0, 0, 0}, m, meshes.back().get());
+        Frame();
+        pictures.push_back(pixels);
+        Clear();
+    }
+    int largest = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+        largest = std::max(largest, std::abs(pictures[0][i] - pictures[1][i]));
+    EXPECT_GT(largest, 12) << "Lambert on a curved surface is lit per pixel";
+}
+
 TEST_F(UniversalShaderRender, CutOutAndTransparentMaterialsOverABackground) {
     using Blend = Utility::BlendMode;
     // Left half of the texture alpha 0.6, right half 0.2; the cut-out threshold is 0.5 unless set.

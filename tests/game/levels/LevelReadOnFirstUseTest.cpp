@@ -80,6 +80,19 @@ TEST_F(LevelReadOnFirstUseTest, LevelsAreReadWhenFirstUsedWithTheSceneAssetsAndT
     EXPECT_EQ(log.Errors().size(), 2u) << "each file's error once";
 }
 
+TEST_F(LevelReadOnFirstUseTest, ASceneWhoseLevelsWereNeverReadGoesWithItsDatabase) {
+    Write("Game.json", Game({"levels/Good.json", "levels/NoLevel.json"}));
+    auto assets = std::make_unique<platform::AssetDatabase>(folder.path().string());
+    std::weak_ptr<platform::Template> game = assets->LoadTemplate("Game.json");
+    std::weak_ptr<platform::Template> level =
+        game.lock()->root()->GetComponent<LevelListManager>()->LevelList[0].LevelContent.asset();
+    ASSERT_FALSE(level.expired());
+    assets.reset();
+    // The levels waiting to be read must not keep the scene (and themselves) alive.
+    EXPECT_TRUE(game.expired());
+    EXPECT_TRUE(level.expired());
+}
+
 TEST_F(LevelReadOnFirstUseTest, AMissingLevelFileStillRefusesTheSceneAtOnce) {
     Write("Game.json", Game({"levels/Good.json", "levels/Missing.json"}));
     platform::AssetDatabase assets(folder.path().string());

@@ -56,6 +56,24 @@ struct Runner : Component {
     }
 };
 
+/// Counts the routine frames that are alive.
+struct Counted {
+    int& alive;
+    explicit Counted(int& count) : alive(count) { ++alive; }
+    ~Counted() { --alive; }
+};
+
+/// Fades another component out when destroyed, as the game's panels do.
+struct FadeOnDestroy : Component {
+    Runner* panel = nullptr;
+    int* alive = nullptr;
+    Routine Fade() {
+        Counted frame(*alive);
+        co_await NextFrame();
+    }
+    void OnDestroy() override { StartRoutine(*panel, Fade()); }
+};
+
 class RoutineTest : public testing_support::SceneFixture {
 protected:
     Runner& runner = CreateNode("runner").AddComponent<Runner>();
@@ -156,6 +174,20 @@ TEST_F(RoutineTest, StartingOnAnInactiveNodeFailsWithAnError) {
     RoutineHandle h = StartRoutine(runner, runner.Frames(1));
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(RoutineTest, NoRoutineStartsWhileItsSceneIsTornDown) {
+    int alive = 0;
+    {
+        Scene closing;
+        Runner& panel = closing.CreateNode("panel").AddComponent<Runner>();
+        // Destroyed first (the last root goes first), while the panel still lives.
+        FadeOnDestroy& fader = closing.CreateNode("fader").AddComponent<FadeOnDestroy>();
+        fader.panel = &panel;
+        fader.alive = &alive;
+    }
+    EXPECT_EQ(alive, 0) << "a routine nothing will resume holds its frame for ever";
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(RoutineTest, ARoutineWithoutWaitsEndsInsideStart) {
