@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/shader/ShaderFeatureManager.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 platform::StaticReset reset([] { MaterialQuality::Reset(); });
@@ -29,12 +31,17 @@ void MaterialQuality::Prepare() {
         std::erase_if(lowered, [](const auto& entry) { return entry.second.get() == nullptr; });
         pruneAt = std::max<std::size_t>(minimumPrune, lowered.size() * 2);
     }
-    for (platform::Material* material : UniversalShaderUtility::FindAllValidMaterials()) {
+    const platform::Scene* scene = platform::Scene::Active();
+    if (!scene) return;
+    // What FindAllValidMaterials finds, without a list a frame: steady frames allocate nothing.
+    scene->ForEachObjectOfType<platform::Renderer>([](platform::Renderer& renderer) {
+        platform::Material* material = renderer.sharedMaterial();
+        if (!renderer.enabled() || !UniversalShaderUtility::IsUsingMobileUniversalShader(material)) return;
         platform::Ref<platform::Material>& known = lowered[material];
-        if (known.get() == material) continue;
+        if (known.get() == material) return;
         known.Reset(material);
         if (IsManaged(*material)) Setup(*material, std::min(material->GetInt("_LodLimit"), lowLodLimit));
-    }
+    });
 }
 
 std::size_t MaterialQuality::lowCount() {

@@ -62,6 +62,10 @@ public:
     T* FindFirstObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// Calls `visit(T&)` for each component FindObjectsOfType would list, in the same
+    /// order, without making the list (for work done every frame).
+    template <class T, class Visit>
+    void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) const;
 
     /// The scene's system of type S, made on first use.
     template <class S>
@@ -145,6 +149,15 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
     return out;
+}
+
+template <class T, class Visit>
+void Scene::ForEachObjectOfType(Visit&& visit, bool includeInactive) const {
+    for (Component* c : components) {
+        if (!c || c->destroyed || c->node().isDestroyed()) continue;
+        if (!includeInactive && !c->node().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+    }
 }
 
 template <class S>

@@ -10,6 +10,7 @@
 #include "app/LevelRun.h"
 #include "app/Options.h"
 #include "app/TapScript.h"
+#include "game/shader/MaterialQuality.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
@@ -102,6 +103,23 @@ TEST(SteadyFrames, RealLevelsAllocateNothingBetweenSpawnsAndDestructions) {
                                        << " s:\n"
                                        << count.stacks;
     }
+}
+
+// Low quality looks over the drawn materials before every frame it draws.
+TEST(SteadyFrames, LowQualityLooksOverTheDrawnMaterialsWithoutAllocating) {
+    platform::Log::SetQuiet(true);
+    app::LevelRun run;
+    app::LevelRun::Setup setup;
+    setup.scene = app::kGameScene;
+    setup.level = kCases[1].level;
+    std::string error;
+    ASSERT_TRUE(run.Load(setup, error)) << error;
+    MaterialQuality::Use(MaterialQuality::Level::Low);
+    ASSERT_GT(MaterialQuality::lowCount(), 0u);
+    const std::uint64_t before = AllocationCounter::Count();
+    for (int frame = 0; frame < 10; ++frame) MaterialQuality::Prepare();
+    EXPECT_EQ(AllocationCounter::Count(), before);
+    MaterialQuality::Use(MaterialQuality::Level::High);
 }
 
 }  // namespace
