@@ -81,10 +81,14 @@ platform::Color TintOf(const platform::Material* m) {
 }
 
 // Whether any of the box (grown by `margin`) may be on screen: false only when all eight
-// corners lie beyond one side of the view volume.
-bool InView(const platform::Bounds& box, float margin, const glm::mat4& modelViewProjection) {
+// corners lie beyond one side of the view volume. `screen` gets a rectangle of the view
+// (x0, y0, x1, y1 from -1 to 1) that holds all the box may cover: the whole view when a
+// corner is behind the eye.
+bool InView(const platform::Bounds& box, float margin, const glm::mat4& modelViewProjection, float screen[4]) {
     const glm::vec3 lo = box.min - glm::vec3(margin), hi = box.max + glm::vec3(margin);
     int outside[6] = {0, 0, 0, 0, 0, 0};
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+    bool behind = false;
     for (int i = 0; i < 8; ++i) {
         const glm::vec4 p = modelViewProjection *
                             glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
@@ -94,9 +98,22 @@ bool InView(const platform::Bounds& box, float margin, const glm::mat4& modelVie
         outside[3] += p.y > p.w;
         outside[4] += p.z < -p.w;
         outside[5] += p.z > p.w;
+        if (p.w <= 1e-6f) {
+            behind = true;
+            continue;
+        }
+        x0 = std::min(x0, p.x / p.w);
+        y0 = std::min(y0, p.y / p.w);
+        x1 = std::max(x1, p.x / p.w);
+        y1 = std::max(y1, p.y / p.w);
     }
     for (int n : outside)
         if (n == 8) return false;
+    if (behind) x0 = y0 = -1, x1 = y1 = 1;
+    screen[0] = std::max(x0, -1.0f);
+    screen[1] = std::max(y0, -1.0f);
+    screen[2] = std::min(x1, 1.0f);
+    screen[3] = std::min(y1, 1.0f);
     return true;
 }
 
@@ -190,7 +207,8 @@ std::uint32_t SceneRenderer::StateIndex(const platform::Material* material, bool
 }
 
 void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh,
-                                const glm::mat4& viewProjection, const platform::Outline* outline, float extent) {
+                                const glm::mat4& viewProjection, const platform::Outline* outline, float extent,
+                                const float screen[4]) {
     const glm::mat4& model = renderer.node().localToWorldMatrix();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::vec4 centre = viewProjection * model[3];
@@ -212,6 +230,7 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         item.outline = outline;
         item.depth = centre.w;
         item.sizeClass = extent > 1.0f ? static_cast<int>(std::log2(extent)) : 0;
+        std::copy(screen, screen + 4, item.screen);
         std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
         std::memcpy(item.instance + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
         const float t[4] = {tint.r, tint.g, tint.b, tint.a};
@@ -244,12 +263,52 @@ void SceneRenderer::OrderItems() {
     });
 }
 
-std::vector<SceneRenderer::Run> SceneRenderer::MakeRuns(const std::vector<Item>& items, bool merge) {
+std::vector<SceneRenderer::Run> SceneRenderer::MakeSortedRuns(const std::vector<Item>& items) {
+    // Which run each item joins: the latest one of its mesh and state, as long as no run
+    // after that one overlaps it on screen; else a new run at the end.
+    std::vector<Run> runs;
+    std::vector<std::vector<std::size_t>> members;
+    // With a margin of a few pixels, for vertices snapped to the pixel grid.
+    constexpr float margin = 0.01f;
+    auto overlap = [](const float a[4], const float b[4]) {
+        return a[0] <= b[2] + margin && b[0] <= a[2] + margin && a[1] <= b[3] + margin && b[1] <= a[3] + margin;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        std::size_t joined = runs.size();
+        for (std::size_t back = 0; back < std::min(runs.size(), sortedRunLookBack); ++back) {
+            const std::size_t r = runs.size() - 1 - back;
+            const Item& first = items[members[r].front()];
+            if (first.mesh == item.mesh && first.range.first == item.range.first && first.state == item.state &&
+                first.outline == item.outline && first.queue == item.queue) {
+                joined = r;
+                break;
+            }
+            // Drawing the item ahead of a run it overlaps would change the blend.
+            if (std::any_of(members[r].begin(), members[r].end(),
+                            [&](std::size_t m) { return overlap(items[m].screen, item.screen); }))
+                break;
+        }
+        if (joined == runs.size()) {
+            runs.push_back(Run{item.mesh, item.range, item.state, item.outline, 0, 0});
+            members.emplace_back();
+        }
+        members[joined].push_back(i);
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        runs[r].firstInstance = instanceData.size() / 29;
+        runs[r].count = static_cast<int>(members[r].size());
+        for (std::size_t m : members[r]) instanceData.insert(instanceData.end(), items[m].instance, items[m].instance + 29);
+    }
+    return runs;
+}
+
+std::vector<SceneRenderer::Run> SceneRenderer::MakeRuns(const std::vector<Item>& items) {
     std::vector<Run> runs;
     for (const Item& i : items) {
         const std::size_t index = instanceData.size() / 29;
         instanceData.insert(instanceData.end(), i.instance, i.instance + 29);
-        if (merge && !runs.empty()) {
+        if (!runs.empty()) {
             Run& last = runs.back();
             if (last.mesh == i.mesh && last.range.first == i.range.first && last.state == i.state &&
                 last.outline == i.outline) {
@@ -391,14 +450,15 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
         const GpuMesh* mesh = nullptr;
         const platform::Mesh* source = nullptr;
         const glm::mat4& model = r->node().localToWorldMatrix();
+        float screen[4];
         if (auto* mr = dynamic_cast<const platform::MeshRenderer*>(r)) {
-            if (mr->mesh && InView(mr->mesh->bounds(), 0, viewProjection * model)) {
+            if (mr->mesh && InView(mr->mesh->bounds(), 0, viewProjection * model, screen)) {
                 source = mr->mesh.get();
                 mesh = MeshFor(*source);
             }
         } else if (auto* sr = dynamic_cast<const platform::SkinnedMeshRenderer*>(r)) {
             // Dents move vertices a little beyond the rest shape's box.
-            if (sr->sharedMesh && InView(sr->sharedMesh->bounds(), 0.5f, viewProjection * model)) {
+            if (sr->sharedMesh && InView(sr->sharedMesh->bounds(), 0.5f, viewProjection * model, screen)) {
                 source = sr->sharedMesh.get();
                 mesh = SkinnedMeshFor(*sr);
             }
@@ -408,14 +468,14 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         AddRenderer(*r, *mesh, viewProjection, anyOutline ? FindOutline(r->node()) : nullptr,
-                    std::max({size.x, size.y, size.z}) * scale);
+                    std::max({size.x, size.y, size.z}) * scale, screen);
     }
 
     OrderItems();
     instanceData.clear();
-    const std::vector<Run> opaqueRuns = MakeRuns(opaque, true);
-    const std::vector<Run> outlinedRuns = MakeRuns(outlined, true);
-    const std::vector<Run> transparentRuns = MakeRuns(transparent, false);
+    const std::vector<Run> opaqueRuns = MakeRuns(opaque);
+    const std::vector<Run> outlinedRuns = MakeRuns(outlined);
+    const std::vector<Run> transparentRuns = MakeSortedRuns(transparent);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     StreamToBoundArrayBuffer(instanceData.data(), instanceData.size() * sizeof(float), instanceCapacity);

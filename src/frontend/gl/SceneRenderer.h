@@ -70,6 +70,8 @@ private:
         /// Size class of the object in the world: small things are drawn before the
         /// wide surfaces under them, so the depth test spares those surfaces' pixels.
         int sizeClass;
+        /// A rectangle of the view (x0, y0, x1, y1 from -1 to 1) holding all it covers.
+        float screen[4];
         float instance[29];
     };
     struct SkinnedEntry {
@@ -108,10 +110,17 @@ private:
     /// The state `material` draws with, on a flat-shaded surface when `flat`.
     std::uint32_t StateIndex(const platform::Material* material, bool flat);
     void AddRenderer(const platform::Renderer& renderer, const GpuMesh& mesh, const glm::mat4& viewProjection,
-                     const platform::Outline* outline, float extent);
+                     const platform::Outline* outline, float extent, const float screen[4]);
     /// Sorts the frame's items into drawing order: the one place that decides it.
     void OrderItems();
-    std::vector<Run> MakeRuns(const std::vector<Item>& items, bool merge);
+    /// Runs of equal mesh and state, in the items' order.
+    std::vector<Run> MakeRuns(const std::vector<Item>& items);
+    /// Runs of items sorted back to front: an item is drawn with an earlier one of its
+    /// mesh and state when nothing drawn between them overlaps it on screen, so the
+    /// blend is the one of the strict order in fewer calls.
+    std::vector<Run> MakeSortedRuns(const std::vector<Item>& items);
+    /// How many runs back an item of the sorted queues looks for one to join.
+    static constexpr std::size_t sortedRunLookBack = 32;
     /// Draws runs, each with its material state.
     void DrawRuns(const std::vector<Run>& runs, RenderStats& stats);
     void SetLights(const std::vector<const platform::Light*>& lights);

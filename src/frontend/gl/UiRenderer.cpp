@@ -91,6 +91,45 @@ FontAtlas* UiRenderer::Font(const platform::Text& text) {
     return result;
 }
 
+namespace {
+
+// How many batches back a triangle looks for one of its kind: enough for a screen's
+// panels, icons and labels, and a bound on the work for long lists.
+constexpr std::size_t batchLookBack = 32;
+
+bool Overlap(const float a[4], float x0, float y0, float x1, float y1) {
+    // A pixel of margin: boxes that only touch may share a pixel at their edge.
+    return a[0] < x1 + 1 && x0 < a[2] + 1 && a[1] < y1 + 1 && y0 < a[3] + 1;
+}
+
+}  // namespace
+
+std::size_t UiRenderer::BatchFor(GLuint texture, bool clipped, const int clip[4], const Footprint& box) {
+    const float edges[4] = {box.x0, box.y0, box.x1, box.y1};
+    auto sameKind = [&](const Batch& b) {
+        return b.texture == texture && b.clipped == clipped && (!clipped || std::equal(clip, clip + 4, b.clip));
+    };
+    // World-space triangles are depth-tested in the scene: keep them in strict order.
+    const std::size_t reach = screenSpace ? std::min(batchCount, batchLookBack) : std::min<std::size_t>(batchCount, 1);
+    for (std::size_t back = 0; back < reach; ++back) {
+        const Batch& b = batches[batchCount - 1 - back];
+        if (sameKind(b)) return batchCount - 1 - back;
+        // Moving ahead of a batch that overlaps the triangle would change the picture.
+        if (std::any_of(b.footprints.begin(), b.footprints.end(),
+                        [&](const Footprint& f) { return Overlap(edges, f.x0, f.y0, f.x1, f.y1); }))
+            break;
+    }
+    if (batchCount == batches.size()) batches.emplace_back();
+    Batch& b = batches[batchCount];
+    b.texture = texture;
+    b.clipped = clipped;
+    std::copy(clip, clip + 4, b.clip);
+    b.first = b.count = 0;
+    b.footprints.clear();
+    b.lastElement = nullptr;
+    return batchCount++;
+}
+
 void UiRenderer::AddTriangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c) {
     const platform::UiElement& e = *current;
     const bool clipped = screenSpace && e.clipped;
@@ -103,17 +142,22 @@ void UiRenderer::AddTriangle(GLuint texture, const Vertex& a, const Vertex& b, c
         clip[2] = std::max(0, static_cast<int>(x1 - x0));
         clip[3] = std::max(0, static_cast<int>(y1 - y0));
     }
-    bool same = !batches.empty();
-    if (same) {
-        const Batch& last = batches.back();
-        same = last.texture == texture && last.clipped == clipped &&
-               (!clipped || std::equal(clip, clip + 4, last.clip));
+    const Footprint box{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                        std::max({a.y, b.y, c.y})};
+    const std::size_t index = BatchFor(texture, clipped, clip, box);
+    Batch& batch = batches[index];
+    if (batch.lastElement == &e && !batch.footprints.empty()) {
+        Footprint& f = batch.footprints.back();
+        f = {std::min(f.x0, box.x0), std::min(f.y0, box.y0), std::max(f.x1, box.x1), std::max(f.y1, box.y1)};
+    } else {
+        batch.footprints.push_back(box);
+        batch.lastElement = &e;
     }
-    if (!same) batches.push_back(Batch{texture, clipped, {clip[0], clip[1], clip[2], clip[3]}, vertices.size(), 0});
+    batch.count += 3;
     vertices.push_back(a);
     vertices.push_back(b);
     vertices.push_back(c);
-    batches.back().count += 3;
+    triangleBatches.push_back(static_cast<std::uint32_t>(index));
 }
 
 void UiRenderer::AddImage(const platform::UiElement& e, const platform::Image& image) {
@@ -209,7 +253,8 @@ bool ReachesClip(const platform::UiElement& e, bool isText) {
 
 void UiRenderer::Build(const std::vector<platform::UiElement>& elements, bool screen) {
     vertices.clear();
-    batches.clear();
+    triangleBatches.clear();
+    batchCount = 0;
     screenSpace = screen;
     for (const platform::UiElement& e : elements) {
         current = &e;
@@ -221,6 +266,21 @@ void UiRenderer::Build(const std::vector<platform::UiElement>& elements, bool sc
         }
     }
     current = nullptr;
+    // Lay the triangles out batch after batch, each batch's in the order they came.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < batchCount; ++i) {
+        batches[i].first = next;
+        next += batches[i].count;
+        batches[i].count = 0;
+    }
+    batchedVertices.resize(vertices.size());
+    for (std::size_t t = 0; t < triangleBatches.size(); ++t) {
+        Batch& b = batches[triangleBatches[t]];
+        std::copy(vertices.begin() + static_cast<std::ptrdiff_t>(t * 3),
+                  vertices.begin() + static_cast<std::ptrdiff_t>(t * 3 + 3),
+                  batchedVertices.begin() + static_cast<std::ptrdiff_t>(b.first + b.count));
+        b.count += 3;
+    }
 }
 
 void UiRenderer::Submit(const glm::mat4& projection, RenderStats& stats) {
@@ -231,11 +291,12 @@ void UiRenderer::Submit(const glm::mat4& projection, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    StreamToBoundArrayBuffer(vertices.data(), vertices.size() * sizeof(Vertex), capacity);
+    StreamToBoundArrayBuffer(batchedVertices.data(), batchedVertices.size() * sizeof(Vertex), capacity);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    for (const Batch& b : batches) {
+    for (std::size_t i = 0; i < batchCount; ++i) {
+        const Batch& b = batches[i];
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(b.clip[0], b.clip[1], b.clip[2], b.clip[3]);

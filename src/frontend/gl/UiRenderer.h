@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +24,11 @@ namespace frontend {
 
 /// Draws UI elements in their order: images (plain, sprite, vertical and radial
 /// fills) and text labels, with canvas-group alpha and RectMask clipping. Quads are
-/// gathered into one vertex buffer and drawn in as few calls as texture and clip
-/// changes allow.
+/// gathered into one vertex buffer and drawn in few calls: on screen, a triangle joins
+/// the latest batch of its texture and clip even past other batches, as long as none
+/// of what it moves ahead of overlaps it, so the picture is the one the strict order
+/// gives while the panels, icons and labels of a screen take a call or so each.
+/// World-space canvases, drawn into the scene, keep the strict order.
 class UiRenderer {
 public:
     explicit UiRenderer(TextureCache& textures);
@@ -42,16 +46,26 @@ private:
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
     };
+    /// Screen pixels a batch's triangles may touch, one box per element.
+    struct Footprint {
+        float x0, y0, x1, y1;
+    };
     struct Batch {
         GLuint texture;
         bool clipped;
         int clip[4];
         std::size_t first, count;
+        std::vector<Footprint> footprints;
+        /// The element whose box is the last footprint, so its triangles grow one box.
+        const platform::UiElement* lastElement;
     };
     void Build(const std::vector<platform::UiElement>& elements, bool screen);
     void AddImage(const platform::UiElement& e, const platform::Image& image);
     void AddText(const platform::UiElement& e, const platform::Text& text);
     void AddTriangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    /// The batch a triangle of `texture` and clip joins: the latest one of that kind that
+    /// nothing drawn after it overlaps the triangle's box, else a new one at the end.
+    std::size_t BatchFor(GLuint texture, bool clipped, const int clip[4], const Footprint& box);
     void Submit(const glm::mat4& projection, RenderStats& stats);
     FontAtlas* Font(const platform::Text& text);
 
@@ -60,8 +74,15 @@ private:
     GLint uProjection = -1;
     GLuint vao = 0, vbo = 0;
     std::size_t capacity = 0;
+    /// Triangles in the order the elements gave them, with the batch each joined; the
+    /// batches' vertices are laid out one batch after the other at submission.
     std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> triangleBatches;
+    std::vector<Vertex> batchedVertices;
+    /// Batches in drawing order; the first `batchCount` are this frame's (the rest keep
+    /// their footprint lists' room for later frames).
     std::vector<Batch> batches;
+    std::size_t batchCount = 0;
     const platform::UiElement* current = nullptr;
     bool screenSpace = true;
     // Fonts by file; a null entry remembers a font that failed (its error was logged).

@@ -351,6 +351,11 @@ TEST_F(GameSceneTest, ThePauseAndSettingsPanelsAreWiredAndEscapeStepsBackThrough
     // The menu: settings opens from its button, Escape closes it; so for the skins screen.
     ASSERT_TRUE(settings->openButton->Click());
     EXPECT_TRUE(settings->IsOpen());
+    // Each switch reaches its operation through the saved scene, the quality's too.
+    ASSERT_TRUE(settings->qualityButton && settings->qualityText);
+    EXPECT_EQ(settings->qualityText->text, "QUALITY: HIGH");
+    ASSERT_TRUE(settings->qualityButton->Click());
+    EXPECT_EQ(settings->qualityText->text, "QUALITY: LOW");
     EXPECT_EQ(escape->Press(), EscapeKey::Action::ClosedSettings);
     ASSERT_TRUE(ButtonNamed(*flow->LevelMenu, "Skins")->Click());
     EXPECT_EQ(escape->Press(), EscapeKey::Action::ClosedSkins);

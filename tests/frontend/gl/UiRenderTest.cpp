@@ -101,6 +101,27 @@ TEST_F(UiRender, SpriteIsStretchedOverTheRectangleBottomRowFirst) {
     EXPECT_TRUE(Near(Pixel(10, 10), {0, 1, 1, 1})) << "changed pixels are uploaded again";
 }
 
+TEST_F(UiRender, ImagesOfOneTextureShareACallUnlessSomethingBetweenOverlapsThem) {
+    platform::Sprite green;
+    green.SetPixels(1, 1, {0, 255, 0, 255});
+    auto sprited = [&](float x0, float y0, float x1, float y1) { ImageAt(x0, y0, x1, y1, Color::white()).sprite = &green; };
+    // Two green panels, each with a red mark on it: one call per texture.
+    sprited(10, 10, 60, 60);
+    ImageAt(30, 30, 50, 50, Color::red());
+    sprited(110, 10, 160, 60);
+    ImageAt(120, 20, 150, 50, Color::red());
+    // A third green panel over the first mark must stay above it: a call of its own.
+    sprited(40, 40, 70, 70);
+    Frame();
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 3);
+    const struct {
+        int x, y;
+        Color color;
+    } expected[] = {{15, 15, Color::green()}, {35, 35, Color::red()}, {115, 15, Color::green()},
+                    {135, 35, Color::red()},  {45, 45, Color::green()}, {65, 65, Color::green()}};
+    for (const auto& e : expected) EXPECT_TRUE(Near(Pixel(e.x, e.y), e.color)) << e.x << "," << e.y << ": " << Pixel(e.x, e.y);
+}
+
 TEST_F(UiRender, TextLabelDrawsGlyphsInsideItsRectangleOnly) {
     platform::Node& n = Panel(*canvasNode, 20, 80, 180, 120);
     auto& label = n.AddComponent<platform::Text>();

@@ -204,6 +204,28 @@ TEST_F(UniversalShaderRender, TransparentThingsAreDrawnAfterOpaqueOnesAndBackToF
     EXPECT_TRUE(Near(p, {0.75f, 0.5f, 0.25f}, 5)) << p;
 }
 
+TEST_F(UniversalShaderRender, TransparentThingsApartOnScreenShareACallAndOverlappingOnesKeepTheirOrder) {
+    TopCamera();
+    platform::Material& red = Managed(Utility::LightingMode::Unlit, {1, 0, 0, 0.5f}, Utility::BlendMode::Fade);
+    platform::Material& green = Managed(Utility::LightingMode::Unlit, {0, 1, 0, 0.5f}, Utility::BlendMode::Fade);
+    SetUp(red);
+    SetUp(green);
+    // Tints go with each instance, so two meshes make two kinds of draw.
+    platform::Mesh& redSheet = BoxMesh({2, 0.1f, 2});
+    platform::Mesh& greenSheet = BoxMesh({2, 0.1f, 2});
+    // Back to front: red then green on the left and on the right, so each colour can be
+    // one call; then red again over the left pair, which must come after its green.
+    Box({-2.5f, 1, 0}, red, &redSheet);
+    Box({-2.5f, 2, 0}, green, &greenSheet);
+    Box({2.5f, 3, 0}, red, &redSheet);
+    Box({2.5f, 4, 0}, green, &greenSheet);
+    Box({-2.5f, 5, 0}, red, &redSheet);
+    Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 3);
+    EXPECT_TRUE(Near(PixelAt({2.5f, 4, 0}), {0.25f, 0.5f, 0})) << "green over red: " << PixelAt({2.5f, 4, 0});
+    EXPECT_TRUE(Near(PixelAt({-2.5f, 5, 0}), {0.625f, 0.25f, 0})) << "red over green over red: " << PixelAt({-2.5f, 5, 0});
+}
+
 TEST_F(UniversalShaderRender, FogReachesItsColourWithDistanceAndDisableFogKeepsTheColour) {
     platform::Node& camNode = CreateNode("Camera");
     auto& camera = camNode.AddComponent<platform::Camera>();
