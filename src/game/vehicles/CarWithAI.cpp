@@ -310,29 +310,41 @@ void CarWithAI::UpdateWheels() {
         if (wheels[i]) wheels[i]->setLocalRotation(i < 2 ? front : rear);
 }
 
-CarWithAI* CarWithAI::FindTrafficAhead(float length) const {
+CarWithAI* CarWithAI::FindTrafficAhead(float brakeReach, float stopReach, bool& withinStop) const {
+    withinStop = false;
     if (!currentCarSkin) return nullptr;
+    const float reach = std::max(brakeReach, stopReach);
+    if (!(reach > 0)) return nullptr;
+    CarWithAI* ahead = nullptr;
     platform::RaycastHit hit;
     for (const auto& origin : currentCarSkin->rayTransforms) {
         if (!origin) continue;
-        if (!platform::Physics::Raycast(origin->position(), origin->forward(), length, static_cast<std::uint32_t>(vehicleMask), hit)) continue;
+        // The nearest hit over the longer reach is the nearest over the shorter one too
+        // when it lies within it, and there is none there when it lies beyond.
+        if (!platform::Physics::Raycast(origin->position(), origin->forward(), reach, static_cast<std::uint32_t>(vehicleMask), hit)) continue;
         const platform::Node* hitNode = hit.node();
         CarWithAI* other = hitNode ? hitNode->GetComponent<CarWithAI>() : nullptr;
-        if (other && other != this && IsInIntersectionOrForwardRoad(*this, *other)) return other;
+        if (!other || other == this || !IsInIntersectionOrForwardRoad(*this, *other)) continue;
+        if (hit.distance <= stopReach) withinStop = true;
+        if (!ahead && hit.distance <= brakeReach) ahead = other;
     }
-    return nullptr;
+    return ahead;
 }
 
 void CarWithAI::UpdateBreakStopAndMove() {
     DebugLine(" UpdateBreakStopAndMove");
     if (IsStoppedByIntersection) return;
     const bool untouched = !isTriggered && !isTappedForStop && !IsCrashed;
-    if (CurrentSpeed() != 0 && untouched && FindTrafficAhead(stopDistance)) {
+    // One cast per ray answers both questions: anything within the stopping distance
+    // (asked of a moving untouched car only) and the first car within braking distance.
+    bool mustStop = false;
+    const float stopReach = CurrentSpeed() != 0 && untouched ? stopDistance : 0.0f;
+    const CarWithAI* ahead = FindTrafficAhead(breakDistance, stopReach, mustStop);
+    if (mustStop) {
         Stop();
         return;
     }
     const bool slowOrStanding = IsBreaking || CurrentSpeed() == 0;
-    const CarWithAI* ahead = FindTrafficAhead(breakDistance);
     if (!ahead) {
         if (slowOrStanding && untouched) Move(0.1f);
         return;

@@ -237,9 +237,10 @@ private:
     /// some generated cars that only drive straight on).
     void CreateBody();
     Intersection* IntersectionOf(const CarSlot& slot) const;
-    /// The first car one of the body's rays meets within `length` that counts as
-    /// traffic ahead, or null.
-    CarWithAI* FindTrafficAhead(float length) const;
+    /// The first car one of the body's rays meets within `brakeReach` that counts as
+    /// traffic ahead, or null; `withinStop` says whether a ray meets such a car within
+    /// `stopReach` (0: not asked).
+    CarWithAI* FindTrafficAhead(float brakeReach, float stopReach, bool& withinStop) const;
     /// Starts the tilt of the body to `pitch` degrees, then back to level when `settle`.
     void StartTilt(float pitch, bool settle);
     /// The end of a tilt: back to level when the tilt settles.

@@ -292,6 +292,7 @@ void PhysicsWorld::FlushAdded() {
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world != this) return;
     ++boundsVersion;
+    if (c.mode == Collider::Mode::Static) ++staticVersion;
     if (c.body->getBroadphaseHandle()) world->removeRigidBody(c.body.get());
     Collider* last = colliders.back();
     colliders[c.worldIndex] = last;
@@ -373,6 +374,7 @@ void PhysicsWorld::Refresh(Collider& c) {
         c.builtScale = scale;
     }
     const Collider::Mode previous = c.mode;
+    if (previous == Collider::Mode::Static || wanted == Collider::Mode::Static) ++staticVersion;
     c.mode = wanted;
     Configure(c);
     if (previous == Collider::Mode::Dynamic && wanted != Collider::Mode::Dynamic && rb) {
@@ -458,6 +460,7 @@ void PhysicsWorld::Pull(Collider& c, bool updateBounds) {
     c.syncedPosition = position;
     c.syncedRotation = rotation;
     ++boundsVersion;
+    if (c.mode == Collider::Mode::Static) ++staticVersion;
     const btTransform pose(ToBullet(rotation), ToBullet(n.TransformPoint(c.ShapeCentre())));
     btRigidBody& body = *c.body;
     body.setWorldTransform(pose);
@@ -614,107 +617,37 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-namespace {
-
-constexpr float CellSize = 8;
-constexpr int MaxCellsPerBody = 27;  // larger bodies are looked at by every short ray
-constexpr int MaxCellsPerRay = 27;   // longer rays walk Bullet's tree
-
-struct CellRange {
-    int low[3];
-    int high[3];
-    long count() const {
-        long n = 1;
-        for (int a = 0; a < 3; ++a) n *= static_cast<long>(high[a]) - low[a] + 1;
-        return n;
-    }
-};
-
-bool RangeOf(const btVector3& low, const btVector3& high, CellRange& range) {
-    for (int a = 0; a < 3; ++a) {
-        const float l = std::floor(low[a] / CellSize), h = std::floor(high[a] / CellSize);
-        if (!(l >= -1e6f && h <= 1e6f)) return false;  // far out or not finite
-        range.low[a] = static_cast<int>(l);
-        range.high[a] = static_cast<int>(h);
-    }
-    return true;
-}
-
-std::uint32_t CellHash(int x, int y, int z) {
-    return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
-           static_cast<std::uint32_t>(z) * 83492791u;
-}
-
-}  // namespace
-
-void PhysicsWorld::RebuildCells() {
-    cellsVersion = boundsVersion;
-    cellBodies.clear();
-    largeBodies.clear();
-    cellScratch.clear();
+void PhysicsWorld::RebuildCells(bool statics) {
+    BodyCells& cells = statics ? staticCells : movingCells;
+    (statics ? staticCellsVersion : cellsVersion) = statics ? staticVersion : boundsVersion;
+    cells.Clear();
     for (Collider* c : colliders) {
         btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
-        if (!proxy) continue;
-        const auto index = static_cast<std::uint32_t>(cellBodies.size());
-        cellBodies.push_back({proxy->m_aabbMin, proxy->m_aabbMax, c->body.get()});
-        CellRange range;
-        if (!RangeOf(proxy->m_aabbMin, proxy->m_aabbMax, range) || range.count() > MaxCellsPerBody) {
-            largeBodies.push_back(index);
-            continue;
-        }
-        for (int x = range.low[0]; x <= range.high[0]; ++x)
-            for (int y = range.low[1]; y <= range.high[1]; ++y)
-                for (int z = range.low[2]; z <= range.high[2]; ++z) cellScratch.push_back({CellHash(x, y, z), index});
+        if (!proxy || (c->mode == Collider::Mode::Static) != statics) continue;
+        cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, c->body.get());
     }
-    std::size_t buckets = 64;
-    while (buckets < cellScratch.size() * 2) buckets *= 2;
-    bucketStart.assign(buckets + 1, 0);
-    for (CellEntry& e : cellScratch) {
-        e.bucket &= static_cast<std::uint32_t>(buckets - 1);
-        ++bucketStart[e.bucket + 1];
-    }
-    for (std::size_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
-    bucketBodies.resize(cellScratch.size());
-    std::vector<std::uint32_t>& fill = cellStamps;  // reused as write positions, then reset
-    fill.assign(bucketStart.begin(), bucketStart.end() - 1);
-    for (const CellEntry& e : cellScratch) bucketBodies[fill[e.bucket]++] = e.body;
-    cellStamps.assign(cellBodies.size(), 0);
-    queryStamp = 0;
+    cells.Finish();
 }
 
 bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
                                     btCollisionWorld::RayResultCallback& result) {
-    CellRange range;
+    BodyCells::Range range;
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
-    if (!RangeOf(low, high, range) || range.count() > MaxCellsPerRay) return false;
-    if (cellsVersion != boundsVersion) RebuildCells();
-    if (++queryStamp == 0) {
-        std::fill(cellStamps.begin(), cellStamps.end(), 0u);
-        queryStamp = 1;
-    }
-    // What Bullet's broadphase walk does with each leaf it meets.
-    auto visit = [&](std::uint32_t index) {
-        if (cellStamps[index] == queryStamp) return true;
-        cellStamps[index] = queryStamp;
+    if (!BodyCells::RangeOf(low, high, range) || range.count() > BodyCells::MaxCellsPerRay) return false;
+    if (staticCellsVersion != staticVersion) RebuildCells(true);
+    if (cellsVersion != boundsVersion) RebuildCells(false);
+    // What Bullet's broadphase walk does with each leaf it meets. The nearest hit does
+    // not depend on the order the bodies are met in (exact ties go by creation).
+    auto visit = [&](const BodyCells::Body& body) {
         if (result.m_closestHitFraction == btScalar(0)) return false;
-        const CellBody& body = cellBodies[index];
         if (!SegmentMeetsBox(from, to, body.low, body.high)) return true;
         btCollisionObject* object = body.object;
         if (result.needsCollision(object->getBroadphaseHandle())) RayAgainst(from, to, *object, result);
         return true;
     };
-    const auto mask = static_cast<std::uint32_t>(bucketStart.size() - 2);
-    for (int x = range.low[0]; x <= range.high[0]; ++x)
-        for (int y = range.low[1]; y <= range.high[1]; ++y)
-            for (int z = range.low[2]; z <= range.high[2]; ++z) {
-                const std::uint32_t bucket = CellHash(x, y, z) & mask;
-                for (std::uint32_t i = bucketStart[bucket]; i < bucketStart[bucket + 1]; ++i)
-                    if (!visit(bucketBodies[i])) return true;
-            }
-    for (std::uint32_t index : largeBodies)
-        if (!visit(index)) return true;
+    if (staticCells.ForEachNear(range, visit)) movingCells.ForEachNear(range, visit);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/physics/BodyCells.h"
 #include "platform/physics/RaycastHit.h"
 
 class btDefaultCollisionConfiguration;
@@ -78,8 +79,8 @@ private:
     void Deliver();
     /// Ray length to use for `maxDistance`, reaching past every collider when infinite.
     float RayLength(const glm::vec3& origin, float maxDistance) const;
-    /// Files every collider's bounds in `cells` when a body moved or changed since.
-    void RebuildCells();
+    /// Files the static colliders' bounds (`statics`) or the other bodies' in their grid.
+    void RebuildCells(bool statics);
     /// Casts a short ray against the colliders filed in the cells it crosses; false
     /// when the ray crosses too many cells, for Bullet's own broadphase to answer.
     bool CastThroughCells(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
@@ -103,26 +104,15 @@ private:
     std::vector<Ref<Component>> receivers;                               // scratch of Deliver
     std::vector<Collider*> added;         // in the world, Bullet body not built yet
 
-    // A hashed uniform grid over the bodies' bounds for short rays: a ray then looks
-    // at the few bodies near it, whatever their number (the broadphase tree's walk
-    // grows with the world). Rebuilt on the first ray after anything moved.
-    struct CellEntry {
-        std::uint32_t bucket;
-        std::uint32_t body;
-    };
+    // Short rays look at the bodies near them through grids of their bounds: one for
+    // static colliders, filed again only when one of them changes, and one for the
+    // moving bodies, filed again on the first ray after anything moved.
     unsigned boundsVersion = 1;
     unsigned cellsVersion = 0;
-    struct CellBody {
-        btVector3 low, high;  // the proxy's bounds, kept here to rule out bodies without touching them
-        btCollisionObject* object;
-    };
-    std::vector<CellBody> cellBodies;            // indexed by CellEntry::body
-    std::vector<std::uint32_t> cellStamps;       // per body: the last query that saw it
-    std::vector<std::uint32_t> bucketStart;      // bucket b holds bucketBodies[start[b], start[b + 1])
-    std::vector<std::uint32_t> bucketBodies;
-    std::vector<std::uint32_t> largeBodies;      // too big to file cell by cell
-    std::vector<CellEntry> cellScratch;
-    std::uint32_t queryStamp = 0;
+    unsigned staticVersion = 1;
+    unsigned staticCellsVersion = 0;
+    BodyCells staticCells;
+    BodyCells movingCells;
 };
 
 }  // namespace platform

@@ -220,6 +220,19 @@ TEST_F(RaycastTest, ShortRaysAgreeWithTheTreeInACrowdedField) {
     for (std::size_t i = 1; i < boxes.size(); i += 3) Destroy(boxes[i]->node());
     Step();
     check("some destroyed");
+    // Static colliders are filed apart from moving ones and filed again only when one
+    // of them changes: destroying, moving, resizing or setting one in motion must show.
+    for (std::size_t i = 3; i < boxes.size(); i += 9) Destroy(boxes[i]->node());
+    Step();
+    check("statics destroyed");
+    for (std::size_t i = 6; i < boxes.size(); i += 9) boxes[i]->node().setPosition(boxes[i]->node().position() + glm::vec3(-4, 0, 3));
+    for (std::size_t i = 9; i < boxes.size(); i += 9) boxes[i]->size = {5, 1.5f, 6};
+    boxes[0]->node().AddComponent<Rigidbody>().isKinematic = true;
+    Step();
+    check("statics moved, resized and one set in motion");
+    boxes[0]->node().setPosition({10, 1, 25});
+    Step();
+    check("the one set in motion moved on");
 }
 
 namespace {

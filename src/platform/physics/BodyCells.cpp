@@ -1,0 +1,59 @@
+#include "platform/physics/BodyCells.h"
+
+#include <cmath>
+
+namespace platform {
+
+long BodyCells::Range::count() const {
+    long n = 1;
+    for (int a = 0; a < 3; ++a) n *= static_cast<long>(high[a]) - low[a] + 1;
+    return n;
+}
+
+bool BodyCells::RangeOf(const btVector3& low, const btVector3& high, Range& range) {
+    for (int a = 0; a < 3; ++a) {
+        const float l = std::floor(low[a] / CellSize), h = std::floor(high[a] / CellSize);
+        if (!(l >= -1e6f && h <= 1e6f)) return false;  // far out or not finite
+        range.low[a] = static_cast<int>(l);
+        range.high[a] = static_cast<int>(h);
+    }
+    return true;
+}
+
+void BodyCells::Clear() {
+    bodies.clear();
+    large.clear();
+    entries.clear();
+}
+
+void BodyCells::Add(const btVector3& low, const btVector3& high, btCollisionObject* object) {
+    const auto index = static_cast<std::uint32_t>(bodies.size());
+    bodies.push_back({low, high, object});
+    Range range;
+    if (!RangeOf(low, high, range) || range.count() > MaxCellsPerBody) {
+        large.push_back(index);
+        return;
+    }
+    for (int x = range.low[0]; x <= range.high[0]; ++x)
+        for (int y = range.low[1]; y <= range.high[1]; ++y)
+            for (int z = range.low[2]; z <= range.high[2]; ++z) entries.push_back({Hash(x, y, z), index});
+}
+
+void BodyCells::Finish() {
+    std::size_t buckets = 64;
+    while (buckets < entries.size() * 2) buckets *= 2;
+    bucketStart.assign(buckets + 1, 0);
+    for (Entry& e : entries) {
+        e.bucket &= static_cast<std::uint32_t>(buckets - 1);
+        ++bucketStart[e.bucket + 1];
+    }
+    for (std::size_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
+    bucketBodies.resize(entries.size());
+    std::vector<std::uint32_t>& fill = stamps;  // reused as write positions, then reset
+    fill.assign(bucketStart.begin(), bucketStart.end() - 1);
+    for (const Entry& e : entries) bucketBodies[fill[e.bucket]++] = e.body;
+    stamps.assign(bodies.size(), 0);
+    queryStamp = 0;
+}
+
+}  // namespace platform

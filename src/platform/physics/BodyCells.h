@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <LinearMath/btVector3.h>
+
+class btCollisionObject;
+
+namespace platform {
+
+/// A hashed uniform grid over bodies' bounds, for short rays: a ray looks at the few
+/// bodies filed in the cells it crosses, whatever the number in the world. Filled
+/// afresh (Clear, Add..., Finish) whenever the bounds it holds went out of date.
+class BodyCells {
+public:
+    static constexpr float CellSize = 8;
+    static constexpr int MaxCellsPerBody = 27;  // larger bodies are looked at by every ray
+    static constexpr int MaxCellsPerRay = 27;   // longer rays are for the broadphase tree
+
+    struct Range {
+        int low[3];
+        int high[3];
+        long count() const;
+    };
+    /// The cells the box from `low` to `high` covers; false when it is far out or not finite.
+    static bool RangeOf(const btVector3& low, const btVector3& high, Range& range);
+
+    struct Body {
+        btVector3 low, high;  // kept here to rule out bodies without touching them
+        btCollisionObject* object;
+    };
+
+    void Clear();
+    void Add(const btVector3& low, const btVector3& high, btCollisionObject* object);
+    /// Sorts what was added into its cells; the grid answers queries from here on.
+    void Finish();
+
+    /// Calls `visit(body)` once for each body filed in the cells of `range` and for each
+    /// large body, until it returns false; false then.
+    template <class Visit>
+    bool ForEachNear(const Range& range, Visit&& visit);
+
+private:
+    static std::uint32_t Hash(int x, int y, int z) {
+        return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+               static_cast<std::uint32_t>(z) * 83492791u;
+    }
+    bool Once(std::uint32_t index) {
+        if (stamps[index] == queryStamp) return false;
+        stamps[index] = queryStamp;
+        return true;
+    }
+
+    struct Entry {
+        std::uint32_t bucket;
+        std::uint32_t body;
+    };
+    std::vector<Body> bodies;
+    std::vector<std::uint32_t> stamps;       // per body: the last query that saw it
+    std::vector<std::uint32_t> bucketStart;  // bucket b holds bucketBodies[start[b], start[b + 1])
+    std::vector<std::uint32_t> bucketBodies;
+    std::vector<std::uint32_t> large;        // too big to file cell by cell
+    std::vector<Entry> entries;              // scratch of the filling
+    std::uint32_t queryStamp = 0;
+};
+
+template <class Visit>
+bool BodyCells::ForEachNear(const Range& range, Visit&& visit) {
+    if (bucketStart.size() < 2) return true;
+    if (++queryStamp == 0) {
+        std::fill(stamps.begin(), stamps.end(), 0u);
+        queryStamp = 1;
+    }
+    const auto mask = static_cast<std::uint32_t>(bucketStart.size() - 2);
+    for (int x = range.low[0]; x <= range.high[0]; ++x)
+        for (int y = range.low[1]; y <= range.high[1]; ++y)
+            for (int z = range.low[2]; z <= range.high[2]; ++z) {
+                const std::uint32_t bucket = Hash(x, y, z) & mask;
+                for (std::uint32_t i = bucketStart[bucket]; i < bucketStart[bucket + 1]; ++i) {
+                    const std::uint32_t index = bucketBodies[i];
+                    if (Once(index) && !visit(bodies[index])) return false;
+                }
+            }
+    for (std::uint32_t index : large)
+        if (Once(index) && !visit(bodies[index])) return false;
+    return true;
+}
+
+}  // namespace platform
