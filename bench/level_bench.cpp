@@ -10,6 +10,9 @@
 //   two frames a spawn spreads over (the spawn, then the car's start with its body)
 //   against two plain frames, alternately.
 //
+// The spawn also reports the allocations it costs (calls of operator new, which this
+// program counts), as the spawn's two frames less two plain ones.
+//
 // Each frame is timed on its own, in processor time of the main thread (the machine
 // may be shared; on an idle one it is the frame's wall time); reported: mean, 99th
 // percentile and worst frame in milliseconds, cars alive (mean over the run and at its
@@ -25,9 +28,11 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +48,33 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+
+namespace {
+std::uint64_t allocations = 0;  // calls of operator new; the benchmark runs on one thread
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    ++allocations;
+    void* memory = nullptr;
+    const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    if (posix_memalign(&memory, align, size ? size : 1) == 0) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -218,16 +250,22 @@ void BM_Spawn(benchmark::State& state) {
     }
     platform::SplinePath* road = spawner->GetRoad(static_cast<Direction>(spawner->spawnebleRoadIndicies.front()));
     double spawnMs = 0, plainMs = 0;
+    std::uint64_t spawnAllocations = 0, plainAllocations = 0;
     long rounds = 0;
     for (auto _ : state) {
+        const std::uint64_t a0 = allocations;
         Clock::time_point t0 = Clock::now();
         run.Frame();
         run.Frame();
         Clock::time_point t1 = Clock::now();
+        const std::uint64_t a1 = allocations;
         content->SpawnCar(spawner, road);
         run.Frame();
         run.Frame();
         Clock::time_point t2 = Clock::now();
+        const std::uint64_t a2 = allocations;
+        plainAllocations += a1 - a0;
+        spawnAllocations += a2 - a1;
         plainMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         spawnMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         ++rounds;
@@ -240,6 +278,9 @@ void BM_Spawn(benchmark::State& state) {
     }
     state.counters["spawn_ms"] = rounds ? (spawnMs - plainMs) / static_cast<double>(rounds) : 0;
     state.counters["plain_two_frames_ms"] = rounds ? plainMs / static_cast<double>(rounds) : 0;
+    state.counters["allocs_per_spawn"] =
+        rounds ? (static_cast<double>(spawnAllocations) - static_cast<double>(plainAllocations)) / static_cast<double>(rounds)
+               : 0;
     state.SetLabel("LEVEL " + std::to_string(level + 1));
 }
 

@@ -322,12 +322,14 @@ void AddDents(platform::Mesh& mesh, const glm::vec3& min, const glm::vec3& max) 
 
 // Cache ---------------------------------------------------------------------------------
 
-std::map<std::string, std::weak_ptr<platform::Mesh>> cache;
+// Held for the whole game: a style's meshes are few and small, and a car spawned
+// after the last one of its style has gone must not build them all over again.
+std::map<std::string, std::shared_ptr<platform::Mesh>, std::less<>> cache;
 platform::StaticReset reset([] { cache.clear(); });
 
 template <class Make>
 std::shared_ptr<platform::Mesh> Cached(const std::string& key, Make make) {
-    if (auto found = cache[key].lock()) return found;
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
     std::shared_ptr<platform::Mesh> mesh = make();
     mesh->remadeOnLoad = true;  // every CarBodyMesh builds its own on creation
     cache[key] = mesh;

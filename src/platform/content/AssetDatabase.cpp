@@ -145,14 +145,31 @@ void AssetDatabase::ReadDeferred(const std::shared_ptr<State>& shared, const std
 }
 
 std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(state->rootFolder + "/" + path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
+    const std::string file = state->rootFolder + "/" + path;
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    // One read of the whole file where its size is known (content files are large:
+    // a scene is megabytes), else through the stream.
+    std::error_code notRegular;
+    std::streamoff size = -1;
+    if (in && std::filesystem::is_regular_file(file, notRegular) && in.seekg(0, std::ios::end)) {
+        size = in.tellg();
+        in.seekg(0, std::ios::beg);
+    }
+    if (in && size >= 0) {
+        text.resize(static_cast<std::size_t>(size));
+        if (size > 0) in.read(text.data(), size);
+    } else {
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        text = bytes.str();
+    }
     if (!in || in.bad()) {
         error = path + "#: cannot read the file";
         return nullptr;
     }
-    const std::string text = bytes.str();
     if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0) {
         const TypeRegistry::FileLoader* loader = state->registry.FindFileLoader(path);
         if (!loader) {

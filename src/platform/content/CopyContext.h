@@ -1,6 +1,8 @@
 #pragma once
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -10,19 +12,22 @@ class TypeRegistry;
 /// What copying a node tree needs: the copy of every object inside the copied tree.
 class CopyContext {
 public:
-    CopyContext(const TypeRegistry& theRegistry, const std::unordered_map<const Object*, Object*>& theCopies)
-        : registry(theRegistry), copies(theCopies) {}
+    /// Originals and their copies, sorted by original.
+    using Copies = std::vector<std::pair<const Object*, Object*>>;
+
+    CopyContext(const TypeRegistry& theRegistry, const Copies& theCopies) : registry(theRegistry), copies(theCopies) {}
 
     const TypeRegistry& registry;
 
     /// The copy of `original` when it lies inside the copied tree, else `original` itself.
     Object* Map(Object* original) const {
-        auto it = copies.find(original);
-        return it == copies.end() ? original : it->second;
+        const auto it = std::lower_bound(copies.begin(), copies.end(), original,
+                                         [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != copies.end() && it->first == original ? it->second : original;
     }
 
 private:
-    const std::unordered_map<const Object*, Object*>& copies;
+    const Copies& copies;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/content/CopyTree.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/content/TemplateRef.h"
@@ -26,7 +26,7 @@ public:
         copy->setLocalRotation(source.localRotation());
         copy->setLocalScale(source.localScale());
         copy->SetActive(source.activeSelf());
-        copies.emplace(&source, copy.get());
+        copies.emplace_back(&source, copy.get());
         for (auto& component : source.components()) {
             const Component& original = *component;
             if (original.madeAtRunTime) continue;  // the copy's own builder makes it again
@@ -38,7 +38,7 @@ public:
             auto made = info->makeComponent();
             made->setEnabled(component->enabled());
             Component& added = copy->AddComponent(std::move(made));
-            copies.emplace(component.get(), &added);
+            copies.emplace_back(component.get(), &added);
             pairs.push_back({component.get(), &added, info});
         }
         for (auto& child : source.children()) copy->AddChild(Build(*child));
@@ -46,9 +46,22 @@ public:
     }
 
     void CopyFields() {
+        std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         CopyContext ctx(registry, copies);
         for (auto& [from, to, info] : pairs)
             info->CopyFields(info->componentData(const_cast<Component*>(from)), info->componentData(to), ctx);
+    }
+
+    /// Room for every node and component of `source`, counted first.
+    void Reserve(const Node& source) {
+        std::size_t objects = 0;
+        auto count = [&objects](auto& self, const Node& n) -> void {
+            objects += 1 + n.components().size();
+            for (auto& child : n.children()) self(self, *child);
+        };
+        count(count, source);
+        copies.reserve(objects);
+        pairs.reserve(objects);
     }
 
 private:
@@ -68,7 +81,7 @@ private:
     }
 
     const TypeRegistry& registry;
-    std::unordered_map<const Object*, Object*> copies;
+    CopyContext::Copies copies;  // sorted before the fields are copied
     std::vector<Pair> pairs;
     std::vector<std::string> skipped;
 };
@@ -77,6 +90,7 @@ private:
 
 std::unique_ptr<Node> CopyTree(const Node& source, const TypeRegistry& registry) {
     TreeCopier copier(registry);
+    copier.Reserve(source);
     auto copy = copier.Build(source);
     copier.CopyFields();
     return copy;

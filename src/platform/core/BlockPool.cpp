@@ -14,6 +14,7 @@ struct FreeBlock {
 };
 
 std::array<FreeBlock*, BlockPool::kLargest / kStep + 1> freeLists{};
+std::array<FreeBlock*, BlockPool::kLargest / kStep + 1> lineAlignedLists{};
 // Blocks made per size, in use or free.
 std::array<std::size_t, BlockPool::kLargest / kStep + 1> madeCounts{};
 
@@ -70,6 +71,32 @@ void BlockPool::Free(void* block, std::size_t bytes) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = freeLists[size];
     freeLists[size] = freed;
+}
+
+void* BlockPool::AllocateLineAligned(std::size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    constexpr auto alignment = std::align_val_t(kLineAlignment);
+    if (!kPooled || bytes > kLargest) return ::operator new(bytes, alignment);
+    const std::size_t size = SizeClass(bytes);
+    if (FreeBlock* block = lineAlignedLists[size]) {
+        lineAlignedLists[size] = block->next;
+        return block;
+    }
+    return ::operator new(size * kStep, alignment);
+}
+
+void BlockPool::FreeLineAligned(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes == 0) bytes = 1;
+    constexpr auto alignment = std::align_val_t(kLineAlignment);
+    if (!kPooled || bytes > kLargest) {
+        ::operator delete(block, alignment);
+        return;
+    }
+    const std::size_t size = SizeClass(bytes);
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = lineAlignedLists[size];
+    lineAlignedLists[size] = freed;
 }
 
 }  // namespace platform

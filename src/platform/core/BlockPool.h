@@ -22,6 +22,11 @@ public:
     /// that `count` may be in use at once without asking the heap. For callers that
     /// know ahead, at a moment when allocating is fine, how many they will need.
     static void Reserve(std::size_t bytes, std::size_t count);
+
+    /// The same for objects aligned to a cache line (kLineAlignment), kept apart.
+    static constexpr std::size_t kLineAlignment = 64;
+    static void* AllocateLineAligned(std::size_t bytes);
+    static void FreeLineAligned(void* block, std::size_t bytes) noexcept;
 };
 
 /// An allocator over BlockPool, for std::allocate_shared. With `measured` set it also

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+static_assert(alignof(Node) <= BlockPool::kLineAlignment, "the block pool aligns nodes to a cache line only");
+
 Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
 
 Node::~Node() {

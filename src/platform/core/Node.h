@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +13,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -49,6 +52,14 @@ class Node : public Object {
 public:
     explicit Node(std::string name = "Node");
     ~Node() override;
+
+    // Nodes come and go with every car: their cache-line-aligned blocks are kept in
+    // the block pool, so that a spawn reuses a gone car's memory rather than asking
+    // the heap for aligned memory (slow) again.
+    static void* operator new(std::size_t bytes, std::align_val_t) { return BlockPool::AllocateLineAligned(bytes); }
+    static void operator delete(void* node, std::size_t bytes, std::align_val_t) noexcept {
+        BlockPool::FreeLineAligned(node, bytes);
+    }
 
     std::string name;
     /// Physics layer, 0 to 31.

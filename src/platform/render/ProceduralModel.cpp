@@ -1,7 +1,7 @@
 #include "platform/render/ProceduralModel.h"
 
 #include <map>
-#include <sstream>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,20 +23,30 @@ StaticReset reset([] {
     plainMaterial.reset();
 });
 
+// The parts' values as raw bytes: models with equal parts share a key, and making
+// it costs a copy rather than formatting every number as text.
 std::string Key(const std::vector<ModelPart>& parts) {
-    std::ostringstream key;
-    key.precision(9);
-    auto v = [&](const glm::vec3& x) { key << x.x << ',' << x.y << ',' << x.z << ';'; };
+    std::string key;
+    auto put = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    auto vec = [&put](const glm::vec3& v) {
+        put(v.x);
+        put(v.y);
+        put(v.z);
+    };
     for (const ModelPart& p : parts) {
-        key << static_cast<int>(p.shape) << ':' << p.segments << ':';
-        v(p.centre);
-        v(p.size);
-        v(p.rotation);
-        key << p.color.r << ',' << p.color.g << ',' << p.color.b << ',' << p.color.a << ';';
-        for (const glm::vec3& q : p.points) v(q);
-        key << '|';
+        put(static_cast<int>(p.shape));
+        put(p.segments);
+        vec(p.centre);
+        vec(p.size);
+        vec(p.rotation);
+        put(p.color.r);
+        put(p.color.g);
+        put(p.color.b);
+        put(p.color.a);
+        put(p.points.size());
+        for (const glm::vec3& q : p.points) vec(q);
     }
-    return key.str();
+    return key;
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ struct Scratch {
     std::vector<Canvas*> canvases;
     WalkContext context;
 };
+
 Scratch& SharedScratch() {
     static Scratch scratch;
     return scratch;

@@ -121,6 +121,35 @@ TEST_F(DrawOrderTest, ButtonThatCannotClickTintsItsGraphicAsDisabled) {
     EXPECT_EQ(UiDrawOrder::Collect(*scene)[0].drawColor, button.disabledColor) << "a group can disable it too";
 }
 
+TEST_F(DrawOrderTest, EveryChangeOfTheTreesShapeIsSeenByTheNextCollection) {
+    // The scene keeps its canvases apart from the tree: each change of the tree below
+    // must reach the very next collection.
+    Widget(*canvasNode, "front", {0, 0}, {10, 10}).node().AddComponent<Image>();
+    Node& holder = CreateNode("holder");
+    Node& otherNode = holder.AddChild("otherCanvas");
+    RectTransform::Of(otherNode);
+    otherNode.AddComponent<Canvas>().sortingOrder = -1;
+    Widget(otherNode, "other", {0, 0}, {10, 10}).node().AddComponent<Image>();
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "other front");
+
+    holder.SetActive(false);
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "front") << "an ancestor switched off";
+    holder.SetActive(true);
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "other front") << "and on again";
+
+    otherNode.SetParent(canvasNode);
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "front other") << "moved into the first canvas, after its child";
+
+    Node& lateNode = CreateNode("lateCanvas");
+    RectTransform::Of(lateNode);
+    lateNode.AddComponent<Canvas>().sortingOrder = -2;
+    Widget(lateNode, "late", {0, 0}, {10, 10}).node().AddComponent<Image>();
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "late front other") << "a canvas made since";
+
+    DestroyImmediate(&lateNode);
+    EXPECT_EQ(Names(UiDrawOrder::Collect(*scene)), "front other") << "and destroyed again";
+}
+
 TEST_F(DrawOrderTest, AButtonTintsItsTargetOnlyWithinItsOwnSubtree) {
     // The target sits beside the button, not under it: the tint is the button's
     // subtree's business, so neither the target nor anything after it is tinted.
