@@ -1,8 +1,9 @@
 // The cost of a physics frame of a busy level: 1,000 kinematic trigger boxes moving on
 // a plane, two look-ahead rays per box, and the step with its trigger contacts. Once
 // through our layer (nodes, colliders, PhysicsWorld, Physics::Raycast) and once
-// directly on Bullet, in the same run; the program ends with the ratio of the two and
-// fails when the two did not see the same ray hits and contact begins.
+// directly on Bullet (its broadphase and contacts, rays by the same exact box test), in
+// the same run; the program ends with the ratio of the two and fails when the two did
+// not see the same ray hits and contact begins.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxGeometry.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -118,12 +120,32 @@ BENCHMARK(BM_OurLayer)->Unit(benchmark::kMillisecond)->Iterations(FramesPerRun)-
 
 // Bullet alone ------------------------------------------------------------------
 
-struct MaskedRay : btCollisionWorld::ClosestRayResultCallback {
-    using ClosestRayResultCallback::ClosestRayResultCallback;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return ClosestRayResultCallback::needsCollision(proxy) && ((CarMask >> object->getUserIndex()) & 1u);
+// Bullet's broadphase walk with the exact box test at each leaf, as our layer meets
+// boxes: Bullet's own convex ray cast misses rays that start within a centimetre of a
+// box and finds some that pass just outside one, so it would not see the same hits.
+struct ExactBoxRay : btBroadphaseRayCallback {
+    ExactBoxRay(const btVector3& rayFrom, const btVector3& rayTo) : from(rayFrom), to(rayTo) {
+        const btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
     }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!((CarMask >> object->getUserIndex()) & 1u)) return true;
+        const auto* box = static_cast<const btBoxShape*>(object->getCollisionShape());
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (platform::SegmentEntersBox(from, to, object->getWorldTransform(), box->getHalfExtentsWithMargin(), fraction,
+                                       normal))
+            closest = std::min(closest, fraction);
+        return true;
+    }
+    bool hasHit() const { return closest <= 1; }
+    btVector3 from, to;
+    btScalar closest = 2;
 };
 
 void BM_BulletDirect(benchmark::State& state) {
@@ -182,8 +204,8 @@ void BM_BulletDirect(benchmark::State& state) {
             for (auto& o : origins) {
                 const btVector3 from(o[0], o[1], o[2]);
                 const btVector3 to = from + btVector3(sign * RayLength, 0, 0);
-                MaskedRay ray(from, to);
-                world.rayTest(from, to, ray);
+                ExactBoxRay ray(from, to);
+                broadphase.rayTest(from, to, ray);
                 if (ray.hasHit()) ++counts.hits;
             }
         }
