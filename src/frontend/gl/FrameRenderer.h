@@ -43,6 +43,8 @@ public:
     int frameCount() const { return frames; }
     /// The folder the scene's image files are relative to.
     void SetContentFolder(std::string folder) { textures.SetContentFolder(std::move(folder)); }
+    /// The interface's renderer, for its drawing options.
+    UiRenderer& interfaceRenderer() { return uiRenderer; }
 
 private:
     TextureCache textures;

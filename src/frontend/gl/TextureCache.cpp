@@ -1,6 +1,7 @@
 #include "frontend/gl/TextureCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +65,52 @@ std::vector<std::uint8_t> FlipRows(const std::uint8_t* rgba, int w, int h) {
 
 }  // namespace
 
+PlainArea FindPlainArea(const std::uint8_t* rgba, int width, int height) {
+    if (!rgba || width < 1 || height < 1) return {};
+    const auto w = static_cast<std::size_t>(width);
+    auto texel = [&](int x, int y) {
+        std::uint32_t v;
+        std::memcpy(&v, rgba + (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4, 4);
+        return v;
+    };
+    const int cx = width / 2, cy = height / 2;
+    const std::uint32_t colour = texel(cx, cy);
+    // Each row's run of the centre colour through the centre column, or none.
+    auto run = [&](int y, int& left, int& right) {
+        if (texel(cx, y) != colour) return false;
+        left = right = cx;
+        while (left > 0 && texel(left - 1, y) == colour) --left;
+        while (right + 1 < width && texel(right + 1, y) == colour) ++right;
+        return true;
+    };
+    int left = 0, right = 0;
+    run(cy, left, right);
+    int bestArea = 0, best[4] = {0, 0, 0, 0};
+    // Grow the band a row up and a row down at a time; the columns plain in every row
+    // of it narrow as it grows, so keep the largest band seen.
+    for (int y0 = cy, y1 = cy;;) {
+        const int area = (y1 - y0 + 1) * (right - left + 1);
+        if (area > bestArea) bestArea = area, best[0] = left, best[1] = y0, best[2] = right, best[3] = y1;
+        int l = 0, r = 0;
+        bool grew = false;
+        if (y0 > 0 && run(y0 - 1, l, r)) --y0, left = std::max(left, l), right = std::min(right, r), grew = true;
+        if (y1 + 1 < height && run(y1 + 1, l, r)) ++y1, left = std::max(left, l), right = std::min(right, r), grew = true;
+        if (!grew) break;
+    }
+    // Linear filtering at texel coordinate s reads texels floor(s - 0.5) and the next:
+    // both lie in the plain columns for s in [left + 0.5, right + 0.5]; at the image's
+    // border the edge texel is repeated. Kept a little inside for rounding.
+    constexpr float margin = 1.0f / 16;
+    PlainArea area;
+    area.u0 = best[0] == 0 ? 0.0f : (static_cast<float>(best[0]) + 0.5f + margin) / static_cast<float>(width);
+    area.v0 = best[1] == 0 ? 0.0f : (static_cast<float>(best[1]) + 0.5f + margin) / static_cast<float>(height);
+    area.u1 = best[2] == width - 1 ? 1.0f : (static_cast<float>(best[2]) + 0.5f - margin) / static_cast<float>(width);
+    area.v1 = best[3] == height - 1 ? 1.0f : (static_cast<float>(best[3]) + 0.5f - margin) / static_cast<float>(height);
+    const std::uint8_t* c = reinterpret_cast<const std::uint8_t*>(&colour);
+    area.color = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
+    return area;
+}
+
 TextureCache::TextureCache() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = MakeTexture(1, 1, white);
@@ -126,6 +173,7 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
             return;
         }
         entry.id = texture.cube ? MakeCube(w, data) : MakeTexture(w, h, data, texture.repeat);
+        entry.plain = texture.cube || texture.repeat ? PlainArea{} : FindPlainArea(data, w, h);
         stbi_image_free(data);
         return;
     }
@@ -152,7 +200,15 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
                      pixels.data());
         SetSampling(texture.repeat);
     }
+    const bool sized = pixels.size() == static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+    entry.plain = texture.cube || texture.repeat || !sized ? PlainArea{} : FindPlainArea(pixels.data(), texture.width, texture.height);
     entry.revision = texture.revision();
+}
+
+PlainArea TextureCache::PlainAreaOf(const platform::Texture* texture) const {
+    const auto found = entries.find(texture);
+    if (found == entries.end() || found->second.source.get() != texture || !found->second.id) return {};
+    return found->second.plain;
 }
 
 void TextureCache::Sweep() {

@@ -41,10 +41,24 @@ void main() {
 }
 )";
 
+const char* flatFragmentSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The smallest plain middle, in screen pixels, worth nine quads in place of two.
+constexpr float minFlatArea = 64.0f * 64.0f;
+
 }  // namespace
 
-UiRenderer::UiRenderer(TextureCache& cache) : textures(cache), program("ui", vertexSource, fragmentSource) {
+UiRenderer::UiRenderer(TextureCache& cache)
+    : textures(cache), program("ui", vertexSource, fragmentSource), flatProgram("ui-flat", vertexSource, flatFragmentSource) {
     uProjection = program.Uniform("uProjection");
+    uFlatProjection = flatProgram.Uniform("uProjection");
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -178,7 +192,11 @@ void UiRenderer::AddImage(const platform::UiElement& e, const platform::Image& i
             r.height = h;
         }
     }
-    const GLuint texture = sprite && sprite->hasImage() ? textures.Get(sprite) : textures.white();
+    // A plain rectangle is its colour alone: no texture to read (0 draws untextured).
+    const GLuint texture = sprite && sprite->hasImage() ? textures.Get(sprite) : 0;
+    if (sprite && texture != textures.white() && image.fillMethod == platform::Image::FillMethod::None &&
+        AddFramedSprite(e, *sprite, texture, r))
+        return;
     const platform::Color c = e.drawColor;
     auto vertex = [&](glm::vec2 f) {
         const glm::vec4 p = e.world * glm::vec4(r.x + f.x * r.width, r.y + f.y * r.height, 0, 1);
@@ -186,6 +204,39 @@ void UiRenderer::AddImage(const platform::UiElement& e, const platform::Image& i
     };
     const Vertex first = vertex(shape[0]);
     for (std::size_t i = 1; i + 1 < shape.size(); ++i) AddTriangle(texture, first, vertex(shape[i]), vertex(shape[i + 1]));
+}
+
+bool UiRenderer::AddFramedSprite(const platform::UiElement& e, const platform::Sprite& sprite, GLuint texture,
+                                 const platform::Rect& r) {
+    if (!flatPlainAreas || !screenSpace) return false;
+    const PlainArea plain = textures.PlainAreaOf(&sprite);
+    if (plain.empty()) return false;
+    const glm::vec2 across(e.world * glm::vec4(r.width * (plain.u1 - plain.u0), 0, 0, 0));
+    const glm::vec2 up(e.world * glm::vec4(0, r.height * (plain.v1 - plain.v0), 0, 0));
+    if (std::abs(across.x * up.y - across.y * up.x) < minFlatArea) return false;
+    const platform::Color c = e.drawColor;
+    const platform::Color flat{c.r * plain.color.r, c.g * plain.color.g, c.b * plain.color.b, c.a * plain.color.a};
+    // The sprite covers the rectangle with texture coordinates equal to the fractions
+    // of it, so each cell of the grid keeps the coordinates it had in the whole quad.
+    const float us[4] = {0, plain.u0, plain.u1, 1}, vs[4] = {0, plain.v0, plain.v1, 1};
+    auto vertex = [&](float u, float v, const platform::Color& colour) {
+        const glm::vec4 p = e.world * glm::vec4(r.x + u * r.width, r.y + v * r.height, 0, 1);
+        return Vertex{p.x, p.y, p.z, u, v, colour.r, colour.g, colour.b, colour.a};
+    };
+    auto cell = [&](int i, int j, GLuint cellTexture, const platform::Color& colour) {
+        if (us[i + 1] <= us[i] || vs[j + 1] <= vs[j]) return;
+        const Vertex a = vertex(us[i], vs[j], colour), b = vertex(us[i + 1], vs[j], colour);
+        const Vertex cc = vertex(us[i + 1], vs[j + 1], colour), d = vertex(us[i], vs[j + 1], colour);
+        AddTriangle(cellTexture, a, b, cc);
+        AddTriangle(cellTexture, a, cc, d);
+    };
+    // The frame first, then the middle: the cells do not overlap, so the order leaves
+    // the picture alone, and the frame's cells stay in one batch.
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (i != 1 || j != 1) cell(i, j, texture, c);
+    cell(1, 1, 0, flat);
+    return true;
 }
 
 void UiRenderer::AddText(const platform::UiElement& e, const platform::Text& text) {
@@ -285,9 +336,14 @@ void UiRenderer::Build(const std::vector<platform::UiElement>& elements, bool sc
 
 void UiRenderer::Submit(const glm::mat4& projection, RenderStats& stats) {
     if (vertices.empty() || !program.valid()) return;
+    if (flatProgram.valid()) {
+        flatProgram.Use();
+        glUniformMatrix4fv(uFlatProjection, 1, GL_FALSE, glm::value_ptr(projection));
+    }
     program.Use();
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(program.Uniform("uTexture"), 0);
+    bool flatInUse = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -303,7 +359,13 @@ void UiRenderer::Submit(const glm::mat4& projection, RenderStats& stats) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        const bool flat = b.texture == 0;
+        if (flat && !flatProgram.valid()) continue;
+        if (flat != flatInUse) {
+            (flat ? flatProgram : program).Use();
+            flatInUse = flat;
+        }
+        if (!flat) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
         ++stats.uiDrawCalls;

@@ -17,6 +17,7 @@
 
 namespace platform {
 class Image;
+class Sprite;
 class Text;
 }  // namespace platform
 
@@ -28,7 +29,9 @@ namespace frontend {
 /// the latest batch of its texture and clip even past other batches, as long as none
 /// of what it moves ahead of overlaps it, so the picture is the one the strict order
 /// gives while the panels, icons and labels of a screen take a call or so each.
-/// World-space canvases, drawn into the scene, keep the strict order.
+/// World-space canvases, drawn into the scene, keep the strict order. Plain rectangles
+/// and the plain middles of large sprites are drawn untextured: for a renderer in
+/// software, reading a texture is most of a panel's cost.
 class UiRenderer {
 public:
     explicit UiRenderer(TextureCache& textures);
@@ -41,6 +44,10 @@ public:
     /// World-space canvases seen through `viewProjection`, depth-tested against the scene.
     void DrawWorld(const std::vector<platform::UiElement>& elements, const glm::mat4& viewProjection,
                    RenderStats& stats);
+
+    /// Large sprites on screen have their plain middle drawn in its colour, without
+    /// reading the texture (the picture is the same); off, every pixel samples it.
+    bool flatPlainAreas = true;
 
 private:
     struct Vertex {
@@ -61,6 +68,10 @@ private:
     };
     void Build(const std::vector<platform::UiElement>& elements, bool screen);
     void AddImage(const platform::UiElement& e, const platform::Image& image);
+    /// A whole sprite over `r` as nine quads: its plain middle untextured, the frame of
+    /// it around sampled as before. False (nothing added) when that is not worth it.
+    bool AddFramedSprite(const platform::UiElement& e, const platform::Sprite& sprite, GLuint texture,
+                         const platform::Rect& r);
     void AddText(const platform::UiElement& e, const platform::Text& text);
     void AddTriangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c);
     /// The batch a triangle of `texture` and clip joins: the latest one of that kind that
@@ -71,7 +82,9 @@ private:
 
     TextureCache& textures;
     ShaderProgram program;
-    GLint uProjection = -1;
+    /// For batches of untextured triangles (texture 0): the vertex colour alone.
+    ShaderProgram flatProgram;
+    GLint uProjection = -1, uFlatProjection = -1;
     GLuint vao = 0, vbo = 0;
     std::size_t capacity = 0;
     /// Triangles in the order the elements gave them, with the batch each joined; the

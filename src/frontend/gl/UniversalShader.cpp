@@ -25,8 +25,11 @@ out vec2 vUv;
 out vec3 vWorld;
 out vec3 vNormal;
 #ifdef FOG
-// Depth along the camera's view: interpolates exactly across a triangle, however large.
-out float vFogDepth;
+uniform vec2 uFogRange;
+// How much of the surface shows through the fog, before it is clamped: linear in the
+// depth along the camera's view, so it interpolates exactly across a triangle however
+// large, and each pixel is spared working it out.
+out float vFogVisible;
 #endif
 #ifdef USE_BUMPMAP
 out vec3 vTangent;
@@ -67,7 +70,7 @@ void main() {
 #endif
     gl_Position = uViewProj * world;
 #ifdef FOG
-    vFogDepth = gl_Position.w;
+    vFogVisible = (uFogRange.y - gl_Position.w) / max(uFogRange.y - uFogRange.x, 1e-4);
 #endif
 }
 )";
@@ -89,13 +92,12 @@ uniform float uShininess;
 uniform float uRoughness;
 uniform float uReflectivity;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vNormal;
 #ifdef FOG
-in float vFogDepth;
+in float vFogVisible;
 #endif
 #ifdef USE_BUMPMAP
 in vec3 vTangent;
@@ -160,8 +162,7 @@ void main() {
     rgb = mix(rgb, texture(uCube, reflect(-v, n)).rgb, fresnel);
 #endif
 #ifdef FOG
-    float f = clamp((uFogRange.y - vFogDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    rgb = mix(uFogColor, rgb, f);
+    rgb = mix(uFogColor, rgb, clamp(vFogVisible, 0.0, 1.0));
 #endif
 #ifdef _ALPHAPREMULTIPLY_ON
     rgb *= base.a;

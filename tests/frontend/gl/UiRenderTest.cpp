@@ -1,6 +1,11 @@
 // The interface as drawn: images, fills, text, group alpha, clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -120,6 +125,42 @@ TEST_F(UiRender, ImagesOfOneTextureShareACallUnlessSomethingBetweenOverlapsThem)
     } expected[] = {{15, 15, Color::green()}, {35, 35, Color::red()}, {115, 15, Color::green()},
                     {135, 35, Color::red()},  {45, 45, Color::green()}, {65, 65, Color::green()}};
     for (const auto& e : expected) EXPECT_TRUE(Near(Pixel(e.x, e.y), e.color)) << e.x << "," << e.y << ": " << Pixel(e.x, e.y);
+}
+
+TEST_F(UiRender, ALargeSpritesPlainMiddleDrawnUntexturedLooksAsSampledEverywhere) {
+    // A 16 × 16 panel with round, soft corners, stretched unevenly over most of the
+    // frame, tinted half see-through over a sprite of two colours.
+    platform::Sprite panel;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float dx = std::max({4.0f - (x + 0.5f), (x + 0.5f) - 12.0f, 0.0f});
+            const float dy = std::max({4.0f - (y + 0.5f), (y + 0.5f) - 12.0f, 0.0f});
+            const float d = std::hypot(dx, dy);
+            rgba.insert(rgba.end(), {250, 240, 230, static_cast<std::uint8_t>(d < 3 ? 255 : d < 4 ? 100 : 0)});
+        }
+    panel.SetPixels(16, 16, rgba);
+    // Below it a 3 × 3 red and blue checker, plain nowhere.
+    platform::Sprite below;
+    std::vector<std::uint8_t> checks;
+    for (int i = 0; i < 9; ++i) checks.insert(checks.end(), {std::uint8_t(i % 2 ? 0 : 255), 0, std::uint8_t(i % 2 ? 255 : 0), 255});
+    below.SetPixels(3, 3, checks);
+    ImageAt(0, 0, 200, 200, Color::white()).sprite = &below;
+    ImageAt(7, 13, 190, 171, {0.2f, 0.6f, 0.9f, 0.7f}).sprite = &panel;
+
+    Frame();
+    const std::vector<std::uint8_t> flat = pixels;
+    const int flatCalls = renderer->stats().uiDrawCalls;
+    renderer->interfaceRenderer().flatPlainAreas = false;
+    Frame();
+    EXPECT_EQ(flatCalls, renderer->stats().uiDrawCalls + 1) << "the middle is drawn in a call of its own";
+    int differing = 0, worst = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const int d = std::abs(int(pixels[i]) - int(flat[i]));
+        differing += d != 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(worst, 1) << differing << " channel values differ";
 }
 
 TEST_F(UiRender, TextLabelDrawsGlyphsInsideItsRectangleOnly) {
