@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -149,6 +150,27 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &ribbonBuffer);
     glDeleteVertexArrays(1, &ribbonVao);
+}
+
+SceneRenderer::Kind SceneRenderer::KindOf(const platform::Component& component) {
+    // By the exact type: a scene has thousands of components of a few dozen types, and a
+    // failed cast walks the whole class tree.
+    const std::type_info* type = &typeid(component);
+    if (auto known = kinds.find(type); known != kinds.end()) return known->second;
+    Kind kind = Kind::Other;
+    if (dynamic_cast<const platform::TrailEmitter*>(&component)) {
+        kind = Kind::Trail;
+    } else if (dynamic_cast<const platform::Renderer*>(&component)) {
+        kind = Kind::Renderer;
+    } else if (dynamic_cast<const platform::Light*>(&component)) {
+        kind = Kind::Light;
+    } else if (dynamic_cast<const platform::Outline*>(&component)) {
+        kind = Kind::Outline;
+    } else if (dynamic_cast<const platform::RenderSettings*>(&component)) {
+        kind = Kind::Settings;
+    }
+    kinds.emplace(type, kind);
+    return kind;
 }
 
 const GpuMesh* SceneRenderer::MeshFor(const platform::Mesh& mesh) {
@@ -421,18 +443,15 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     bool anyOutline = false;
     for (const platform::Component* c : scene.FindObjectsOfType<platform::Component>()) {
         if (!c->enabled()) continue;
-        if (auto* r = dynamic_cast<const platform::Renderer*>(c)) {
-            if (auto* t = dynamic_cast<const platform::TrailEmitter*>(r)) {
-                trails.push_back(t);
-            } else {
-                renderers.push_back(r);
-            }
-        } else if (auto* l = dynamic_cast<const platform::Light*>(c)) {
-            lights.push_back(l);
-        } else if (dynamic_cast<const platform::Outline*>(c)) {
-            anyOutline = true;
-        } else if (auto* rs = dynamic_cast<const platform::RenderSettings*>(c); rs && !settings) {
-            settings = rs;
+        switch (KindOf(*c)) {
+            case Kind::Renderer: renderers.push_back(static_cast<const platform::Renderer*>(c)); break;
+            case Kind::Trail: trails.push_back(static_cast<const platform::TrailEmitter*>(c)); break;
+            case Kind::Light: lights.push_back(static_cast<const platform::Light*>(c)); break;
+            case Kind::Outline: anyOutline = true; break;
+            case Kind::Settings:
+                if (!settings) settings = static_cast<const platform::RenderSettings*>(c);
+                break;
+            case Kind::Other: break;
         }
     }
     look.fog = settings && settings->fog;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,7 @@
 
 namespace platform {
 class Camera;
+class Component;
 class Light;
 class Material;
 class Outline;
@@ -86,6 +88,10 @@ private:
         int checkedFrame = -1;
     };
 
+    /// What a component is to the renderer, worked out once per component type.
+    enum class Kind : std::uint8_t { Other, Renderer, Trail, Light, Outline, Settings };
+    Kind KindOf(const platform::Component& component);
+
     const GpuMesh* MeshFor(const platform::Mesh& mesh);
     const GpuMesh* SkinnedMeshFor(const platform::SkinnedMeshRenderer& renderer);
     struct Run {
@@ -136,6 +142,7 @@ private:
     GLuint ribbonVao = 0, ribbonBuffer = 0;
     std::size_t ribbonCapacity = 0;
 
+    std::unordered_map<const std::type_info*, Kind> kinds;
     std::unordered_map<const platform::Mesh*, MeshEntry> meshes;
     std::unordered_map<const platform::SkinnedMeshRenderer*, SkinnedEntry> skinned;
     std::vector<Item> opaque, outlined, transparent;
