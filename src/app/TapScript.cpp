@@ -137,7 +137,11 @@ bool TapScript::AddAll(const std::vector<std::string>& texts, const std::string&
 }
 
 void TapScript::Poll(platform::InputEvents& events) {
-    if (next == 0) std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
+    // Sorted once, not at every frame before the first tap (the sort takes a buffer).
+    if (next == 0 && !sorted) {
+        std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
+        sorted = true;
+    }
     // One tap per frame: a press and its release within the frame.
     if (next >= taps.size() || platform::Time::unscaledTimeAsDouble() < taps[next].time + timeOffset) return;
     const Tap& tap = taps[next++];

@@ -38,7 +38,10 @@ public:
     static bool ParseFile(const std::string& path, int width, int height, std::vector<Tap>& taps,
                           std::string& error);
 
-    void Add(const Tap& tap) { taps.push_back(tap); }
+    void Add(const Tap& tap) {
+        taps.push_back(tap);
+        sorted = false;
+    }
     /// Adds the taps of `texts` and of `file` (none when empty), whose points must lie in
     /// the `width` x `height` window; on the first bad one adds nothing and returns false
     /// with `error` set.
@@ -58,6 +61,7 @@ public:
 
 private:
     std::vector<Tap> taps;
+    bool sorted = false;
     std::size_t next = 0;
 };
 

@@ -246,6 +246,7 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         const platform::Color tint = TintOf(material);
         Item item;
         item.mesh = &mesh;
+        item.meshOrder = meshOrder.emplace(&mesh, static_cast<std::uint32_t>(meshOrder.size())).first->second;
         item.range = range;
         item.state = StateIndex(material, range.flat);
         item.queue = states[item.state].queue;
@@ -272,12 +273,12 @@ void SceneRenderer::OrderItems() {
     // under them, equal state together (runs of it become one instanced draw), and near
     // objects first inside a run, so the depth test spares the shading of what they hide.
     auto key = [](const Item& i) {
-        return std::make_tuple(i.queue, i.sizeClass, i.state, i.mesh, i.range.first, i.depth);
+        return std::make_tuple(i.queue, i.sizeClass, i.state, i.meshOrder, i.range.first, i.depth);
     };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     std::stable_sort(outlined.begin(), outlined.end(), [](const Item& a, const Item& b) {
-        return std::make_tuple(a.outline, a.queue, a.state, a.mesh, a.range.first) <
-               std::make_tuple(b.outline, b.queue, b.state, b.mesh, b.range.first);
+        return std::make_tuple(a.outline, a.queue, a.state, a.meshOrder, a.range.first) <
+               std::make_tuple(b.outline, b.queue, b.state, b.meshOrder, b.range.first);
     });
     // Transparent queues: by queue, then back to front.
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
@@ -433,6 +434,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     states.clear();
     stateIndex.clear();
     for (auto& known : materialStates) known.clear();
+    meshOrder.clear();
     usedVariants.clear();
     const glm::mat4 viewProjection = camera.viewProjectionMatrix();
 

@@ -63,6 +63,9 @@ public:
 private:
     struct Item {
         const GpuMesh* mesh;
+        /// The mesh's place among the frame's meshes as the scene lists them: what equal
+        /// items are ordered by, so the picture does not depend on where meshes sit in memory.
+        std::uint32_t meshOrder;
         GpuMesh::Range range;
         /// Index into `states`: equal states, equal indices.
         std::uint32_t state;
@@ -143,6 +146,7 @@ private:
     std::size_t ribbonCapacity = 0;
 
     std::unordered_map<const std::type_info*, Kind> kinds;
+    std::unordered_map<const GpuMesh*, std::uint32_t> meshOrder;
     std::unordered_map<const platform::Mesh*, MeshEntry> meshes;
     std::unordered_map<const platform::SkinnedMeshRenderer*, SkinnedEntry> skinned;
     std::vector<Item> opaque, outlined, transparent;

@@ -82,6 +82,7 @@ void CarBodyMesh::Build() {
             skinned->madeAtRunTime = true;
         }
         skinned->sharedMesh.Reset(built.get());
+        skinned->ReserveWeights();  // dents in play set weights without allocating
         renderer = skinned;
     } else {
         auto* plain = node().GetComponent<platform::MeshRenderer>();

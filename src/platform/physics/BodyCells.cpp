@@ -26,9 +26,9 @@ void BodyCells::Clear() {
     entries.clear();
 }
 
-void BodyCells::Add(const btVector3& low, const btVector3& high, btCollisionObject* object) {
+void BodyCells::Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node) {
     const auto index = static_cast<std::uint32_t>(bodies.size());
-    bodies.push_back({low, high, object});
+    bodies.push_back({low, high, object, node});
     Range range;
     if (!RangeOf(low, high, range) || range.count() > MaxCellsPerBody) {
         large.push_back(index);

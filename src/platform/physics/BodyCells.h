@@ -10,6 +10,8 @@ class btCollisionObject;
 
 namespace platform {
 
+class Node;
+
 /// A hashed uniform grid over bodies' bounds, for short rays: a ray looks at the few
 /// bodies filed in the cells it crosses, whatever the number in the world. Filled
 /// afresh (Clear, Add..., Finish) whenever the bounds it holds went out of date.
@@ -30,10 +32,11 @@ public:
     struct Body {
         btVector3 low, high;  // kept here to rule out bodies without touching them
         btCollisionObject* object;
+        const Node* node;  // its collider's, for the layer as it is now
     };
 
     void Clear();
-    void Add(const btVector3& low, const btVector3& high, btCollisionObject* object);
+    void Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node);
     /// Sorts what was added into its cells; the grid answers queries from here on.
     void Finish();
 

@@ -608,7 +608,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * length);
     ClosestOnLayers result(from, to, layerMask);
-    if (!CastThroughCells(from, to, result)) CastThroughTree(from, to, result);
+    if (!CastThroughCells(from, to, layerMask, result)) CastThroughTree(from, to, result);
     if (!result.hasHit()) return false;
     hit.collider = ColliderOf(result.m_collisionObject);
     hit.point = ToGlm(result.m_hitPointWorld);
@@ -624,12 +624,12 @@ void PhysicsWorld::RebuildCells(bool statics) {
     for (Collider* c : colliders) {
         btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
         if (!proxy || (c->mode == Collider::Mode::Static) != statics) continue;
-        cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, c->body.get());
+        cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, c->body.get(), &c->node());
     }
     cells.Finish();
 }
 
-bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
+bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to, std::uint32_t layerMask,
                                     btCollisionWorld::RayResultCallback& result) {
     BodyCells::Range range;
     btVector3 low = from, high = from;
@@ -638,13 +638,15 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to,
     if (!BodyCells::RangeOf(low, high, range) || range.count() > BodyCells::MaxCellsPerRay) return false;
     if (staticCellsVersion != staticVersion) RebuildCells(true);
     if (cellsVersion != boundsVersion) RebuildCells(false);
-    // What Bullet's broadphase walk does with each leaf it meets. The nearest hit does
-    // not depend on the order the bodies are met in (exact ties go by creation).
+    // What the broadphase walk and the callback's filter do with each leaf, cheapest
+    // test first: the bounds kept in the grid, then the layer. The nearest hit does not
+    // depend on the order the bodies are met in (exact ties go by creation).
     auto visit = [&](const BodyCells::Body& body) {
         if (result.m_closestHitFraction == btScalar(0)) return false;
         if (!SegmentMeetsBox(from, to, body.low, body.high)) return true;
-        btCollisionObject* object = body.object;
-        if (result.needsCollision(object->getBroadphaseHandle())) RayAgainst(from, to, *object, result);
+        const int layer = body.node->layer;
+        if (layer < 0 || layer >= 32 || !((layerMask >> layer) & 1u)) return true;
+        RayAgainst(from, to, *body.object, result);
         return true;
     };
     if (staticCells.ForEachNear(range, visit)) movingCells.ForEachNear(range, visit);

@@ -81,9 +81,10 @@ private:
     float RayLength(const glm::vec3& origin, float maxDistance) const;
     /// Files the static colliders' bounds (`statics`) or the other bodies' in their grid.
     void RebuildCells(bool statics);
-    /// Casts a short ray against the colliders filed in the cells it crosses; false
-    /// when the ray crosses too many cells, for Bullet's own broadphase to answer.
-    bool CastThroughCells(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+    /// Casts a short ray against the colliders on `layerMask` filed in the cells it
+    /// crosses; false when the ray crosses too many cells, for the broadphase tree.
+    bool CastThroughCells(const btVector3& from, const btVector3& to, std::uint32_t layerMask,
+                          btCollisionWorld::RayResultCallback& result);
     /// Casts a ray against the leaves of Bullet's broadphase tree that it crosses.
     void CastThroughTree(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
 

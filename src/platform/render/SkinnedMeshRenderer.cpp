@@ -21,8 +21,13 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
                    this);
         return;
     }
-    if (weights.size() <= static_cast<std::size_t>(index)) weights.resize(static_cast<std::size_t>(index) + 1, 0.0f);
+    if (weights.size() <= static_cast<std::size_t>(index)) ReserveWeights();
     weights[static_cast<std::size_t>(index)] = std::clamp(weight, 0.0f, maxWeight);
+}
+
+void SkinnedMeshRenderer::ReserveWeights() {
+    const auto count = static_cast<std::size_t>(blendShapeCount());
+    if (weights.size() < count) weights.resize(count, 0.0f);
 }
 
 std::vector<float> SkinnedMeshRenderer::blendShapeWeights() const {

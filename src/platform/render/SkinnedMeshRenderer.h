@@ -22,6 +22,9 @@ public:
     /// Sets shape `index` to `weight` clamped to 0..100; an index outside the mesh's
     /// shapes is refused with an error.
     void SetBlendShapeWeight(int index, float weight);
+    /// Makes room for a weight per shape of the mesh now, so that setting one later
+    /// (a dent in play) allocates nothing. Changes no weight.
+    void ReserveWeights();
     /// One weight per shape of the mesh, as the frontend applies them.
     std::vector<float> blendShapeWeights() const;
 

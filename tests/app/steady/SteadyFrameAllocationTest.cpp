@@ -1,7 +1,8 @@
 // Frames in which nothing is made or destroyed allocate nothing: the shipped game's
-// levels played headless, every such frame counted through the program's own
-// operator new (AllocationCounter).
+// levels played headless, untouched and with their replays, every such frame counted
+// through the program's own operator new (AllocationCounter).
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "app/LevelRun.h"
 #include "app/Options.h"
+#include "app/ReplayFile.h"
 #include "app/TapScript.h"
 #include "game/shader/MaterialQuality.h"
 #include "platform/core/Log.h"
@@ -22,6 +24,10 @@ struct SteadyCase {
     int level;  // index in the catalogue
     double seconds;
     const char* why;
+    // Played with the level's replay up to its end, else untouched. The frames of the
+    // taps themselves (a move spent) and those from the level's end on are events,
+    // like spawns, and not counted.
+    bool replayed = false;
 };
 
 // Busy levels of each environment, with lights, crosswalks and the train, left
@@ -30,6 +36,8 @@ const SteadyCase kCases[] = {
     {26, 60, "LEVEL 27: industrial, two lights and the train, the busiest when left alone"},
     {40, 45, "LEVEL 41: city, three lights and three crosswalks"},
     {47, 45, "LEVEL 48: suburb, three lights and three crosswalks"},
+    {26, 40, "LEVEL 27 with its replay: crashes, wrecks and dents", true},
+    {40, 40, "LEVEL 41 with its replay", true},
 };
 
 // The physics world's own steps (contact delivery, its ray cells, bodies switched on
@@ -46,16 +54,24 @@ struct FrameCount {
     std::string stacks;   // where that frame's first allocations came from
 };
 
-FrameCount PlayUntouched(const SteadyCase& c) {
+FrameCount Play(const SteadyCase& c) {
     platform::Log::SetQuiet(true);
     app::LevelRun run;
     app::LevelRun::Setup setup;
     setup.scene = app::kGameScene;
     setup.level = c.level;
     std::string error;
+    app::TapScript taps;
+    if (c.replayed) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Level%02d.txt", c.level);
+        app::ReplayFile replay;
+        EXPECT_TRUE(replay.Read(std::string(CRASHROADS_SOURCE_DIR) + "/content/replays/" + name, error)) << error;
+        setup.seed = replay.seed;
+        for (const auto& tap : replay.taps) taps.Add(tap);
+    }
     EXPECT_TRUE(run.Load(setup, error)) << error;
     FrameCount count;
-    app::TapScript none;
     std::uint64_t made = 0, gone = 0, allocated = 0;
     auto mark = [&] {
         made = platform::Object::CreatedCount();
@@ -64,26 +80,39 @@ FrameCount PlayUntouched(const SteadyCase& c) {
         allocated = AllocationCounter::Count();
         AllocationCounter::Watch(true);
     };
-    run.Play(
-        none, c.seconds, [&](double) { mark(); },
-        [&](double levelTime) {
-            AllocationCounter::Watch(false);
-            std::uint64_t n = AllocationCounter::Count() - allocated;
-            const bool steady =
-                platform::Object::CreatedCount() == made && platform::Object::DestroyedCount() == gone;
-            if (steady) ++count.steady;
-            // Only kept stacks can be excused: past kKeptStacks every allocation counts.
-            if (steady && n > 0) n -= AllocationCounter::KeptThrough(kExcused);
-            if (steady && n > 0) {
-                if (count.allocating == 0) {
-                    count.firstAt = levelTime;
-                    count.stacks = AllocationCounter::DescribeStacks(kExcused);
-                }
-                ++count.allocating;
-                count.allocations += n;
+    int movesUsed = 0;
+    auto observe = [&](double levelTime) {
+        AllocationCounter::Watch(false);
+        std::uint64_t n = AllocationCounter::Count() - allocated;
+        const app::LevelRun::Result now = run.Snapshot(levelTime);
+        const bool tapped = now.movesUsed != movesUsed;
+        movesUsed = now.movesUsed;
+        const bool steady = platform::Object::CreatedCount() == made &&
+                            platform::Object::DestroyedCount() == gone && !tapped && !now.ended;
+        if (steady) ++count.steady;
+        // Only kept stacks can be excused: past kKeptStacks every allocation counts.
+        if (steady && n > 0) n -= AllocationCounter::KeptThrough(kExcused);
+        if (steady && n > 0) {
+            if (count.allocating == 0) {
+                count.firstAt = levelTime;
+                count.stacks = AllocationCounter::DescribeStacks(kExcused);
             }
+            ++count.allocating;
+            count.allocations += n;
+        }
+        mark();
+        return true;
+    };
+    double levelTime = 0;
+    run.Play(
+        taps, c.seconds,
+        [&](double start) {
+            taps.timeOffset = start;
             mark();
-            return true;
+        },
+        [&](double now) {
+            levelTime = now;
+            return observe(now);
         });
     AllocationCounter::Watch(false);
     return count;
@@ -95,9 +124,9 @@ TEST(SteadyFrames, RealLevelsAllocateNothingBetweenSpawnsAndDestructions) {
 #endif
     for (const SteadyCase& c : kCases) {
         SCOPED_TRACE(c.why);
-        const FrameCount count = PlayUntouched(c);
+        const FrameCount count = Play(c);
         // Spawns and exits come every few seconds: most frames must be steady ones.
-        EXPECT_GT(count.steady, static_cast<int>(c.seconds * 60 / 2));
+        EXPECT_GT(count.steady, c.replayed ? 200 : static_cast<int>(c.seconds * 60 / 2));
         EXPECT_EQ(count.allocating, 0) << count.allocations << " allocations in " << count.allocating << " of "
                                        << count.steady << " steady frames, the first at " << count.firstAt
                                        << " s:\n"

@@ -23,6 +23,29 @@ TEST_F(SceneRender, BoxFacingTheLightShowsItsMaterialColourOnTheBackground) {
     EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
+TEST_F(SceneRender, OfTwoEqualSurfacesInOnePlaceTheOneLaterInTheSceneShowsWhereverTheirMeshesLie) {
+    for (bool laterMeshMadeFirst : {false, true}) {
+        SCOPED_TRACE(laterMeshMadeFirst ? "later mesh made first" : "earlier mesh made first");
+        // Two copies of one quad: in memory in one order or the other, in the scene red then green.
+        std::unique_ptr<platform::Mesh> first, second;
+        if (laterMeshMadeFirst) {
+            second = frontend::PrimitiveMeshes::Plane(4);
+            first = frontend::PrimitiveMeshes::Plane(4);
+        } else {
+            first = frontend::PrimitiveMeshes::Plane(4);
+            second = frontend::PrimitiveMeshes::Plane(4);
+        }
+        TopCamera();
+        SunFromAbove();
+        Box({0, 0, 0}, MakeMaterial(Color::red()), first.get());
+        Box({0, 0, 0}, MakeMaterial(Color::green()), second.get());
+        Frame();
+        EXPECT_TRUE(Near(PixelAt({0, 0, 0}), Color::green())) << PixelAt({0, 0, 0});
+        for (auto& root : scene->roots()) platform::Destroy(root.get());
+        Step();
+    }
+}
+
 TEST_F(SceneRender, SurfacesTurnedFromTheLightKeepOnlyTheAmbientShare) {
     TopCamera();
     platform::Light& sun = SunFromAbove();
