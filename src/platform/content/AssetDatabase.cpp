@@ -101,7 +101,8 @@ std::shared_ptr<Template> AssetDatabase::LoadTemplateOnFirstUse(std::string_view
     }
     if (std::shared_ptr<Asset> cached = state->Find(key)) {
         auto templ = std::dynamic_pointer_cast<Template>(cached);
-        if (!templ) error = key + "#: the asset is a " + state->registry.NameOf(typeid(*cached)) + ", expected a Template";
+        const Asset& found = *cached;
+        if (!templ) error = key + "#: the asset is a " + state->registry.NameOf(typeid(found)) + ", expected a Template";
         return templ;
     }
     if (auto it = state->onFirstUse.find(key); it != state->onFirstUse.end())
@@ -129,7 +130,10 @@ void AssetDatabase::ReadDeferred(const std::shared_ptr<State>& shared, const std
     std::shared_ptr<Asset> asset = database.LoadFile(path, error);
     shared->loading.pop_back();
     auto read = std::dynamic_pointer_cast<Template>(asset);
-    if (asset && !read) error = path + "#: the asset is a " + shared->registry.NameOf(typeid(*asset)) + ", expected a Template";
+    if (asset && !read) {
+        const Asset& found = *asset;
+        error = path + "#: the asset is a " + shared->registry.NameOf(typeid(found)) + ", expected a Template";
+    }
     if (read) {
         templ.SetRoot(read->TakeRoot());
         templ.ids = std::move(read->ids);

@@ -63,18 +63,20 @@ private:
     bool flag = false;
     std::uint32_t keyLength = 0;
     const char* keyData = nullptr;
+    struct Text {
+        const char* data;
+        std::size_t length;
+    };
+    struct List {
+        const JsonValue* items;
+        std::size_t count;
+    };
     union {
         std::int64_t integer;
         std::uint64_t unsignedInteger;
         double floating;
-        struct {
-            const char* data;
-            std::size_t length;
-        } text;
-        struct {
-            const JsonValue* items;
-            std::size_t count;
-        } list;
+        Text text;
+        List list;
     };
 };
 
