@@ -1,6 +1,8 @@
 #include "app/ReplayFile.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -46,11 +48,18 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
                 return fail("'size' needs WIDTHxHEIGHT in pixels");
             haveSize = true;
         } else if (key == "expect") {
-            std::string result, movesKey, crashesKey, timeKey;
-            if (!(in >> result >> movesKey >> expectMoves >> crashesKey >> expectCrashes >> timeKey >> expectTime) ||
+            std::string result, movesKey, crashesKey, timeKey, timeText;
+            if (!(in >> result >> movesKey >> expectMoves >> crashesKey >> expectCrashes >> timeKey >> timeText) ||
                 (result != "win" && result != "loss") || movesKey != "moves" || crashesKey != "crashes" ||
-                timeKey != "time")
+                timeKey != "time" || expectMoves < 0 || expectCrashes < 0)
                 return fail("'expect' needs 'win' or 'loss', then 'moves N crashes N time SECONDS'");
+            // A level's time, like a tap's: anything else could not even be written back.
+            char* end = nullptr;
+            expectTime = std::strtod(timeText.c_str(), &end);
+            if (end != timeText.c_str() + timeText.size() || !std::isfinite(expectTime) || expectTime < 0 ||
+                expectTime > TapScript::kLongestLevel)
+                return fail("'expect' time '" + timeText + "' is not a time from 0 to " +
+                            std::to_string(static_cast<int>(TapScript::kLongestLevel)) + " seconds");
             expectWin = result == "win";
             haveExpect = true;
         } else if (key == "tap") {
@@ -87,21 +96,31 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
     return true;
 }
 
+namespace {
+
+// printf into a string as long as it needs: a line cut short would not read back.
+template <class... Args>
+std::string Format(const char* format, Args... args) {
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    if (length <= 0) return {};
+    std::string out(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format, args...);
+    out.pop_back();
+    return out;
+}
+
+}  // namespace
+
 std::string ReplayFile::Text() const {
     std::string text = "# crashroads replay: play it with crashroads --headless --replay FILE\n";
-    char line[160];
     text += "scene " + scene + "\n";
     text += "level " + std::to_string(level) + "\n";
     text += "seed " + std::to_string(seed) + "\n";
     text += "size " + std::to_string(width) + "x" + std::to_string(height) + "\n";
-    std::snprintf(line, sizeof line, "expect %s moves %d crashes %d time %.3f\n", expectWin ? "win" : "loss",
-                  expectMoves, expectCrashes, expectTime);
-    text += line;
-    for (const TapScript::Tap& tap : taps) {
-        std::snprintf(line, sizeof line, "tap %.4f:%.2f,%.2f\n", tap.time, static_cast<double>(tap.point.x),
-                      static_cast<double>(tap.point.y));
-        text += line;
-    }
+    text += Format("expect %s moves %d crashes %d time %.3f\n", expectWin ? "win" : "loss", expectMoves, expectCrashes,
+                   expectTime);
+    for (const TapScript::Tap& tap : taps)
+        text += Format("tap %.4f:%.2f,%.2f\n", tap.time, static_cast<double>(tap.point.x), static_cast<double>(tap.point.y));
     return text;
 }
 

@@ -195,6 +195,13 @@ TEST_F(Replay, RefusesHostileValuesInOneLineNamingFileLineAndValue) {
         {"seed -1\n" + head, "Replay.txt:1: 'seed' needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {"seed 18446744073709551616\n" + head, "Replay.txt:1: 'seed' needs a whole number"},
         {head + "# " + std::string(10'000'000, 'x') + "\n", "Replay.txt:5: line longer than 4096 characters"},
+        // The recorded result's time: 7e300 was read, then written back as a line too long to read.
+        {"scene levels/Game.json\nlevel 0\nsize 540x960\nexpect win moves 1 crashes 1 time 7.6e300\n",
+         "Replay.txt:4: 'expect' time '7.6e300' is not a time from 0 to 300 seconds"},
+        {"scene levels/Game.json\nlevel 0\nsize 540x960\nexpect win moves 1 crashes 1 time -2\n",
+         "Replay.txt:4: 'expect' time '-2'"},
+        {"scene levels/Game.json\nlevel 0\nsize 540x960\nexpect win moves -1 crashes 1 time 2\n",
+         "Replay.txt:4: 'expect' needs 'win' or 'loss'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
