@@ -57,6 +57,10 @@ public:
 
     /// Content hash of the mesh when last uploaded, to notice edits.
     std::uint64_t hash = 0;
+    /// The mesh's place among a frame's meshes as the scene lists them, and the frame it
+    /// was given in: what the renderer orders equal items by, not their place in memory.
+    mutable std::uint32_t order = 0;
+    mutable int orderFrame = -1;
 
 private:
     GLuint vao = 0, vbo = 0, ibo = 0;

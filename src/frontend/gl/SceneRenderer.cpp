@@ -246,7 +246,8 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         const platform::Color tint = TintOf(material);
         Item item;
         item.mesh = &mesh;
-        item.meshOrder = meshOrder.emplace(&mesh, static_cast<std::uint32_t>(meshOrder.size())).first->second;
+        if (mesh.orderFrame != frame) mesh.orderFrame = frame, mesh.order = meshesOrdered++;
+        item.meshOrder = mesh.order;
         item.range = range;
         item.state = StateIndex(material, range.flat);
         item.queue = states[item.state].queue;
@@ -434,7 +435,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     states.clear();
     stateIndex.clear();
     for (auto& known : materialStates) known.clear();
-    meshOrder.clear();
+    meshesOrdered = 0;
     usedVariants.clear();
     const glm::mat4 viewProjection = camera.viewProjectionMatrix();
 

@@ -146,7 +146,8 @@ private:
     std::size_t ribbonCapacity = 0;
 
     std::unordered_map<const std::type_info*, Kind> kinds;
-    std::unordered_map<const GpuMesh*, std::uint32_t> meshOrder;
+    /// Meshes met so far this frame (each one's `order`).
+    std::uint32_t meshesOrdered = 0;
     std::unordered_map<const platform::Mesh*, MeshEntry> meshes;
     std::unordered_map<const platform::SkinnedMeshRenderer*, SkinnedEntry> skinned;
     std::vector<Item> opaque, outlined, transparent;
