@@ -174,9 +174,11 @@ std::unique_ptr<Node> SceneryBuilder::Build() {
 
     if (layout.hasRail) {
         const float from = low.x - 60, to = high.x + 60;
-        Parts rail = {PropMaker::Box({(from + to) * 0.5f, 0.01f, layout.railZ}, {to - from, 0.04f, 4.2f}, Color(0.5f, 0.45f, 0.4f, 1))};
+        // The bed (top 0.015) and the sleepers (top 0.025) lie under the roads' asphalt
+        // (0.03), so a level crossing shows its road with the rails on it.
+        Parts rail = {PropMaker::Box({(from + to) * 0.5f, -0.005f, layout.railZ}, {to - from, 0.04f, 4.2f}, Color(0.5f, 0.45f, 0.4f, 1))};
         for (float x = from; x < to; x += 2.0f)
-            rail.push_back(PropMaker::Box({x, 0.02f, layout.railZ}, {0.5f, 0.04f, 3.2f}, Color(0.35f, 0.26f, 0.2f, 1)));
+            rail.push_back(PropMaker::Box({x, 0.005f, layout.railZ}, {0.5f, 0.04f, 3.2f}, Color(0.35f, 0.26f, 0.2f, 1)));
         for (float z : {-0.75f, 0.75f})
             rail.push_back(PropMaker::Box({(from + to) * 0.5f, 0.1f, layout.railZ + z}, {to - from, 0.14f, 0.15f}, Color(0.6f, 0.6f, 0.62f, 1)));
         root->AddChild(PropMaker::Model("Rail", std::move(rail)));

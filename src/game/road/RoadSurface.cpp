@@ -40,18 +40,25 @@ glm::vec3 RightOf(const glm::vec3& forward) {
     return glm::vec3(f.z, 0, -f.x) / len;
 }
 
-/// Points and right-hand sides along a road, every kSampleSpacing or so.
+/// Points and right-hand sides along a road, every kSampleSpacing or so; a straight
+/// road needs only its ends.
 struct Strip {
     std::vector<glm::vec3> points;
     std::vector<glm::vec3> rights;
     float length = 0;
 };
 
+bool IsStraight(const platform::SplinePath& road) {
+    return road.type == platform::SplineType::Linear && road.pointCount() == 2;
+}
+
 Strip Sample(const platform::SplinePath& road, double from = 0, double to = 1) {
     Strip s;
     s.length = static_cast<float>(road.length());
     const float span = s.length * static_cast<float>(to - from);
-    const int steps = std::max(1, static_cast<int>(std::ceil(span / kSampleSpacing)));
+    const int steps = IsStraight(road) ? 1 : std::max(1, static_cast<int>(std::ceil(span / kSampleSpacing)));
+    s.points.reserve(static_cast<std::size_t>(steps) + 1);
+    s.rights.reserve(static_cast<std::size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i) {
         const platform::SplineSample at = road.Evaluate(from + (to - from) * i / steps);
         s.points.push_back(at.position);
@@ -99,9 +106,9 @@ void RoadSurface::Start() { Build(); }
 void RoadSurface::Build() {
     platform::MeshBuilder mb;
     const float hw = laneWidth * 0.5f;
-    const platform::Node& self = node();
+    const glm::mat4 toLocal = node().worldToLocalMatrix();
     auto local = [&](std::vector<glm::vec3> pts) {
-        for (auto& p : pts) p = self.InverseTransformPoint(p);
+        for (auto& p : pts) p = glm::vec3(toLocal * glm::vec4(p, 1));
         return pts;
     };
     auto quad = [&](const glm::vec3& centre, const glm::vec3& forward, float halfLength, float halfWidth) {

@@ -13,39 +13,42 @@ glm::vec3 MeshBuilder::Up() const { return glm::vec3(transform * glm::vec4(0, 1,
 
 // A convex polygon fanned from its first corner; one normal for the face. With a
 // `facing` direction the corners are turned round when they would face away from it.
-void MeshBuilder::Face(std::vector<glm::vec3> c, const glm::vec3& facing) {
-    if (c.size() < 3) return;
+void MeshBuilder::Face(std::span<const glm::vec3> c, const glm::vec3& facing) {
+    const std::size_t count = c.size();
+    if (count < 3) return;
     glm::vec3 n(0);
-    for (std::size_t i = 1; i + 1 < c.size(); ++i) n += glm::cross(c[i] - c[0], c[i + 1] - c[0]);
+    for (std::size_t i = 1; i + 1 < count; ++i) n += glm::cross(c[i] - c[0], c[i + 1] - c[0]);
     const float len = glm::length(n);
     if (len < 1e-12f) return;  // degenerate: nothing to see
     n /= len;
-    if (glm::dot(n, facing) < 0) {
-        std::reverse(c.begin() + 1, c.end());
-        n = -n;
-    }
+    // Facing away from `facing`: the corners are taken the other way round, from the first.
+    const bool reversed = glm::dot(n, facing) < 0;
+    if (reversed) n = -n;
     // u runs along the face's horizontal direction (x for faces looking up or down),
     // v along cross(n, u): the tangent frame the shader rebuilds.
     glm::vec3 u = std::abs(n.y) > 0.9f ? glm::vec3(1, 0, 0) - n * n.x : glm::cross(glm::vec3(0, 1, 0), n);
     u = glm::normalize(u);
     const glm::vec3 v = glm::cross(n, u);
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (const glm::vec3& p : c) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const glm::vec3& p = c[reversed && k > 0 ? count - k : k];
         vertices.push_back(p);
         normals.push_back(n);
         tangents.push_back(glm::vec4(u, 1.0f));
         uvs.push_back({glm::dot(p, u), glm::dot(p, v)});
         colors.push_back(color);
     }
-    for (std::uint32_t i = 1; i + 1 < c.size(); ++i) triangles.insert(triangles.end(), {base, base + i, base + i + 1});
+    for (std::uint32_t i = 1; i + 1 < count; ++i) triangles.insert(triangles.end(), {base, base + i, base + i + 1});
 }
 
 void MeshBuilder::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-    Face({Place(a), Place(b), Place(c)});
+    const glm::vec3 corners[] = {Place(a), Place(b), Place(c)};
+    Face(corners);
 }
 
 void MeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
-    Face({Place(a), Place(b), Place(c), Place(d)});
+    const glm::vec3 corners[] = {Place(a), Place(b), Place(c), Place(d)};
+    Face(corners);
 }
 
 void MeshBuilder::Box(const glm::vec3& centre, const glm::vec3& size, unsigned dropped) {
@@ -66,7 +69,7 @@ void MeshBuilder::Prism(const std::vector<glm::vec2>& outline, float x0, float x
     glm::vec2 mid(0);
     for (const glm::vec2& p : outline) mid += p / static_cast<float>(n);
     const glm::vec3 inside = Place({(x0 + x1) * 0.5f, mid.x, mid.y});
-    auto out = [&](const std::vector<glm::vec3>& face) {
+    auto out = [&](std::span<const glm::vec3> face) {
         glm::vec3 c(0);
         for (const glm::vec3& p : face) c += p / static_cast<float>(face.size());
         Face(face, c - inside);
@@ -80,7 +83,9 @@ void MeshBuilder::Prism(const std::vector<glm::vec2>& outline, float x0, float x
     out(capLow);
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec2 a = outline[i], b = outline[(i + 1) % n];
-        out({Place({x1, a.x, a.y}), Place({x1, b.x, b.y}), Place({x0, b.x, b.y}), Place({x0, a.x, a.y})});
+        const glm::vec3 side[] = {Place({x1, a.x, a.y}), Place({x1, b.x, b.y}), Place({x0, b.x, b.y}),
+                                  Place({x0, a.x, a.y})};
+        out(side);
     }
 }
 
@@ -105,12 +110,14 @@ void MeshBuilder::Ribbon(const std::vector<glm::vec3>& path, float left, float r
         const float len = glm::length(s);
         return len > 1e-9f ? s / len : glm::vec3(1, 0, 0);
     };
-    const glm::vec3 up(0, lift, 0);
+    const glm::vec3 lifted(0, lift, 0);
+    const glm::vec3 up = Up();
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const glm::vec3 s0 = side(i), s1 = side(i + 1);
-        const glm::vec3 l0 = pts[i] - s0 * left + up, r0 = pts[i] + s0 * right + up;
-        const glm::vec3 l1 = pts[i + 1] - s1 * left + up, r1 = pts[i + 1] + s1 * right + up;
-        Face({Place(l0), Place(l1), Place(r1), Place(r0)}, Up());
+        const glm::vec3 l0 = pts[i] - s0 * left + lifted, r0 = pts[i] + s0 * right + lifted;
+        const glm::vec3 l1 = pts[i + 1] - s1 * left + lifted, r1 = pts[i + 1] + s1 * right + lifted;
+        const glm::vec3 corners[] = {Place(l0), Place(l1), Place(r1), Place(r0)};
+        Face(corners, up);
     }
 }
 

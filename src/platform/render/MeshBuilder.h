@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ private:
 
     glm::vec3 Place(const glm::vec3& p) const;
     glm::vec3 Up() const;
-    void Face(std::vector<glm::vec3> cornersInMeshSpace, const glm::vec3& facing = glm::vec3(0));
+    void Face(std::span<const glm::vec3> cornersInMeshSpace, const glm::vec3& facing = glm::vec3(0));
 };
 
 }  // namespace platform
