@@ -1,6 +1,7 @@
 #include "platform/content/JsonDocument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,22 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+/// strtod over [start, end), which needs a terminated copy.
+double TerminatedStrtod(const char* start, const char* end) {
+    char small[64];
+    std::string large;
+    const auto length = static_cast<std::size_t>(end - start);
+    const char* copy = small;
+    if (length < sizeof small) {
+        std::copy(start, end, small);
+        small[length] = '\0';
+    } else {
+        large.assign(start, end);
+        copy = large.c_str();
+    }
+    return std::strtod(copy, nullptr);
 }
 
 }  // namespace
@@ -352,19 +369,16 @@ bool JsonDocument::ParseNumber(JsonValue& out) {
             }
         }
     }
-    // strtod needs a terminated copy; the grammar above already holds.
-    char small[64];
-    std::string large;
-    const auto length = static_cast<std::size_t>(p - start);
-    const char* copy = small;
-    if (length < sizeof small) {
-        std::copy(start, p, small);
-        small[length] = '\0';
-    } else {
-        large.assign(start, p);
-        copy = large.c_str();
-    }
-    const double value = std::strtod(copy, nullptr);
+    // The grammar above already holds. from_chars is the fast way where the library
+    // has it for doubles; it leaves out-of-range values (1e-400) to strtod, which
+    // gives them as zero or infinity the way it always has.
+    double value = 0;
+#if defined(__cpp_lib_to_chars)
+    const auto [end, status] = std::from_chars(start, p, value);
+    if (status != std::errc() || end != p) value = TerminatedStrtod(start, p);
+#else
+    value = TerminatedStrtod(start, p);
+#endif
     if (!std::isfinite(value)) return Fail(start, "number out of range");
     out.kind = JsonValue::Type::Float;
     out.floating = value;
