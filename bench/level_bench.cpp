@@ -41,6 +41,7 @@
 #include "app/Options.h"
 #include "app/ReplayFile.h"
 #include "app/TapScript.h"
+#include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarWithAI.h"
@@ -284,6 +285,54 @@ void BM_Spawn(benchmark::State& state) {
     state.SetLabel("LEVEL " + std::to_string(level + 1));
 }
 
+/// A level's opening as a player meets it: the menu shows for half a second (what it
+/// reads ahead for the level its play button starts is done then), then its button
+/// creates the level (roads, cars and scenery built; its file read here unless read
+/// ahead), then the first frame starts everything in it. Each round opens the level in
+/// a fresh game, as on a level's first play. Reported: the creation, the first frame,
+/// the worst of both together, and the worst menu frame.
+void BM_Open(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    double createMs = 0, firstFrameMs = 0, worstMs = 0, menuWorstMs = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<app::LevelRun>();
+        std::string error;
+        if (!Open(*run, level, error) || !run->flow()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        UIManager::SetLastReachedLevel(level);  // the menu's play button starts it
+        for (int frame = 0; frame < 30; ++frame) {  // the menu, half a second
+            const Clock::time_point m0 = Clock::now();
+            run->Frame();
+            menuWorstMs = std::max(menuWorstMs, std::chrono::duration<double, std::milli>(Clock::now() - m0).count());
+        }
+        state.ResumeTiming();
+        const Clock::time_point t0 = Clock::now();
+        run->flow()->OnPlay(level);
+        const Clock::time_point t1 = Clock::now();
+        run->Frame();
+        const Clock::time_point t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        const double create = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double first = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        createMs += create;
+        firstFrameMs += first;
+        worstMs = std::max(worstMs, create + first);
+        ++rounds;
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["create_ms"] = rounds ? createMs / static_cast<double>(rounds) : 0;
+    state.counters["first_frame_ms"] = rounds ? firstFrameMs / static_cast<double>(rounds) : 0;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["menu_worst_ms"] = menuWorstMs;
+    state.SetLabel("LEVEL " + std::to_string(level + 1));
+}
+
 std::vector<int> BusiestLevels() {
     std::vector<int> chosen;
     if (const char* given = std::getenv("LEVEL_BENCH_LEVELS")) {
@@ -323,12 +372,18 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("Untouched", BM_Untouched)->Arg(level)->Iterations(1)->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark("Replay", BM_Replay)->Arg(level)->Iterations(1)->Unit(benchmark::kSecond);
     }
-    if (!levels.empty())
+    if (!levels.empty()) {
+        benchmark::RegisterBenchmark("Open", BM_Open)
+            ->Arg(levels.front())
+            ->Iterations(30)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Spawn", BM_Spawn)
             ->Arg(levels.front())
             ->Iterations(200)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -19,6 +19,7 @@
 #include "game/services/RemoteEventService.h"
 #include "game/services/SceneInstance.h"
 #include "game/tutorial/CarTutorial.h"
+#include "game/vehicles/CarBodyGeometry.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Audio.h"
@@ -131,6 +132,7 @@ void UIManager::Update() {
     // Set from the level when it starts (never below zero) and only ever used up by taps.
     CRASHROADS_INVARIANT(!levelContent || MoveCount >= 0, "the moves left fell below zero");
     if (platform::Input::KeyPressed(platform::Key::F12)) TakeScreenshot();
+    ServiceReadAhead();
     if (levelContent && levelContent->GameMode == ::GameMode::TIME && _timer > 0) {
         _timer -= platform::Time::deltaTime();
         if (_timer < 0) {
@@ -148,6 +150,25 @@ void UIManager::PlaySound(platform::AudioClip* clip) {
     audioSource->Play();
 }
 
+void UIManager::ReadAhead(std::int32_t level) {
+    readAheadLevel = level;
+    readAheadCarMeshes = true;
+    readAheadAfterFrame = platform::Time::frameCount();
+}
+
+void UIManager::ServiceReadAhead() {
+    // One piece a frame, each in a frame after the screen that asked for it showed.
+    if (platform::Time::frameCount() <= readAheadAfterFrame) return;
+    if (readAheadLevel >= 0) {
+        if (levelListManager) levelListManager->ReadLevel(readAheadLevel);
+        readAheadLevel = -1;
+        readAheadAfterFrame = platform::Time::frameCount();
+    } else if (readAheadCarMeshes) {
+        CarBodyGeometry::BuildAll();
+        readAheadCarMeshes = false;
+    }
+}
+
 void UIManager::OnPlay(std::int32_t level) {
     SetActive(LevelMenu, false);
     CreateGame(level);
@@ -158,6 +179,9 @@ void UIManager::CreateGame(std::int32_t level) {
     // A fresh start is announced first, so what its listeners set up (the random
     // source) is part of the start an undo puts back.
     const bool replaying = undo.IsReplaying();
+    // Whatever was to be read ahead waits for the next screen: none of it in play.
+    readAheadLevel = -1;
+    readAheadCarMeshes = false;
     if (!replaying) {
         OnLevelStarting.Invoke(level);
         undo.BeginLevel();
@@ -291,6 +315,8 @@ void UIManager::ShowLoseScreen() {
     const bool timed = levelContent && levelContent->GameMode == ::GameMode::TIME;
     SetText(failHeader, std::string("OUT OF ") + (timed ? "TIME" : "MOVE"));
     lastEndScreenTween.Reset();
+    // A replay has its level read already; a skip goes on to the next one.
+    ReadAhead(CurrentLevel == LastLevelIndex() ? CurrentLevel : CurrentLevel + 1);
 }
 
 void UIManager::Replay() {
@@ -360,6 +386,7 @@ void UIManager::ShowWinScreen() {
     // The next level unlocks as the screen opens, not at the continue: a skin that
     // this win unlocks is already open when the screen offers it.
     AdvanceLastReachedLevel();
+    ReadAhead(LastReachedLevel());  // where Continue goes
     SetActive(GameScreen, false);
     SetActive(WinScreen, true);
     const std::int32_t count = static_cast<std::int32_t>(featureUnlockLevelIndexes.size());
@@ -516,6 +543,7 @@ void UIManager::Menu() {
         }
     }
     FocusLevelByIndex(reached);
+    ReadAhead(reached);
 }
 
 void UIManager::FocusLevelByIndex(std::int32_t index) {

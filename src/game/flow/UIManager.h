@@ -186,6 +186,11 @@ public:
     void Continue();
     /// Opens the level menu.
     void Menu();
+    /// Reads level `level`'s file a frame from now (and, the first time in a game, builds
+    /// the cars' meshes a frame later), while a screen waits for the player's tap, so
+    /// that the tap which starts the level does not pay for them. A level that starts
+    /// first calls it off.
+    void ReadAhead(std::int32_t level);
     /// Scrolls the level list so that level `index` is in view.
     void FocusLevelByIndex(std::int32_t index);
     /// Pays the win's gold with flying coins; 2.5 s later, Continue.
@@ -254,8 +259,14 @@ private:
     std::int32_t LastLevelIndex() const;
     static std::string LastReachedLevelKey() { return std::string(savePrefix) + ".LastReachedLevel"; }
 
+    /// What ReadAhead left for the coming frames.
+    void ServiceReadAhead();
+
     LevelUndo undo;
     bool undoRequested = false;
+    std::int32_t readAheadLevel = -1;
+    bool readAheadCarMeshes = false;
+    int readAheadAfterFrame = 0;
     int undoCount = 0;
 
     static inline platform::Ref<UIManager> instance;

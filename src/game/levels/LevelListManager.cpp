@@ -21,6 +21,11 @@ void LevelListManager::RemoveLevel() {
     currentLevel.Reset();
 }
 
+void LevelListManager::ReadLevel(std::int32_t level) {
+    if (level < 0 || static_cast<std::size_t>(level) >= LevelList.size()) return;
+    (void)LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+}
+
 LevelContent* LevelListManager::CreateLevel(std::int32_t level) {
     // At once, not at the end of the frame: the old cars, slots and spawn loop must
     // be gone before the new level's creation steps run.

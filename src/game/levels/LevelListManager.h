@@ -38,6 +38,9 @@ public:
     LevelContent* CreateLevel(std::int32_t level);
     /// Destroys the current level at once, if there is one; the scenery stays.
     void RemoveLevel();
+    /// Reads level `level`'s file now if it has not been read yet (levels are read when
+    /// first needed); nothing for an index outside the list.
+    void ReadLevel(std::int32_t level);
 
     void Awake() override;
 };

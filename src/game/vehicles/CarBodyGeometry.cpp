@@ -417,6 +417,17 @@ std::shared_ptr<platform::Mesh> CarBodyGeometry::Body(Style style) {
     });
 }
 
+void CarBodyGeometry::BuildAll() {
+    for (int s = 0; s < styleCount; ++s) {
+        const auto style = static_cast<Style>(s);
+        Body(style);
+        for (int door = 0; door < 4; ++door) Door(style, door);
+        Wheel(style);
+        Shadow(style);
+    }
+    for (int d = 0; d < 3; ++d) Arrow(static_cast<Direction>(d));
+}
+
 std::shared_ptr<platform::Mesh> CarBodyGeometry::Door(Style style, int index) {
     const StyleDef& d = Def(style);
     index = std::clamp(index, 0, 3);

@@ -48,6 +48,9 @@ public:
     static std::shared_ptr<platform::Mesh> Shadow(Style style);
     /// A flat arrow facing up, about 1.7 across, with a dark rim.
     static std::shared_ptr<platform::Mesh> Arrow(Direction direction);
+    /// Builds every style's meshes and the arrows into the cache, ahead of the cars
+    /// that will use them.
+    static void BuildAll();
 
     /// Name of dent shape `index` (0 to 7).
     static const char* DentName(int index);
