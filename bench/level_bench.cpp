@@ -285,52 +285,98 @@ void BM_Spawn(benchmark::State& state) {
     state.SetLabel("LEVEL " + std::to_string(level + 1));
 }
 
-/// A level's opening as a player meets it: the menu shows for half a second (what it
-/// reads ahead for the level its play button starts is done then), then its button
-/// creates the level (roads, cars and scenery built; its file read here unless read
-/// ahead), then the first frame starts everything in it. Each round opens the level in
-/// a fresh game, as on a level's first play. Reported: the creation, the first frame,
-/// the worst of both together, and the worst menu frame.
-void BM_Open(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
+/// A fresh game with its menu shown for half a second (the play button on `level`):
+/// what the menu reads ahead for it is done then. The worst menu frame goes to `menuWorstMs`.
+bool ShowMenu(app::LevelRun& run, int level, double& menuWorstMs, std::string& error) {
+    if (!Open(run, level, error) || !run.flow()) return false;
+    UIManager::SetLastReachedLevel(level);
+    for (int frame = 0; frame < 30; ++frame) {
+        const Clock::time_point m0 = Clock::now();
+        run.Frame();
+        menuWorstMs = std::max(menuWorstMs, std::chrono::duration<double, std::milli>(Clock::now() - m0).count());
+    }
+    return true;
+}
+
+/// What a level's opening costs: the tap's frame (the creation) and the level's first
+/// frame, over the rounds.
+struct OpeningRecord {
     double createMs = 0, firstFrameMs = 0, worstMs = 0, menuWorstMs = 0;
     long rounds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = std::make_unique<app::LevelRun>();
-        std::string error;
-        if (!Open(*run, level, error) || !run->flow()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        UIManager::SetLastReachedLevel(level);  // the menu's play button starts it
-        for (int frame = 0; frame < 30; ++frame) {  // the menu, half a second
-            const Clock::time_point m0 = Clock::now();
-            run->Frame();
-            menuWorstMs = std::max(menuWorstMs, std::chrono::duration<double, std::milli>(Clock::now() - m0).count());
-        }
-        state.ResumeTiming();
+
+    /// Times the tap's frame (`tap`, then nothing else) and the frame after it.
+    template <class Tap>
+    void Time(benchmark::State& state, app::LevelRun& run, Tap tap) {
         const Clock::time_point t0 = Clock::now();
-        run->flow()->OnPlay(level);
+        tap();
         const Clock::time_point t1 = Clock::now();
-        run->Frame();
+        run.Frame();
         const Clock::time_point t2 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
         const double create = std::chrono::duration<double, std::milli>(t1 - t0).count();
         const double first = std::chrono::duration<double, std::milli>(t2 - t1).count();
         createMs += create;
         firstFrameMs += first;
-        worstMs = std::max(worstMs, create + first);
+        worstMs = std::max(worstMs, std::max(create, first));
         ++rounds;
+    }
+    void Report(benchmark::State& state, int level) const {
+        const double n = rounds ? static_cast<double>(rounds) : 1;
+        state.counters["create_ms"] = createMs / n;
+        state.counters["first_frame_ms"] = firstFrameMs / n;
+        state.counters["worst_ms"] = worstMs;
+        state.counters["menu_worst_ms"] = menuWorstMs;
+        state.SetLabel("LEVEL " + std::to_string(level + 1));
+    }
+};
+
+/// A level's opening as a player meets it: the menu shows for half a second, then its
+/// button creates the level (roads, cars and scenery built; its file read then unless
+/// read ahead), then the first frame starts everything in it. Each round opens the
+/// level in a fresh game, as on a level's first play.
+void BM_Open(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    OpeningRecord record;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<app::LevelRun>();
+        std::string error;
+        if (!ShowMenu(*run, level, record.menuWorstMs, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.ResumeTiming();
+        record.Time(state, *run, [&] { run->flow()->OnPlay(level); });
         state.PauseTiming();
         run.reset();
         state.ResumeTiming();
     }
-    state.counters["create_ms"] = rounds ? createMs / static_cast<double>(rounds) : 0;
-    state.counters["first_frame_ms"] = rounds ? firstFrameMs / static_cast<double>(rounds) : 0;
-    state.counters["worst_ms"] = worstMs;
-    state.counters["menu_worst_ms"] = menuWorstMs;
-    state.SetLabel("LEVEL " + std::to_string(level + 1));
+    record.Report(state, level);
+}
+
+/// The same level opened again over itself, as the replay button does it after 20 s of
+/// play (the level started from the menu): the old level destroyed and the new one
+/// created in the tap's frame, then its first frame.
+void BM_Reopen(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    OpeningRecord record;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<app::LevelRun>();
+        std::string error;
+        if (!ShowMenu(*run, level, record.menuWorstMs, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        run->flow()->OnPlay(level);
+        for (int frame = 0; frame < 20 * 60; ++frame) run->Frame();
+        state.ResumeTiming();
+        record.Time(state, *run, [&] { run->flow()->Replay(); });
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    record.Report(state, level);
 }
 
 std::vector<int> BusiestLevels() {
@@ -376,6 +422,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("Open", BM_Open)
             ->Arg(levels.front())
             ->Iterations(30)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Reopen", BM_Reopen)
+            ->Arg(levels.front())
+            ->Iterations(10)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Spawn", BM_Spawn)

@@ -152,6 +152,7 @@ void UIManager::PlaySound(platform::AudioClip* clip) {
 
 void UIManager::ReadAhead(std::int32_t level) {
     readAheadLevel = level;
+    readAheadPrepare = true;
     readAheadCarMeshes = true;
     readAheadAfterFrame = platform::Time::frameCount();
 }
@@ -159,10 +160,14 @@ void UIManager::ReadAhead(std::int32_t level) {
 void UIManager::ServiceReadAhead() {
     // One piece a frame, each in a frame after the screen that asked for it showed.
     if (platform::Time::frameCount() <= readAheadAfterFrame) return;
-    if (readAheadLevel >= 0) {
-        if (levelListManager) levelListManager->ReadLevel(readAheadLevel);
-        readAheadLevel = -1;
-        readAheadAfterFrame = platform::Time::frameCount();
+    readAheadAfterFrame = platform::Time::frameCount();
+    if (readAheadPrepare && levelListManager) {
+        if (levelListManager->IsLevelRead(readAheadLevel)) {
+            levelListManager->PrepareLevel(readAheadLevel);
+            readAheadPrepare = false;
+        } else {
+            levelListManager->ReadLevel(readAheadLevel);
+        }
     } else if (readAheadCarMeshes) {
         CarBodyGeometry::BuildAll();
         readAheadCarMeshes = false;
@@ -181,6 +186,7 @@ void UIManager::CreateGame(std::int32_t level) {
     const bool replaying = undo.IsReplaying();
     // Whatever was to be read ahead waits for the next screen: none of it in play.
     readAheadLevel = -1;
+    readAheadPrepare = false;
     readAheadCarMeshes = false;
     if (!replaying) {
         OnLevelStarting.Invoke(level);

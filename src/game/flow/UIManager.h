@@ -186,10 +186,10 @@ public:
     void Continue();
     /// Opens the level menu.
     void Menu();
-    /// Reads level `level`'s file a frame from now (and, the first time in a game, builds
-    /// the cars' meshes a frame later), while a screen waits for the player's tap, so
-    /// that the tap which starts the level does not pay for them. A level that starts
-    /// first calls it off.
+    /// Reads level `level`'s file a frame from now, builds its roads on the template a
+    /// frame later and (the first time in a game) the cars' meshes a frame after that,
+    /// while a screen waits for the player's tap, so that neither the tap which starts
+    /// the level nor its first frame pays for them. A level that starts first calls it off.
     void ReadAhead(std::int32_t level);
     /// Scrolls the level list so that level `index` is in view.
     void FocusLevelByIndex(std::int32_t index);
@@ -265,6 +265,7 @@ private:
     LevelUndo undo;
     bool undoRequested = false;
     std::int32_t readAheadLevel = -1;
+    bool readAheadPrepare = false;
     bool readAheadCarMeshes = false;
     int readAheadAfterFrame = 0;
     int undoCount = 0;

@@ -3,10 +3,14 @@
 #include <string>
 
 #include "game/levels/LevelContent.h"
+#include "game/road/RoadSurface.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ProceduralModel.h"
 #include "platform/services/Application.h"
+#include "platform/spline/SplinePath.h"
 
 void LevelListManager::Awake() { platform::Application::setTargetFrameRate(60); }
 
@@ -24,6 +28,26 @@ void LevelListManager::RemoveLevel() {
 void LevelListManager::ReadLevel(std::int32_t level) {
     if (level < 0 || static_cast<std::size_t>(level) >= LevelList.size()) return;
     (void)LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+}
+
+bool LevelListManager::IsLevelRead(std::int32_t level) const {
+    if (level < 0 || static_cast<std::size_t>(level) >= LevelList.size()) return true;
+    const auto& templ = LevelList[static_cast<std::size_t>(level)].LevelContent;
+    return !templ.asset() || !templ.asset()->readPending();
+}
+
+void LevelListManager::PrepareLevel(std::int32_t level) {
+    if (level < 0 || static_cast<std::size_t>(level) >= LevelList.size()) return;
+    const auto& templ = LevelList[static_cast<std::size_t>(level)].LevelContent;
+    if (!templ.asset() || templ.asset()->readPending()) return;
+    LevelContent* content = templ.get();
+    if (!content) return;
+    for (const platform::SplinePath* path : content->node().GetComponentsInChildren<platform::SplinePath>(true))
+        (void)path->length();
+    for (RoadSurface* surface : content->node().GetComponentsInChildren<RoadSurface>(true)) surface->Prepare();
+    for (platform::ProceduralModel* model : content->node().GetComponentsInChildren<platform::ProceduralModel>(true))
+        model->Prepare();
+    if (platform::Scene* where = scene()) where->GetSystem<platform::PhysicsWorld>();
 }
 
 LevelContent* LevelListManager::CreateLevel(std::int32_t level) {

@@ -41,6 +41,13 @@ public:
     /// Reads level `level`'s file now if it has not been read yet (levels are read when
     /// first needed); nothing for an index outside the list.
     void ReadLevel(std::int32_t level);
+    /// True when level `level`'s file has been read (or there is nothing to read).
+    bool IsLevelRead(std::int32_t level) const;
+    /// Builds on level `level`'s template (read by now) what every copy of it would
+    /// build as it starts and can take over instead: its roads' tables, its road
+    /// surface and its models' meshes; and the scene's physics world, if it has none
+    /// yet. Nothing for a level not read yet or outside the list.
+    void PrepareLevel(std::int32_t level);
 
     void Awake() override;
 };

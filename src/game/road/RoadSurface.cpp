@@ -101,9 +101,25 @@ std::vector<glm::vec3> Hull(std::vector<glm::vec3> pts) {
 
 }  // namespace
 
-void RoadSurface::Start() { Build(); }
+void RoadSurface::Start() {
+    if (!built) built = MakeMesh();
+    Show();
+}
 
 void RoadSurface::Build() {
+    built = MakeMesh();
+    Show();
+}
+
+void RoadSurface::Prepare() {
+    if (!built) built = MakeMesh();
+}
+
+void RoadSurface::CopiedFrom(const platform::Component& original) {
+    if (const auto* from = dynamic_cast<const RoadSurface*>(&original)) built = from->built;
+}
+
+std::shared_ptr<platform::Mesh> RoadSurface::MakeMesh() const {
     platform::MeshBuilder mb;
     const float hw = laneWidth * 0.5f;
     const glm::mat4 toLocal = node().worldToLocalMatrix();
@@ -182,8 +198,12 @@ void RoadSurface::Build() {
         }
     }
 
-    built = mb.Build("RoadSurface");
-    built->remadeOnLoad = true;
+    std::shared_ptr<platform::Mesh> made = mb.Build("RoadSurface");
+    made->remadeOnLoad = true;
+    return made;
+}
+
+void RoadSurface::Show() {
     auto* renderer = node().GetComponent<platform::MeshRenderer>();
     if (!renderer) {
         renderer = &node().AddComponent<platform::MeshRenderer>();

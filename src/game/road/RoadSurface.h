@@ -38,9 +38,18 @@ public:
     platform::Mesh* mesh() const { return built.get(); }
     /// Builds (or rebuilds) the mesh from the roads and crossings there are now.
     void Build();
+    /// Builds the mesh if there is none yet, without showing it: on a level's template,
+    /// so that its copies start with it.
+    void Prepare();
 
+    /// Shows the mesh, built now unless the component was copied from one that had it.
     void Start() override;
+    /// Shares the original's mesh: the same roads give the same surface.
+    void CopiedFrom(const platform::Component& original) override;
 
 private:
-    std::unique_ptr<platform::Mesh> built;
+    std::shared_ptr<platform::Mesh> MakeMesh() const;
+    void Show();
+
+    std::shared_ptr<platform::Mesh> built;
 };

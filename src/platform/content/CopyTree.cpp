@@ -50,6 +50,7 @@ public:
         CopyContext ctx(registry, copies);
         for (auto& [from, to, info] : pairs)
             info->CopyFields(info->componentData(const_cast<Component*>(from)), info->componentData(to), ctx);
+        for (auto& [from, to, info] : pairs) to->CopiedFrom(*from);
     }
 
     /// Room for every node and component of `source`, counted first.

@@ -38,6 +38,11 @@ public:
     virtual void OnDestroy() {}
     /// A trigger contact began between this node's collider and `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    /// Called on a copy (CopyTree, Instantiate) once every field of the copied tree is
+    /// copied, before any hook runs, with the component it was copied from: what the
+    /// original built from those fields (a table, a mesh) may be taken over instead of
+    /// being built again.
+    virtual void CopiedFrom(const Component& original) { (void)original; }
 
     bool enabled() const { return enabledFlag; }
     void setEnabled(bool value);

@@ -71,8 +71,16 @@ std::shared_ptr<Mesh> ProceduralModel::MeshFor(const std::vector<ModelPart>& par
     return mesh;
 }
 
+void ProceduralModel::Prepare() {
+    if (!built) built = MeshFor(parts);
+}
+
+void ProceduralModel::CopiedFrom(const Component& original) {
+    if (const auto* from = dynamic_cast<const ProceduralModel*>(&original)) built = from->built;
+}
+
 void ProceduralModel::Awake() {
-    built = MeshFor(parts);
+    Prepare();
     auto* renderer = node().GetComponent<MeshRenderer>();
     if (!renderer) {
         renderer = &node().AddComponent<MeshRenderer>();

@@ -47,7 +47,13 @@ public:
     /// The mesh for `parts`, shared with every model of the same parts alive now.
     static std::shared_ptr<Mesh> MeshFor(const std::vector<ModelPart>& parts);
 
+    /// Builds the mesh without showing it (on a template, so that its copies start
+    /// with it); nothing when it has one.
+    void Prepare();
+
     void Awake() override;
+    /// Shares the original's mesh: the same parts give the same mesh.
+    void CopiedFrom(const Component& original) override;
 
 private:
     std::shared_ptr<Mesh> built;

@@ -68,6 +68,20 @@ void SplinePath::SetPoint(std::size_t index, const SplinePoint& point) {
 
 void SplinePath::Rebuild() { Build(); }
 
+void SplinePath::CopiedFrom(const Component& original) {
+    const auto* from = dynamic_cast<const SplinePath*>(&original);
+    if (!from || !from->built) return;
+    segments = from->segments;
+    table = from->table;
+    tablePosition = from->tablePosition;
+    tableBucket = from->tableBucket;
+    bucketScale = from->bucketScale;
+    totalLength = from->totalLength;
+    builtLinear = from->builtLinear;
+    built = true;
+    ++buildVersion;
+}
+
 void SplinePath::BuildIfNeeded() const {
     // Translation moves the path but keeps its lengths; rotation and scale may not.
     if (built && glm::mat3(node().localToWorldMatrix()) == builtLinear) return;

@@ -67,6 +67,11 @@ public:
     /// `radius` through `angleDegrees` (about 0.5523 × radius for a quarter turn).
     static float ArcHandleLength(float radius, float angleDegrees);
 
+    /// A copy of a path whose tables were built takes them over: the same points give
+    /// the same tables (a copy placed with another rotation or scale builds its own on
+    /// first use, as any moved path does).
+    void CopiedFrom(const Component& original) override;
+
 private:
     struct Segment {
         glm::vec3 p0, c0, c1, p1;  // cubic Bezier in local space

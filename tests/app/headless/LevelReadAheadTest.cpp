@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,13 @@
 #include "app/ReplayFile.h"
 #include "app/TapScript.h"
 #include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
+#include "game/road/RoadSurface.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Mesh.h"
+#include "platform/spline/SplinePath.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -78,6 +85,58 @@ TEST_F(LevelReadAheadTest, TheWinScreenReadsTheLevelItContinuesTo) {
     for (int frame = 0; frame < 6 * 60; ++frame) run.Frame();
     EXPECT_TRUE(Read(3));
     EXPECT_FALSE(Read(4));
+}
+
+/// Where every car is after `seconds` of LEVEL `level` left alone, and the road surface,
+/// with the level started at once (nothing read ahead) or after half a second of menu.
+struct Outcome {
+    std::vector<glm::vec3> cars;
+    std::vector<glm::vec3> road;
+    std::vector<double> lengths;
+    bool roadFromTemplate = false;  // the copy took the template's surface
+};
+
+Outcome PlayUntouched(int level, bool readAhead) {
+    app::LevelRun run;
+    app::LevelRun::Setup setup;
+    setup.scene = app::kGameScene;
+    setup.level = level;
+    std::string error;
+    EXPECT_TRUE(run.Load(setup, error)) << error;
+    UIManager::SetLastReachedLevel(level);
+    run.Frame();
+    for (int frame = 0; readAhead && frame < 30; ++frame) run.Frame();
+    run.flow()->OnPlay(level);
+    for (int frame = 0; frame < 20 * 60; ++frame) run.Frame();
+    Outcome out;
+    for (const CarWithAI* car : run.scene().FindObjectsOfType<CarWithAI>()) out.cars.push_back(car->node().position());
+    const LevelContent* templ =
+        run.flow()->levelListManager->LevelList.at(static_cast<std::size_t>(level)).LevelContent.get();
+    const RoadSurface* prepared = templ ? templ->node().GetComponentInChildren<RoadSurface>(true) : nullptr;
+    for (const RoadSurface* surface : run.scene().FindObjectsOfType<RoadSurface>())
+        if (surface->mesh()) {
+            out.road = surface->mesh()->vertices;
+            out.roadFromTemplate = prepared && prepared->mesh() == surface->mesh();
+        }
+    for (const platform::SplinePath* path : run.scene().FindObjectsOfType<platform::SplinePath>())
+        out.lengths.push_back(path->length());
+    return out;
+}
+
+TEST_F(LevelReadAheadTest, ALevelPreparedAheadPlaysAsOneBuiltAtItsStart) {
+    // LEVEL 80 has the train, lights and crossings; LEVEL 100 is the busiest.
+    for (int level : {79, 99}) {
+        SCOPED_TRACE("LEVEL " + std::to_string(level + 1));
+        const Outcome atOnce = PlayUntouched(level, false);
+        const Outcome ahead = PlayUntouched(level, true);
+        ASSERT_FALSE(atOnce.cars.empty());
+        ASSERT_FALSE(atOnce.road.empty());
+        EXPECT_FALSE(atOnce.roadFromTemplate);
+        EXPECT_TRUE(ahead.roadFromTemplate);
+        EXPECT_EQ(ahead.cars, atOnce.cars);
+        EXPECT_EQ(ahead.road, atOnce.road);
+        EXPECT_EQ(ahead.lengths, atOnce.lengths);
+    }
 }
 
 }  // namespace
