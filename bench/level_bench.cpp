@@ -1,17 +1,21 @@
 // Frame cost of the shipped game's busiest levels, headless, as a player meets them:
 //
-// - Untouched: the level opened through the menu and left alone for 300 s of game
-//   time; spawners keep bringing cars in, so this is the level at its fullest.
+// - Untouched: the level opened through the menu (shown for half a second first, as a
+//   player looks at it before the tap) and left alone for 300 s of game time; spawners
+//   keep bringing cars in, so this is the level at its fullest.
 // - Replay: the same with the level's recorded replay (content/replays), its taps
-//   played from the level's start, then left alone up to 300 s.
-//
-// The content is the build's (LEVEL_BENCH_CONTENT names another folder).
+//   played from the level's start, then left alone up to 300 s (the win screen, and
+//   what it reads ahead for the next level, included).
+// - Open and Reopen: a level's opening, from the menu in a fresh game and again over
+//   itself after 20 s of play (the replay button): the tap's frame, which creates the
+//   level, and the level's first frame.
 // - Spawn: the cost of bringing one car in, measured in the busiest level as the
 //   two frames a spawn spreads over (the spawn, then the car's start with its body)
-//   against two plain frames, alternately.
+//   against two plain frames, alternately. It also reports the allocations it costs
+//   (calls of operator new, which this program counts), as the spawn's two frames
+//   less two plain ones.
 //
-// The spawn also reports the allocations it costs (calls of operator new, which this
-// program counts), as the spawn's two frames less two plain ones.
+// The content is the build's (LEVEL_BENCH_CONTENT names another folder).
 //
 // Each frame is timed on its own, in processor time of the main thread (the machine
 // may be shared; on an idle one it is the frame's wall time); reported: mean, 99th
@@ -109,6 +113,18 @@ bool Open(app::LevelRun& run, int level, std::string& error) {
     return run.Load(setup, error);
 }
 
+/// The loaded game's menu shown for half a second with its play button on `level`, as
+/// a player sees it before the tap: what the menu reads ahead for it is done then. The
+/// worst menu frame goes to `menuWorstMs`.
+void ShowMenu(app::LevelRun& run, int level, double& menuWorstMs) {
+    UIManager::SetLastReachedLevel(level);
+    for (int frame = 0; frame < 30; ++frame) {
+        const Clock::time_point m0 = Clock::now();
+        run.Frame();
+        menuWorstMs = std::max(menuWorstMs, std::chrono::duration<double, std::milli>(Clock::now() - m0).count());
+    }
+}
+
 int LevelCount() {
     app::LevelRun run;
     std::string error;
@@ -159,6 +175,8 @@ bool PlayTimed(int level, const std::vector<app::TapScript::Tap>& taps, double s
                std::string& error) {
     app::LevelRun run;
     if (!Open(run, level, error)) return false;
+    double menuWorstMs = 0;
+    ShowMenu(run, level, menuWorstMs);
     app::TapScript script;
     for (const auto& tap : taps) script.Add(tap);
     record.frameMs.reserve(static_cast<std::size_t>(seconds / run.frameTime()) + 8);
@@ -285,19 +303,6 @@ void BM_Spawn(benchmark::State& state) {
     state.SetLabel("LEVEL " + std::to_string(level + 1));
 }
 
-/// A fresh game with its menu shown for half a second (the play button on `level`):
-/// what the menu reads ahead for it is done then. The worst menu frame goes to `menuWorstMs`.
-bool ShowMenu(app::LevelRun& run, int level, double& menuWorstMs, std::string& error) {
-    if (!Open(run, level, error) || !run.flow()) return false;
-    UIManager::SetLastReachedLevel(level);
-    for (int frame = 0; frame < 30; ++frame) {
-        const Clock::time_point m0 = Clock::now();
-        run.Frame();
-        menuWorstMs = std::max(menuWorstMs, std::chrono::duration<double, std::milli>(Clock::now() - m0).count());
-    }
-    return true;
-}
-
 /// What a level's opening costs: the tap's frame (the creation) and the level's first
 /// frame, over the rounds.
 struct OpeningRecord {
@@ -341,10 +346,11 @@ void BM_Open(benchmark::State& state) {
         state.PauseTiming();
         auto run = std::make_unique<app::LevelRun>();
         std::string error;
-        if (!ShowMenu(*run, level, record.menuWorstMs, error)) {
+        if (!Open(*run, level, error) || !run->flow()) {
             state.SkipWithError(error.c_str());
             return;
         }
+        ShowMenu(*run, level, record.menuWorstMs);
         state.ResumeTiming();
         record.Time(state, *run, [&] { run->flow()->OnPlay(level); });
         state.PauseTiming();
@@ -364,10 +370,11 @@ void BM_Reopen(benchmark::State& state) {
         state.PauseTiming();
         auto run = std::make_unique<app::LevelRun>();
         std::string error;
-        if (!ShowMenu(*run, level, record.menuWorstMs, error)) {
+        if (!Open(*run, level, error) || !run->flow()) {
             state.SkipWithError(error.c_str());
             return;
         }
+        ShowMenu(*run, level, record.menuWorstMs);
         run->flow()->OnPlay(level);
         for (int frame = 0; frame < 20 * 60; ++frame) run->Frame();
         state.ResumeTiming();
