@@ -113,15 +113,23 @@ bool Open(app::LevelRun& run, int level, std::string& error) {
     return run.Load(setup, error);
 }
 
+/// The worst of the menu's frames: the one that builds it, and the others, where what
+/// it reads ahead is done.
+struct MenuFrames {
+    double buildMs = 0;
+    double laterWorstMs = 0;
+};
+
 /// The loaded game's menu shown for half a second with its play button on `level`, as
-/// a player sees it before the tap: what the menu reads ahead for it is done then. The
-/// worst menu frame goes to `menuWorstMs`.
-void ShowMenu(app::LevelRun& run, int level, double& menuWorstMs) {
+/// a player sees it before the tap: what the menu reads ahead for it is done then.
+void ShowMenu(app::LevelRun& run, int level, MenuFrames& menu) {
     UIManager::SetLastReachedLevel(level);
     for (int frame = 0; frame < 30; ++frame) {
         const Clock::time_point m0 = Clock::now();
         run.Frame();
-        menuWorstMs = std::max(menuWorstMs, std::chrono::duration<double, std::milli>(Clock::now() - m0).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - m0).count();
+        double& worst = frame == 0 ? menu.buildMs : menu.laterWorstMs;
+        worst = std::max(worst, ms);
     }
 }
 
@@ -175,8 +183,8 @@ bool PlayTimed(int level, const std::vector<app::TapScript::Tap>& taps, double s
                std::string& error) {
     app::LevelRun run;
     if (!Open(run, level, error)) return false;
-    double menuWorstMs = 0;
-    ShowMenu(run, level, menuWorstMs);
+    MenuFrames menu;
+    ShowMenu(run, level, menu);
     app::TapScript script;
     for (const auto& tap : taps) script.Add(tap);
     record.frameMs.reserve(static_cast<std::size_t>(seconds / run.frameTime()) + 8);
@@ -306,7 +314,8 @@ void BM_Spawn(benchmark::State& state) {
 /// What a level's opening costs: the tap's frame (the creation) and the level's first
 /// frame, over the rounds.
 struct OpeningRecord {
-    double createMs = 0, firstFrameMs = 0, worstMs = 0, menuWorstMs = 0;
+    double createMs = 0, firstFrameMs = 0, worstMs = 0;
+    MenuFrames menu;
     long rounds = 0;
 
     /// Times the tap's frame (`tap`, then nothing else) and the frame after it.
@@ -330,7 +339,8 @@ struct OpeningRecord {
         state.counters["create_ms"] = createMs / n;
         state.counters["first_frame_ms"] = firstFrameMs / n;
         state.counters["worst_ms"] = worstMs;
-        state.counters["menu_worst_ms"] = menuWorstMs;
+        state.counters["menu_build_ms"] = menu.buildMs;
+        state.counters["read_ahead_worst_ms"] = menu.laterWorstMs;
         state.SetLabel("LEVEL " + std::to_string(level + 1));
     }
 };
@@ -350,7 +360,7 @@ void BM_Open(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        ShowMenu(*run, level, record.menuWorstMs);
+        ShowMenu(*run, level, record.menu);
         state.ResumeTiming();
         record.Time(state, *run, [&] { run->flow()->OnPlay(level); });
         state.PauseTiming();
@@ -374,7 +384,7 @@ void BM_Reopen(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        ShowMenu(*run, level, record.menuWorstMs);
+        ShowMenu(*run, level, record.menu);
         run->flow()->OnPlay(level);
         for (int frame = 0; frame < 20 * 60; ++frame) run->Frame();
         state.ResumeTiming();

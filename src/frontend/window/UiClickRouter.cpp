@@ -48,7 +48,16 @@ void UiClickRouter::Mark(const platform::Scene& scene, glm::vec2 point) {
 
 platform::Button* UiClickRouter::Route(const platform::Scene& scene) {
     const glm::vec2 point = platform::Input::pointerPosition();
-    Mark(scene, point);
+    // The hover search walks the whole interface: a resting pointer is looked at again
+    // only every few frames, which is soon enough for a button that appears under it.
+    constexpr int kRestingFrames = 6;
+    const bool down = platform::Input::PointerPressed() || platform::Input::PointerHeld() ||
+                      platform::Input::PointerReleased() || heldButton;
+    if (down || framesSinceMark < 0 || point != markedAt || ++framesSinceMark >= kRestingFrames) {
+        Mark(scene, point);
+        markedAt = point;
+        framesSinceMark = 0;
+    }
     if (const float notches = platform::Input::wheel(); notches != 0) {
         const platform::UiHit hit = platform::UiRaycaster::Raycast(scene, point);
         // Up (away from the player) shows what lies above, as a drag downwards does.

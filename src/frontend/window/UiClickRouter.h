@@ -17,7 +17,9 @@ namespace frontend {
 /// scripted taps take the same path.
 ///
 /// The button under the pointer shows as hovered, and as pressed while the pointer is
-/// held down on it. The mouse wheel scrolls the scroll view under the pointer.
+/// held down on it: looked for every frame the pointer moves or is down, and a few
+/// times a second while it rests (for what appears under it). The mouse wheel scrolls
+/// the scroll view under the pointer.
 /// A press on a button outside any scroll view clicks it at once (UiRaycaster::Click).
 /// A press inside a scroll view may start a drag: while the pointer is held, moving
 /// it further than a few pixels scrolls the view with the pointer and cancels the
@@ -45,6 +47,8 @@ private:
     glm::vec2 pressPoint{0, 0};
     glm::vec2 lastPoint{0, 0};
     bool isDragging = false;
+    glm::vec2 markedAt{0, 0};
+    int framesSinceMark = -1;  // -1: never marked
 };
 
 }  // namespace frontend

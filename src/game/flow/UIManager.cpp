@@ -152,26 +152,31 @@ void UIManager::PlaySound(platform::AudioClip* clip) {
 
 void UIManager::ReadAhead(std::int32_t level) {
     readAheadLevel = level;
-    readAheadPrepare = true;
+    readAheadPart = 0;
     readAheadCarMeshes = true;
     readAheadAfterFrame = platform::Time::frameCount();
 }
 
 void UIManager::ServiceReadAhead() {
-    // One piece a frame, each in a frame after the screen that asked for it showed.
+    // One piece a frame, from the frame after the screen that asked for them showed.
     if (platform::Time::frameCount() <= readAheadAfterFrame) return;
     readAheadAfterFrame = platform::Time::frameCount();
-    if (readAheadPrepare && levelListManager) {
-        if (levelListManager->IsLevelRead(readAheadLevel)) {
-            levelListManager->PrepareLevel(readAheadLevel);
-            readAheadPrepare = false;
-        } else {
-            levelListManager->ReadLevel(readAheadLevel);
+    if (readAheadPart >= 0 && levelListManager) {
+        if (!levelListManager->IsLevelRead(readAheadLevel)) {
+            levelListManager->ReadLevelPart(readAheadLevel);
+        } else if (!levelListManager->PrepareLevel(readAheadLevel, readAheadPart++)) {
+            readAheadPart = -1;
+            ServiceCarMeshes();
         }
-    } else if (readAheadCarMeshes) {
-        CarBodyGeometry::BuildAll();
-        readAheadCarMeshes = false;
+        return;
     }
+    ServiceCarMeshes();
+}
+
+void UIManager::ServiceCarMeshes() {
+    if (!readAheadCarMeshes) return;
+    CarBodyGeometry::BuildAll();
+    readAheadCarMeshes = false;
 }
 
 void UIManager::OnPlay(std::int32_t level) {
@@ -185,8 +190,7 @@ void UIManager::CreateGame(std::int32_t level) {
     // source) is part of the start an undo puts back.
     const bool replaying = undo.IsReplaying();
     // Whatever was to be read ahead waits for the next screen: none of it in play.
-    readAheadLevel = -1;
-    readAheadPrepare = false;
+    readAheadPart = -1;
     readAheadCarMeshes = false;
     if (!replaying) {
         OnLevelStarting.Invoke(level);

@@ -186,10 +186,11 @@ public:
     void Continue();
     /// Opens the level menu.
     void Menu();
-    /// Reads level `level`'s file a frame from now, builds its roads on the template a
-    /// frame later and (the first time in a game) the cars' meshes a frame after that,
-    /// while a screen waits for the player's tap, so that neither the tap which starts
-    /// the level nor its first frame pays for them. A level that starts first calls it off.
+    /// Reads level `level`'s file and prepares it on its template (its roads, models and
+    /// the physics world), then (the first time in a game) builds the cars' meshes: a
+    /// part a frame from the next frame on, while a screen waits for the player's tap,
+    /// so that neither the tap which starts the level nor its first frame pays for them.
+    /// A level that starts first calls the rest off.
     void ReadAhead(std::int32_t level);
     /// Scrolls the level list so that level `index` is in view.
     void FocusLevelByIndex(std::int32_t index);
@@ -261,11 +262,12 @@ private:
 
     /// What ReadAhead left for the coming frames.
     void ServiceReadAhead();
+    void ServiceCarMeshes();
 
     LevelUndo undo;
     bool undoRequested = false;
-    std::int32_t readAheadLevel = -1;
-    bool readAheadPrepare = false;
+    std::int32_t readAheadLevel = 0;
+    int readAheadPart = -1;  // the next part of preparing the level; -1: none to do
     bool readAheadCarMeshes = false;
     int readAheadAfterFrame = 0;
     int undoCount = 0;

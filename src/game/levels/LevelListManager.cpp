@@ -25,9 +25,9 @@ void LevelListManager::RemoveLevel() {
     currentLevel.Reset();
 }
 
-void LevelListManager::ReadLevel(std::int32_t level) {
+void LevelListManager::ReadLevelPart(std::int32_t level) {
     if (level < 0 || static_cast<std::size_t>(level) >= LevelList.size()) return;
-    (void)LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+    if (const auto& templ = LevelList[static_cast<std::size_t>(level)].LevelContent.asset()) templ->ReadStep();
 }
 
 bool LevelListManager::IsLevelRead(std::int32_t level) const {
@@ -36,18 +36,29 @@ bool LevelListManager::IsLevelRead(std::int32_t level) const {
     return !templ.asset() || !templ.asset()->readPending();
 }
 
-void LevelListManager::PrepareLevel(std::int32_t level) {
-    if (level < 0 || static_cast<std::size_t>(level) >= LevelList.size()) return;
-    const auto& templ = LevelList[static_cast<std::size_t>(level)].LevelContent;
-    if (!templ.asset() || templ.asset()->readPending()) return;
-    LevelContent* content = templ.get();
-    if (!content) return;
-    for (const platform::SplinePath* path : content->node().GetComponentsInChildren<platform::SplinePath>(true))
-        (void)path->length();
-    for (RoadSurface* surface : content->node().GetComponentsInChildren<RoadSurface>(true)) surface->Prepare();
-    for (platform::ProceduralModel* model : content->node().GetComponentsInChildren<platform::ProceduralModel>(true))
-        model->Prepare();
-    if (platform::Scene* where = scene()) where->GetSystem<platform::PhysicsWorld>();
+bool LevelListManager::PrepareLevel(std::int32_t level, int part) {
+    if (!IsLevelRead(level) || level < 0 || static_cast<std::size_t>(level) >= LevelList.size()) return false;
+    LevelContent* content = LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+    if (!content) return false;
+    platform::Node& tree = content->node();
+    switch (part) {
+        case 0:
+            for (const platform::SplinePath* path : tree.GetComponentsInChildren<platform::SplinePath>(true))
+                (void)path->length();
+            return true;
+        case 1:
+            for (RoadSurface* surface : tree.GetComponentsInChildren<RoadSurface>(true)) surface->Prepare();
+            return true;
+        case 2:
+            for (platform::ProceduralModel* model : tree.GetComponentsInChildren<platform::ProceduralModel>(true))
+                model->Prepare();
+            return true;
+        case 3:
+            if (platform::Scene* where = scene()) where->GetSystem<platform::PhysicsWorld>();
+            return true;
+        default:
+            return false;
+    }
 }
 
 LevelContent* LevelListManager::CreateLevel(std::int32_t level) {

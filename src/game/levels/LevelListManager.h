@@ -38,16 +38,17 @@ public:
     LevelContent* CreateLevel(std::int32_t level);
     /// Destroys the current level at once, if there is one; the scenery stays.
     void RemoveLevel();
-    /// Reads level `level`'s file now if it has not been read yet (levels are read when
-    /// first needed); nothing for an index outside the list.
-    void ReadLevel(std::int32_t level);
+    /// Reads the next part of level `level`'s file if it is still to be read (levels
+    /// are read when first needed, or ahead of that a part a frame); nothing for an
+    /// index outside the list.
+    void ReadLevelPart(std::int32_t level);
     /// True when level `level`'s file has been read (or there is nothing to read).
     bool IsLevelRead(std::int32_t level) const;
-    /// Builds on level `level`'s template (read by now) what every copy of it would
-    /// build as it starts and can take over instead: its roads' tables, its road
-    /// surface and its models' meshes; and the scene's physics world, if it has none
-    /// yet. Nothing for a level not read yet or outside the list.
-    void PrepareLevel(std::int32_t level);
+    /// Builds part `part` (from 0) of what every copy of level `level` would build as it
+    /// starts and can take over from its template instead: its roads' tables, its road
+    /// surface, its models' meshes, then the scene's physics world if it has none yet.
+    /// False, with nothing done, past the last part or for a level not read yet.
+    bool PrepareLevel(std::int32_t level, int part);
 
     void Awake() override;
 };

@@ -115,20 +115,41 @@ std::shared_ptr<Template> AssetDatabase::LoadTemplateOnFirstUse(std::string_view
     auto templ = std::make_shared<Template>();
     templ->path = key;
     templ->name = std::filesystem::path(key).stem().string();
-    templ->ReadOnFirstUse([shared = state, key, judge = std::move(check)](Template& self) {
-        ReadDeferred(shared, key, judge, self);
-    });
+    auto reading = std::make_shared<DeferredRead>(state, key, std::move(check));
+    templ->ReadOnFirstUse([reading](Template& self) { return reading->Step(self); });
     state->onFirstUse[key] = templ;
     return templ;
 }
 
-void AssetDatabase::ReadDeferred(const std::shared_ptr<State>& shared, const std::string& path,
-                                 const std::function<std::string(Template&)>& check, Template& templ) {
-    AssetDatabase database(shared);
+bool AssetDatabase::DeferredRead::Step(Template& templ) {
     std::string error;
+    std::shared_ptr<Asset> asset;
+    // On the stack of files being read for each part: references met in it that lead
+    // back here are loops.
     shared->loading.push_back(path);
-    std::shared_ptr<Asset> asset = database.LoadFile(path, error);
+    if (!database) {
+        // A handle on the state for as long as the reading lasts: the stages read
+        // references through it.
+        database.reset(new AssetDatabase(shared));
+        std::string text;
+        if (database->ReadText(path, text, error)) {
+            if (IsJson(path)) {
+                stages = std::make_unique<ContentReader::Stages>(std::move(text), path, database.get(), shared->registry);
+            } else {
+                asset = database->LoadFromText(path, text, error);
+            }
+        }
+    }
+    bool finished = !stages;
+    if (stages) {
+        finished = !stages->Next();
+        if (finished) asset = stages->Result(error);
+    }
     shared->loading.pop_back();
+    if (!finished) return false;
+    stages.reset();
+    database.reset();
+
     auto read = std::dynamic_pointer_cast<Template>(asset);
     if (asset && !read) {
         const Asset& found = *asset;
@@ -146,12 +167,17 @@ void AssetDatabase::ReadDeferred(const std::shared_ptr<State>& shared, const std
         }
     }
     if (!error.empty()) Log::Error(error);
+    return true;
 }
 
-std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::string& error) {
+bool AssetDatabase::IsJson(const std::string& path) {
+    return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
+
+bool AssetDatabase::ReadText(const std::string& path, std::string& text, std::string& error) const {
     const std::string file = state->rootFolder + "/" + path;
     std::ifstream in(file, std::ios::binary);
-    std::string text;
+    text.clear();
     // One read of the whole file where its size is known (content files are large:
     // a scene is megabytes), else through the stream.
     std::error_code notRegular;
@@ -172,25 +198,34 @@ std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::str
     }
     if (!in || in.bad()) {
         error = path + "#: cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadFromText(const std::string& path, const std::string& text,
+                                                   std::string& error) {
+    if (IsJson(path)) return ContentReader::Read(text, path, this, state->registry, error);
+    const TypeRegistry::FileLoader* loader = state->registry.FindFileLoader(path);
+    if (!loader) {
+        error = path + "#: no loader is declared for this kind of file";
         return nullptr;
     }
-    if (path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0) {
-        const TypeRegistry::FileLoader* loader = state->registry.FindFileLoader(path);
-        if (!loader) {
-            error = path + "#: no loader is declared for this kind of file";
-            return nullptr;
-        }
-        std::string why;
-        std::shared_ptr<Asset> asset = (*loader)(text, why);
-        if (!asset) {
-            error = path + "#: " + (why.empty() ? std::string("the loader refused the file") : why);
-            return nullptr;
-        }
-        asset->path = path;
-        if (asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();
-        return asset;
+    std::string why;
+    std::shared_ptr<Asset> asset = (*loader)(text, why);
+    if (!asset) {
+        error = path + "#: " + (why.empty() ? std::string("the loader refused the file") : why);
+        return nullptr;
     }
-    return ContentReader::Read(text, path, this, state->registry, error);
+    asset->path = path;
+    if (asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& path, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text, error)) return nullptr;
+    return LoadFromText(path, text, error);
 }
 
 bool AssetDatabase::Save(const Asset& asset, std::string_view path) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content/ContentReader.h"
 #include "platform/content/Template.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
@@ -90,10 +91,28 @@ private:
     explicit AssetDatabase(std::shared_ptr<State> shared) : state(std::move(shared)), owner(false) {}
 
     void ReportWrongType(std::string_view path, const Asset& asset, std::type_index wanted) const;
+    /// The whole file at `path`; false, with `error` set, when it cannot be read.
+    bool ReadText(const std::string& path, std::string& text, std::string& error) const;
+    static bool IsJson(const std::string& path);
+    /// The asset in `text`, the file at `path`: content read, or another kind of file
+    /// through its loader.
+    std::shared_ptr<Asset> LoadFromText(const std::string& path, const std::string& text, std::string& error);
     std::shared_ptr<Asset> LoadFile(const std::string& path, std::string& error);
-    /// Reads the file of a template left to be read on first use into `templ`.
-    static void ReadDeferred(const std::shared_ptr<State>& shared, const std::string& path,
-                             const std::function<std::string(Template&)>& check, Template& templ);
+
+    /// The reading of a template left to be read on first use, a part per step.
+    struct DeferredRead {
+        DeferredRead(std::shared_ptr<State> theShared, std::string thePath, std::function<std::string(Template&)> judge)
+            : shared(std::move(theShared)), path(std::move(thePath)), check(std::move(judge)) {}
+        /// Reads the next part into `templ`; true once it is filled in (or refused, with
+        /// the error logged).
+        bool Step(Template& templ);
+
+        std::shared_ptr<State> shared;
+        std::string path;
+        std::function<std::string(Template&)> check;
+        std::unique_ptr<AssetDatabase> database;
+        std::unique_ptr<ContentReader::Stages> stages;
+    };
 
     std::shared_ptr<State> state;
     bool owner = true;

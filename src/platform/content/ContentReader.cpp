@@ -182,97 +182,141 @@ private:
     std::size_t nextInfo = 0;
 };
 
-std::shared_ptr<Asset> ReadDocument(const JsonValue& doc, ReadContext& ctx) {
-    const JsonPath top;
-    if (!doc.is_object()) {
-        content_detail::WrongKind(ctx, top, "an object", doc);
-        return nullptr;
-    }
-    const JsonValue* format = doc.find("format");
-    if (!format) {
-        ctx.Fail(top, "no format version");
-        return nullptr;
-    }
-    if (format->type() != JsonValue::Type::Integer || format->int64() != ContentReader::kFormatVersion) {
-        ctx.Fail(JsonPath(top, "format"), "format version " + format->ToText() + " is not the version " +
-                                              std::to_string(ContentReader::kFormatVersion) + " this build reads");
-        return nullptr;
-    }
+/// What the top of a content file holds: a node tree (root) or a data asset (its type
+/// and fields).
+struct TopLevel {
     const JsonValue* root = nullptr;
     const JsonValue* assetType = nullptr;
     const JsonValue* fields = nullptr;
+};
+
+bool ReadTopLevel(const JsonValue& doc, ReadContext& ctx, const JsonPath& top, TopLevel& out) {
+    if (!doc.is_object()) return content_detail::WrongKind(ctx, top, "an object", doc);
+    const JsonValue* format = doc.find("format");
+    if (!format) return ctx.Fail(top, "no format version");
+    if (format->type() != JsonValue::Type::Integer || format->int64() != ContentReader::kFormatVersion)
+        return ctx.Fail(JsonPath(top, "format"), "format version " + format->ToText() + " is not the version " +
+                                                     std::to_string(ContentReader::kFormatVersion) + " this build reads");
     SeenKeys seen;
     for (const JsonValue& v : doc) {
         const std::string_view key = v.key();
-        if (!seen.First(key, {"format", "root", "asset", "fields"})) {
-            ctx.Fail(JsonPath(top, key), "the key '" + std::string(key) + "' is given twice");
-            return nullptr;
-        }
+        if (!seen.First(key, {"format", "root", "asset", "fields"}))
+            return ctx.Fail(JsonPath(top, key), "the key '" + std::string(key) + "' is given twice");
         if (key == "root") {
-            root = &v;
+            out.root = &v;
         } else if (key == "asset") {
-            assetType = &v;
+            out.assetType = &v;
         } else if (key == "fields") {
-            fields = &v;
+            out.fields = &v;
         } else if (key != "format") {
-            ctx.Fail(JsonPath(top, key), "unknown key '" + std::string(key) + "' of a content file");
-            return nullptr;
+            return ctx.Fail(JsonPath(top, key), "unknown key '" + std::string(key) + "' of a content file");
         }
     }
-    if (root && (assetType || fields)) {
-        ctx.Fail(top, "a file holds either a node tree (root) or a data asset (asset, fields), not both");
-        return nullptr;
-    }
-    if (root) {
-        auto templ = std::make_shared<Template>();
-        TreeReader reader(ctx, *templ);
-        const JsonPath rootAt(top, "root");
-        auto tree = reader.BuildNode(*root, rootAt, 0);
-        if (!tree || !reader.ReadFields(*root, *tree, rootAt)) return nullptr;
-        templ->SetRoot(std::move(tree));
-        templ->heldAssets = std::move(ctx.held);
-        return templ;
-    }
-    if (!assetType) {
-        ctx.Fail(top, "a file needs a root node or an asset type");
-        return nullptr;
-    }
+    if (out.root && (out.assetType || out.fields))
+        return ctx.Fail(top, "a file holds either a node tree (root) or a data asset (asset, fields), not both");
+    if (!out.root && !out.assetType) return ctx.Fail(top, "a file needs a root node or an asset type");
+    return true;
+}
+
+std::shared_ptr<Asset> ReadDataAsset(const TopLevel& file, ReadContext& ctx, const JsonPath& top) {
     const JsonPath typeAt(top, "asset");
-    if (!assetType->is_string()) {
-        content_detail::WrongKind(ctx, typeAt, "an asset type name (string)", *assetType);
+    if (!file.assetType->is_string()) {
+        content_detail::WrongKind(ctx, typeAt, "an asset type name (string)", *file.assetType);
         return nullptr;
     }
-    const TypeInfo* info = ctx.registry.Find(assetType->str());
+    const TypeInfo* info = ctx.registry.Find(file.assetType->str());
     if (!info || info->kind != TypeKind::DataAsset || !info->makeAsset) {
-        ctx.Fail(typeAt, "unknown data asset type '" + std::string(assetType->str()) + "'");
+        ctx.Fail(typeAt, "unknown data asset type '" + std::string(file.assetType->str()) + "'");
         return nullptr;
     }
     std::shared_ptr<Asset> asset = info->makeAsset();
-    if (fields && !info->ReadFields(info->assetData(asset.get()), *fields, ctx, JsonPath(top, "fields"))) return nullptr;
+    if (file.fields &&
+        !info->ReadFields(info->assetData(asset.get()), *file.fields, ctx, JsonPath(top, "fields")))
+        return nullptr;
     asset->heldAssets = std::move(ctx.held);
     return asset;
 }
 
 }  // namespace
 
+struct ContentReader::Stages::State {
+    State(std::string theText, std::string theFile, AssetDatabase* assets, const TypeRegistry& registry)
+        : text(std::move(theText)), file(std::move(theFile)), ctx(registry, file, assets) {}
+
+    std::string text;  // the parsed document's strings point into it
+    std::string file;
+    ReadContext ctx;
+    JsonDocument doc;
+    const JsonPath top;
+    const JsonPath rootAt{top, "root"};
+    TopLevel parts;
+    std::shared_ptr<Template> templ;
+    std::unique_ptr<TreeReader> reader;
+    std::unique_ptr<Node> tree;
+    std::shared_ptr<Asset> asset;
+    int stage = 0;
+    bool done = false;
+};
+
+ContentReader::Stages::Stages(std::string text, std::string file, AssetDatabase* assets, const TypeRegistry& registry)
+    : state(std::make_unique<State>(std::move(text), std::move(file), assets, registry)) {}
+
+ContentReader::Stages::~Stages() = default;
+
+bool ContentReader::Stages::Next() {
+    State& s = *state;
+    if (s.done) return false;
+    switch (s.stage++) {
+        case 0: {
+            std::string why;
+            if (!s.doc.Parse(s.text, why)) {
+                s.ctx.Fail(JsonPath(), "malformed JSON at " + why);
+                s.done = true;
+            } else if (!ReadTopLevel(s.doc.root(), s.ctx, s.top, s.parts)) {
+                s.done = true;
+            }
+            break;
+        }
+        case 1:
+            if (!s.parts.root) {
+                s.asset = ReadDataAsset(s.parts, s.ctx, s.top);
+                s.done = true;
+                break;
+            }
+            // Pass one of a tree: its nodes, components and ids.
+            s.templ = std::make_shared<Template>();
+            s.reader = std::make_unique<TreeReader>(s.ctx, *s.templ);
+            s.tree = s.reader->BuildNode(*s.parts.root, s.rootAt, 0);
+            if (!s.tree) s.done = true;
+            break;
+        default:
+            // Pass two: the fields, whose references may point anywhere in the tree.
+            if (s.reader->ReadFields(*s.parts.root, *s.tree, s.rootAt)) {
+                s.templ->SetRoot(std::move(s.tree));
+                s.templ->heldAssets = std::move(s.ctx.held);
+                s.asset = s.templ;
+            }
+            s.done = true;
+            break;
+    }
+    if (s.done && s.asset) {
+        s.asset->path = s.file;
+        s.asset->name = StemOf(s.file);
+    }
+    return !s.done;
+}
+
+std::shared_ptr<Asset> ContentReader::Stages::Result(std::string& error) {
+    while (Next()) {
+    }
+    if (!state->asset) error = state->ctx.error();
+    return state->asset;
+}
+
 std::shared_ptr<Asset> ContentReader::Read(std::string_view text, std::string_view file, AssetDatabase* assets,
                                            const TypeRegistry& registry, std::string& error) {
-    ReadContext ctx(registry, file, assets);
-    JsonDocument doc;
-    std::string why;
-    if (!doc.Parse(text, why)) {
-        ctx.Fail(JsonPath(), "malformed JSON at " + why);
-        error = ctx.error();
-        return nullptr;
-    }
-    std::shared_ptr<Asset> asset = ReadDocument(doc.root(), ctx);
-    if (!asset) {
-        error = ctx.error();
-        return nullptr;
-    }
-    asset->path = std::string(file);
-    asset->name = StemOf(file);
-    return asset;
+    Stages stages{std::string(text), std::string(file), assets, registry};
+    return stages.Result(error);
 }
 
 std::shared_ptr<Template> ContentReader::ReadTemplate(std::string_view text, std::string_view file,

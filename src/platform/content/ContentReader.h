@@ -29,6 +29,27 @@ public:
     /// A node-tree file read with the global registry; errors are logged.
     static std::shared_ptr<Template> ReadTemplate(std::string_view text, std::string_view file,
                                                   AssetDatabase* assets = nullptr);
+
+    /// A file read over several calls, so that reading ahead makes no long frame: the
+    /// first call parses the text, the second builds a node tree's nodes and components
+    /// (or reads a data asset whole), the third reads the tree's fields. What it gives,
+    /// asset or fault, is what Read gives.
+    class Stages {
+    public:
+        Stages(std::string text, std::string file, AssetDatabase* assets, const TypeRegistry& registry);
+        ~Stages();
+        Stages(const Stages&) = delete;
+        Stages& operator=(const Stages&) = delete;
+
+        /// Does the next stage; false once none is left (the file is read or refused).
+        bool Next();
+        /// The asset, after the stages left: null, with `error` set, on any fault.
+        std::shared_ptr<Asset> Result(std::string& error);
+
+    private:
+        struct State;
+        std::unique_ptr<State> state;
+    };
 };
 
 }  // namespace platform

@@ -234,11 +234,21 @@ bool UnitDirection(const glm::vec3& direction, glm::vec3& unit) {
     return true;
 }
 
+btDefaultCollisionConstructionInfo PoolSizes() {
+    // Bullet's pools hold 4096 contact manifolds and algorithms each by default, some
+    // megabytes written through when the world is made. Trigger pairs make neither here
+    // and a level's crashes touch few bodies at once; past the pools Bullet allocates.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : owner(scene),
-      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher(std::make_unique<TriggerPairDispatcher>(configuration.get(), touchingBoxes, touching)),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

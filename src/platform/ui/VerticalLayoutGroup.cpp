@@ -24,16 +24,20 @@ void VerticalLayoutGroup::Rebuild() {
     const float width = self->rect().width;
     const float inner = width - paddingLeft - paddingRight;
     float y = paddingTop;
+    // Every frame lays the list out again: each value is written only when it changed,
+    // since every write lays the child out against all its ancestors.
+    const glm::vec2 topLeft(0, 1);
     for (RectTransform* item : items) {
-        item->setAnchors({0, 1}, {0, 1});
+        if (item->anchorMin() != topLeft || item->anchorMax() != topLeft) item->setAnchors(topLeft, topLeft);
         glm::vec2 size = item->sizeDelta();
-        if (childControlWidth) {
+        if (childControlWidth && size.x != inner) {
             size.x = inner;
             item->setSizeDelta(size);
         }
         const glm::vec2 pivot = item->pivot();
         const float left = paddingLeft + (inner - size.x) * 0.5f;
-        item->setAnchoredPosition({left + size.x * pivot.x, -(y + size.y * (1.0f - pivot.y))});
+        const glm::vec2 place(left + size.x * pivot.x, -(y + size.y * (1.0f - pivot.y)));
+        if (item->anchoredPosition() != place) item->setAnchoredPosition(place);
         y += size.y + spacing;
     }
 }

@@ -43,12 +43,17 @@ protected:
     app::LevelRun run;
 };
 
-TEST_F(LevelReadAheadTest, TheMenuReadsTheLevelItsPlayButtonStartsAFrameAfterItShows) {
+TEST_F(LevelReadAheadTest, TheMenuReadsTheLevelItsPlayButtonStartsAPartAFrameFromTheFrameAfterItShows) {
     Load(0);
     UIManager::SetLastReachedLevel(6);
     run.Frame();  // the menu opens
     ASSERT_TRUE(run.flow()->IsMenuActive());
     EXPECT_FALSE(Read(6)) << "not in the frame that builds the menu";
+    // Parsed, then its nodes built, then its fields read: a part a frame.
+    for (int part = 0; part < 2; ++part) {
+        run.Frame();
+        EXPECT_FALSE(Read(6)) << "part " << part;
+    }
     run.Frame();
     EXPECT_TRUE(Read(6));
     EXPECT_FALSE(Read(5));

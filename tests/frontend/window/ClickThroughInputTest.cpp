@@ -131,4 +131,27 @@ TEST_F(ClickThroughInput, TheButtonUnderThePointerShowsHoverAndPressStates) {
     EXPECT_FALSE(button->hovered) << "a disabled button shows no hover";
 }
 
+TEST_F(ClickThroughInput, AButtonThatAppearsUnderARestingPointerShowsHoverWithinATenthOfASecond) {
+    auto mouse = std::make_shared<PointerAt>();
+    platform::Input::SetSource(mouse);
+    mouse->point = ButtonPoint();
+    button->node().SetActive(false);
+    Step(3);
+    EXPECT_FALSE(button->hovered);
+    button->node().SetActive(true);
+    int frames = 0;
+    while (!button->hovered && frames < 60) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_LE(frames, 6);
+    button->node().SetActive(false);
+    mouse->point += glm::vec2(1, 0);
+    Frame();
+    button->node().SetActive(true);
+    mouse->point -= glm::vec2(1, 0);
+    Frame();
+    EXPECT_TRUE(button->hovered) << "a moving pointer is looked at in every frame";
+}
+
 }  // namespace

@@ -80,6 +80,43 @@ TEST_F(LevelReadOnFirstUseTest, LevelsAreReadWhenFirstUsedWithTheSceneAssetsAndT
     EXPECT_EQ(log.Errors().size(), 2u) << "each file's error once";
 }
 
+TEST_F(LevelReadOnFirstUseTest, ALevelReadAPartAtATimeIsTheLevelReadAtOnce) {
+    Write("Game.json", Game({"levels/Good.json", "levels/Broken.json", "levels/NoLevel.json"}));
+    auto assets = std::make_unique<platform::AssetDatabase>(folder.path().string());
+    auto game = assets->LoadTemplate("Game.json");
+    ASSERT_NE(game, nullptr) << ::testing::PrintToString(log.Errors());
+    auto* catalogue = game->root()->GetComponent<LevelListManager>();
+    const auto tap = game->root()->GetComponent<CarWithAI>()->onTap;
+    assets.reset();
+
+    // Parsed, nodes built, fields read.
+    const platform::Template& good = *catalogue->LevelList[0].LevelContent.asset();
+    EXPECT_FALSE(good.ReadStep());
+    EXPECT_FALSE(good.ReadStep());
+    EXPECT_TRUE(good.readPending());
+    EXPECT_TRUE(good.ReadStep());
+    EXPECT_FALSE(good.readPending());
+    EXPECT_TRUE(good.ReadStep()) << "nothing left to read";
+    LevelContent* content = catalogue->LevelList[0].LevelContent.get();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->MoveCount, 4);
+    EXPECT_EQ(content->node().GetComponent<CarWithAI>()->onTap, tap);
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+
+    // A fault ends the reading in the part that meets it, with its error once.
+    EXPECT_TRUE(catalogue->LevelList[1].LevelContent.asset()->ReadStep()) << "malformed: the parse refuses it";
+    EXPECT_EQ(catalogue->LevelList[1].LevelContent.get(), nullptr);
+    const platform::Template& plain = *catalogue->LevelList[2].LevelContent.asset();
+    int parts = 1;
+    while (!plain.ReadStep()) ++parts;
+    EXPECT_EQ(parts, 3);
+    EXPECT_EQ(catalogue->LevelList[2].LevelContent.get(), nullptr);
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("levels/Broken.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("no LevelContent on its root"), std::string::npos) << errors[1];
+}
+
 TEST_F(LevelReadOnFirstUseTest, ASceneWhoseLevelsWereNeverReadGoesWithItsDatabase) {
     Write("Game.json", Game({"levels/Good.json", "levels/NoLevel.json"}));
     auto assets = std::make_unique<platform::AssetDatabase>(folder.path().string());
