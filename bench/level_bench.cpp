@@ -345,11 +345,10 @@ struct OpeningRecord {
     }
 };
 
-/// A level's opening as a player meets it: the menu shows for half a second, then its
-/// button creates the level (roads, cars and scenery built; its file read then unless
-/// read ahead), then the first frame starts everything in it. Each round opens the
-/// level in a fresh game, as on a level's first play.
-void BM_Open(benchmark::State& state) {
+/// Rounds of a level's opening, each in a fresh game shown its menu first: `before`
+/// plays up to the tap, `tap` is the tap's frame, timed with the frame after it.
+template <class Before, class Tap>
+void TimeOpenings(benchmark::State& state, Before before, Tap tap) {
     const int level = static_cast<int>(state.range(0));
     OpeningRecord record;
     for (auto _ : state) {
@@ -361,8 +360,9 @@ void BM_Open(benchmark::State& state) {
             return;
         }
         ShowMenu(*run, level, record.menu);
+        before(*run, level);
         state.ResumeTiming();
-        record.Time(state, *run, [&] { run->flow()->OnPlay(level); });
+        record.Time(state, *run, [&] { tap(*run, level); });
         state.PauseTiming();
         run.reset();
         state.ResumeTiming();
@@ -370,30 +370,26 @@ void BM_Open(benchmark::State& state) {
     record.Report(state, level);
 }
 
+/// A level's opening as a player meets it: the menu shows for half a second, then its
+/// button creates the level (roads, cars and scenery built; its file read then unless
+/// read ahead), then the first frame starts everything in it. Each round opens the
+/// level in a fresh game, as on a level's first play.
+void BM_Open(benchmark::State& state) {
+    TimeOpenings(
+        state, [](app::LevelRun&, int) {}, [](app::LevelRun& run, int level) { run.flow()->OnPlay(level); });
+}
+
 /// The same level opened again over itself, as the replay button does it after 20 s of
 /// play (the level started from the menu): the old level destroyed and the new one
 /// created in the tap's frame, then its first frame.
 void BM_Reopen(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    OpeningRecord record;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = std::make_unique<app::LevelRun>();
-        std::string error;
-        if (!Open(*run, level, error) || !run->flow()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        ShowMenu(*run, level, record.menu);
-        run->flow()->OnPlay(level);
-        for (int frame = 0; frame < 20 * 60; ++frame) run->Frame();
-        state.ResumeTiming();
-        record.Time(state, *run, [&] { run->flow()->Replay(); });
-        state.PauseTiming();
-        run.reset();
-        state.ResumeTiming();
-    }
-    record.Report(state, level);
+    TimeOpenings(
+        state,
+        [](app::LevelRun& run, int level) {
+            run.flow()->OnPlay(level);
+            for (int frame = 0; frame < 20 * 60; ++frame) run.Frame();
+        },
+        [](app::LevelRun& run, int) { run.flow()->Replay(); });
 }
 
 std::vector<int> BusiestLevels() {
