@@ -8,7 +8,7 @@
 //   what it reads ahead for the next level, included).
 // - Open and Reopen: a level's opening, from the menu in a fresh game and again over
 //   itself after 20 s of play (the replay button): the tap's frame, which creates the
-//   level, and the level's first frame.
+//   level, and the level's first two frames.
 // - Spawn: the cost of bringing one car in, measured in the busiest level as the
 //   two frames a spawn spreads over (the spawn, then the car's start with its body)
 //   against two plain frames, alternately. It also reports the allocations it costs
@@ -314,11 +314,12 @@ void BM_Spawn(benchmark::State& state) {
 /// What a level's opening costs: the tap's frame (the creation) and the level's first
 /// frame, over the rounds.
 struct OpeningRecord {
-    double createMs = 0, firstFrameMs = 0, worstMs = 0;
+    double createMs = 0, firstFrameMs = 0, secondFrameMs = 0, worstMs = 0;
     MenuFrames menu;
     long rounds = 0;
 
-    /// Times the tap's frame (`tap`, then nothing else) and the frame after it.
+    /// Times the tap's frame (`tap`, then nothing else) and the two frames after it
+    /// (the second gives back the memory of a level the tap replaced).
     template <class Tap>
     void Time(benchmark::State& state, app::LevelRun& run, Tap tap) {
         const Clock::time_point t0 = Clock::now();
@@ -326,18 +327,23 @@ struct OpeningRecord {
         const Clock::time_point t1 = Clock::now();
         run.Frame();
         const Clock::time_point t2 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        run.Frame();
+        const Clock::time_point t3 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t0).count());
         const double create = std::chrono::duration<double, std::milli>(t1 - t0).count();
         const double first = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        const double second = std::chrono::duration<double, std::milli>(t3 - t2).count();
         createMs += create;
         firstFrameMs += first;
-        worstMs = std::max(worstMs, std::max(create, first));
+        secondFrameMs += second;
+        worstMs = std::max({worstMs, create, first, second});
         ++rounds;
     }
     void Report(benchmark::State& state, int level) const {
         const double n = rounds ? static_cast<double>(rounds) : 1;
         state.counters["create_ms"] = createMs / n;
         state.counters["first_frame_ms"] = firstFrameMs / n;
+        state.counters["second_frame_ms"] = secondFrameMs / n;
         state.counters["worst_ms"] = worstMs;
         state.counters["menu_build_ms"] = menu.buildMs;
         state.counters["read_ahead_worst_ms"] = menu.laterWorstMs;
@@ -346,7 +352,7 @@ struct OpeningRecord {
 };
 
 /// Rounds of a level's opening, each in a fresh game shown its menu first: `before`
-/// plays up to the tap, `tap` is the tap's frame, timed with the frame after it.
+/// plays up to the tap, `tap` is the tap's frame, timed with the two frames after it.
 template <class Before, class Tap>
 void TimeOpenings(benchmark::State& state, Before before, Tap tap) {
     const int level = static_cast<int>(state.range(0));

@@ -21,7 +21,15 @@ void SetActive(const platform::Ref<platform::Node>& node, bool value) {
 }  // namespace
 
 void LevelListManager::RemoveLevel() {
-    if (LevelContent* old = currentLevel.get()) platform::DestroyImmediate(&old->node());
+    // Gone at once, but its memory is given back a frame later: the frame that replaces
+    // a level has the next one to build.
+    if (LevelContent* old = currentLevel.get()) {
+        if (platform::Scene* where = old->scene()) {
+            where->DestroyImmediateFreeingLater(old->node());
+        } else {
+            platform::DestroyImmediate(&old->node());
+        }
+    }
     currentLevel.Reset();
 }
 

@@ -29,6 +29,8 @@ Scene::~Scene() {
     closing = true;
     // Nodes first: their colliders leave the physics world while it still exists.
     while (!rootNodes.empty()) DestroyNodeNow(*rootNodes.back());
+    retired.clear();
+    retiredBefore.clear();
     systems.clear();
     if (activeScene == this) activeScene = previousActive;
 }
@@ -195,7 +197,11 @@ std::unique_ptr<Node> Scene::Extract(Node& node) {
     return owned;
 }
 
-void Scene::DestroyNodeNow(Node& node) {
+void Scene::DestroyImmediateFreeingLater(Node& node) {
+    if (SceneOf(&node) == this) DestroyNodeNow(node, true);
+}
+
+void Scene::DestroyNodeNow(Node& node, bool keepMemory) {
     if (node.beingDestroyed) return;
     std::vector<Node*> subtree;
     CollectPreOrder(node, subtree);
@@ -227,6 +233,14 @@ void Scene::DestroyNodeNow(Node& node) {
         }
     } else {
         owned = Extract(node);
+    }
+    if (keepMemory && owned) {
+        // Gone for every reference now, as the destructors would have made it.
+        for (Node* n : subtree) {
+            for (auto& c : n->componentList) c->ClearHandle();
+            n->ClearHandle();
+        }
+        retired.push_back(std::move(owned));
     }
     owned.reset();
 }
@@ -297,6 +311,8 @@ void Scene::RunEndOfFrame() {
         batch.swap(pendingDestroy);
         for (auto& ref : batch) DestroyImmediate(ref.get());
     }
+    retiredBefore.clear();
+    retiredBefore.swap(retired);
     Compact();
 }
 

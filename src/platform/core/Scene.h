@@ -51,6 +51,11 @@ public:
     void Destroy(Object* object);
     /// Destruction at once: OnDisable, OnDestroy, then the memory.
     void DestroyImmediate(Object* object);
+    /// Destroys a node tree at once as DestroyImmediate does (its hooks run, references
+    /// to it read empty, nothing in the scene finds it any more) but gives its memory
+    /// back at the end of the next frame: for a large tree taken out in a frame that
+    /// has much else to do (a level replaced by the next).
+    void DestroyImmediateFreeingLater(Node& node);
 
     /// Lets go of a node or component that is in no scene (part of a detached tree);
     /// no hooks run, since none ran for it.
@@ -96,7 +101,9 @@ private:
     void ApplyActiveChange(Node& root, bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
-    void DestroyNodeNow(Node& node);
+    /// Destroys a tree at once; its memory goes now, or with `keepMemory` at the end of
+    /// the next frame.
+    void DestroyNodeNow(Node& node, bool keepMemory = false);
     void DestroyComponentNow(Component& c);
     std::unique_ptr<Node> Extract(Node& node);
     void Compact();
@@ -115,6 +122,10 @@ private:
     std::size_t phaseGaps[Component::PhaseCount] = {};  // null entries in each list
     std::vector<Component*> pendingStart;
     std::vector<Ref<Object>> pendingDestroy;
+    // Trees destroyed with their memory kept: this frame's, and the last frame's, which
+    // go at the end of this one.
+    std::vector<std::unique_ptr<Node>> retired;
+    std::vector<std::unique_ptr<Node>> retiredBefore;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;
     Scene* previousActive = nullptr;
     // The nodes an activity change switched off and on, one pair of lists per nesting

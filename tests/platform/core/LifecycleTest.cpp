@@ -140,6 +140,45 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndDestroyImmediateDoesNot)
     EXPECT_TRUE(scene->roots().empty());
 }
 
+TEST_F(LifecycleTest, ATreeDestroyedFreeingLaterIsGoneAtOnceAndItsMemoryAtTheEndOfTheNextFrame) {
+    // Counts its destructor: the memory going.
+    struct Counted : Component {
+        explicit Counted(int& theCount) : count(theCount) {}
+        ~Counted() override { ++count; }
+        int& count;
+    };
+    int freed = 0;
+    Node& level = CreateNode("level");
+    level.AddComponent<Recorder>(journal, "level");
+    Node& car = level.AddChild("car");
+    car.AddComponent<Recorder>(journal, "car");
+    car.AddComponent<Counted>(freed);
+    Step();
+    journal.clear();
+    Ref<Node> levelRef(level), carRef(car);
+    Ref<Recorder> recorderRef(*car.GetComponent<Recorder>());
+
+    scene->DestroyImmediateFreeingLater(level);
+    EXPECT_EQ(journal, (Journal{"level.OnDisable", "car.OnDisable", "level.OnDestroy", "car.OnDestroy"}));
+    EXPECT_FALSE(levelRef);
+    EXPECT_FALSE(carRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_TRUE(scene->roots().empty());
+    EXPECT_TRUE(scene->FindObjectsOfType<Recorder>(true).empty());
+    EXPECT_EQ(freed, 0);
+    Step();
+    EXPECT_EQ(freed, 0) << "kept through the frame it was destroyed in";
+    Step();
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(journal.size(), 4u) << "no hook runs again";
+
+    Node& other = CreateNode("other");
+    other.AddComponent<Counted>(freed);
+    scene->DestroyImmediateFreeingLater(other);
+    scene.reset();
+    EXPECT_EQ(freed, 2) << "a scene that goes first lets go of it too";
+}
+
 TEST_F(LifecycleTest, DestroyRequestedDuringUpdateLetsThatFrameFinish) {
     Node& n = CreateNode("n");
     auto& r = n.AddComponent<Recorder>(journal);
