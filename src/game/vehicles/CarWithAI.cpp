@@ -327,6 +327,7 @@ CarWithAI* CarWithAI::FindTrafficAhead(float brakeReach, float stopReach, bool& 
         if (!other || other == this || !IsInIntersectionOrForwardRoad(*this, *other)) continue;
         if (hit.distance <= stopReach) withinStop = true;
         if (!ahead && hit.distance <= brakeReach) ahead = other;
+        if (withinStop) break;  // the car stops: what lies within braking reach no longer matters
     }
     return ahead;
 }

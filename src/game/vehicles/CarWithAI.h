@@ -239,7 +239,8 @@ private:
     Intersection* IntersectionOf(const CarSlot& slot) const;
     /// The first car one of the body's rays meets within `brakeReach` that counts as
     /// traffic ahead, or null; `withinStop` says whether a ray meets such a car within
-    /// `stopReach` (0: not asked).
+    /// `stopReach` (0: not asked). Once one does, the car is to stop and the rays left
+    /// are not cast: the car found so far (if any) is returned.
     CarWithAI* FindTrafficAhead(float brakeReach, float stopReach, bool& withinStop) const;
     /// Starts the tilt of the body to `pitch` degrees, then back to level when `settle`.
     void StartTilt(float pitch, bool settle);

@@ -84,6 +84,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
+    if (!voice && oneShots.empty()) return;  // nothing sounding to keep up to date
     AudioDevice* d = Device();
     if (!d) return;
     const VoiceSettings wanted = Settings();

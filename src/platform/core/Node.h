@@ -155,6 +155,12 @@ public:
 
     /// True once destruction has been requested.
     bool isDestroyed() const { return destroyRequested; }
+    /// Changes whenever the world transform does (and may when it is only worked out
+    /// again): a caller that kept it knows the transform it read is still current.
+    std::uint64_t worldStamp() const {
+        UpdateWorld();
+        return worldVersion;
+    }
 
 private:
     friend class Scene;

@@ -62,6 +62,7 @@ private:
     glm::vec3 builtScale{0};
     glm::vec3 syncedPosition{0};  // node pose last read or written
     glm::quat syncedRotation{1, 0, 0, 0};
+    std::uint64_t syncedStamp = 0;  // the node's world stamp when that pose was read
     float appliedMass = 0;
     bool appliedGravity = true;
     float appliedDrag = -1;

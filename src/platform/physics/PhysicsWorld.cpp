@@ -464,6 +464,10 @@ void PhysicsWorld::Configure(Collider& c) {
 
 void PhysicsWorld::Pull(Collider& c, bool updateBounds) {
     const Node& n = c.node();
+    // An unchanged world transform is told by its stamp, without reading the pose.
+    const std::uint64_t stamp = n.worldStamp();
+    if (stamp == c.syncedStamp) return;
+    c.syncedStamp = stamp;
     const glm::vec3 position = n.position();
     const glm::quat rotation = n.rotation();
     if (position == c.syncedPosition && rotation == c.syncedRotation) return;
