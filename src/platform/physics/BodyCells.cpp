@@ -24,9 +24,12 @@ void BodyCells::Clear() {
     bodies.clear();
     large.clear();
     entries.clear();
+    layerBits = 0;
 }
 
-void BodyCells::Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node) {
+void BodyCells::Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node,
+                    int layer) {
+    if (layer >= 0 && layer < 32) layerBits |= 1u << layer;
     const auto index = static_cast<std::uint32_t>(bodies.size());
     bodies.push_back({low, high, object, node});
     Range range;

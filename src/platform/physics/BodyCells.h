@@ -36,7 +36,10 @@ public:
     };
 
     void Clear();
-    void Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node);
+    /// Files a body; `layer` is its node's layer now, for `layers`.
+    void Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node, int layer);
+    /// One bit for each layer a body filed since Clear was on then.
+    std::uint32_t layers() const { return layerBits; }
     /// Sorts what was added into its cells; the grid answers queries from here on.
     void Finish();
 
@@ -67,6 +70,7 @@ private:
     std::vector<std::uint32_t> large;        // too big to file cell by cell
     std::vector<Entry> entries;              // scratch of the filling
     std::uint32_t queryStamp = 0;
+    std::uint32_t layerBits = 0;
 };
 
 template <class Visit>

@@ -59,10 +59,13 @@ private:
     // What the Bullet body currently holds, to notice field changes cheaply.
     Mode mode = Mode::Static;
     bool appliedTrigger = false;
+    int appliedLayer = -1;  // the node's layer at the last step, which the ray grids know
     glm::vec3 builtScale{0};
     glm::vec3 syncedPosition{0};  // node pose last read or written
     glm::quat syncedRotation{1, 0, 0, 0};
-    std::uint64_t syncedStamp = 0;  // the node's world stamp when that pose was read
+    std::uint64_t syncedStamp = 0;
+    std::uint64_t scaleStamp = 0;  // the node's world stamp when nodeScale was read
+    glm::vec3 nodeScale{1};  // the node's world stamp when that pose was read
     float appliedMass = 0;
     bool appliedGravity = true;
     float appliedDrag = -1;

@@ -323,9 +323,20 @@ void PhysicsWorld::Refresh(Collider& c) {
     Rigidbody* rb = c.rigidbody;
     const Collider::Mode wanted = !rb ? Collider::Mode::Static
                                       : rb->isKinematic ? Collider::Mode::Kinematic : Collider::Mode::Dynamic;
-    const glm::vec3 scale = c.node().lossyScale();
+    // The scale is worked out from the world matrix: only when the node's has changed.
+    if (const std::uint64_t stamp = c.node().worldStamp(); stamp != c.scaleStamp) {
+        c.scaleStamp = stamp;
+        c.nodeScale = c.node().lossyScale();
+    }
+    const glm::vec3 scale = c.nodeScale;
     const bool shapeOutdated = !c.shape || c.ShapeOutdated() || scale != c.builtScale;
     const bool inWorld = c.body->getBroadphaseHandle() != nullptr;
+    if (c.node().layer != c.appliedLayer) {
+        // The ray grids know each body's layer as it was when they were filled.
+        c.appliedLayer = c.node().layer;
+        ++staticVersion;
+        ++boundsVersion;
+    }
     if (inWorld && !shapeOutdated && wanted == c.mode) {
         if (c.isTrigger != c.appliedTrigger) {
             c.appliedTrigger = c.isTrigger;
@@ -638,7 +649,7 @@ void PhysicsWorld::RebuildCells(bool statics) {
     for (Collider* c : colliders) {
         btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
         if (!proxy || (c->mode == Collider::Mode::Static) != statics) continue;
-        cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, c->body.get(), &c->node());
+        cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, c->body.get(), &c->node(), c->node().layer);
     }
     cells.Finish();
 }
@@ -663,7 +674,10 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to, 
         RayAgainst(from, to, *body.object, result);
         return true;
     };
-    if (staticCells.ForEachNear(range, visit)) movingCells.ForEachNear(range, visit);
+    // A grid with no body on the ray's layers is not looked at (its layers are as of its
+    // filling; a collider whose layer changes has the grids filled again at the next step).
+    if ((staticCells.layers() & layerMask) && !staticCells.ForEachNear(range, visit)) return true;
+    if (movingCells.layers() & layerMask) movingCells.ForEachNear(range, visit);
     return true;
 }
 

@@ -84,7 +84,13 @@ void SplinePath::CopiedFrom(const Component& original) {
 
 void SplinePath::BuildIfNeeded() const {
     // Translation moves the path but keeps its lengths; rotation and scale may not.
-    if (built && glm::mat3(node().localToWorldMatrix()) == builtLinear) return;
+    if (built) {
+        // The node's world stamp unchanged: so is its transform, and the tables hold.
+        const std::uint64_t stamp = node().worldStamp();
+        if (stamp == builtStamp) return;
+        builtStamp = stamp;
+        if (glm::mat3(node().localToWorldMatrix()) == builtLinear) return;
+    }
     Build();
 }
 

@@ -104,6 +104,7 @@ private:
     mutable double totalLength = 0;
     mutable glm::mat3 builtLinear{1};
     mutable bool built = false;
+    mutable std::uint64_t builtStamp = 0;  // the node's world stamp when last checked
     mutable unsigned buildVersion = 0;
 };
 

@@ -147,6 +147,24 @@ TEST_F(RaycastTest, SyncTransformsShowsMovedNodesAtOnce) {
     EXPECT_NEAR(hit.distance, 29.5f, 1e-4);
 }
 
+TEST_F(RaycastTest, AColliderMovedToAnotherLayerIsSeenOnItFromTheNextStep) {
+    for (const auto body : {Body::Static, Body::Kinematic}) {
+        SCOPED_TRACE(body == Body::Static ? "static" : "kinematic");
+        BoxCollider& box = Box("box", {.position = {0, 0, 6}, .size = {2, 2, 2}, .body = body, .layer = 5});
+        Step(3);  // a fixed step or more
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u << 3, hit)) << "a short ray on layer 3 only";
+        box.node().layer = 3;
+        Step(3);  // a fixed step or more
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u << 3, hit));
+        EXPECT_EQ(hit.node(), &box.node());
+        box.node().layer = 5;
+        Step(3);  // a fixed step or more
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, 1u << 3, hit));
+        DestroyImmediate(&box.node());
+    }
+}
+
 TEST_F(RaycastTest, OverlapSphereFindsTouchingCollidersOnTheMask) {
     Box("inside", {.position = {1, 0, 0}, .trigger = true});
     Box("touching", {.position = {0, 0, 3.4f}});  // near face at 2.9, radius 3
