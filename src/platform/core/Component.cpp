@@ -12,7 +12,7 @@ void Component::LateUpdate() { LeavePhase(LatePhase); }
 
 void Component::LeavePhase(Phase phase) {
     emptyPhases = static_cast<std::uint8_t>(emptyPhases | (1u << phase));
-    if (Scene* s = scene()) s->LeavePhase(*this, phase);
+    if (Scene* s = scene()) s->PhaseUnused(*this, phase);
 }
 
 Scene* Component::scene() const { return owner ? owner->scene() : nullptr; }

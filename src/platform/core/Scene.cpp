@@ -23,7 +23,10 @@ void CollectPreOrder(Node& n, std::vector<Node*>& out) {
 
 }  // namespace
 
-Scene::Scene() : previousActive(activeScene) { activeScene = this; }
+Scene::Scene() : previousActive(activeScene) {
+    activeScene = this;
+    for (auto& types : unusedToSweep) types.reserve(64);  // marked in frames, which allocate nothing
+}
 
 Scene::~Scene() {
     closing = true;
@@ -71,6 +74,9 @@ void Scene::Register(Component& c) {
     c.sceneIndex = static_cast<int>(components.size());
     components.push_back(&c);
     ++componentCount;
+    // The type's entry is made here, with the component: a frame that finds the type
+    // has nothing to do in a phase then only marks it.
+    c.emptyPhases = static_cast<std::uint8_t>(c.emptyPhases | unusedPhasesByType[typeid(c)]);
     for (int phase = 0; phase < Component::PhaseCount; ++phase) {
         if (c.emptyPhases & (1u << phase)) continue;
         c.phaseIndex[phase] = static_cast<int>(phaseLists[phase].size());
@@ -84,6 +90,36 @@ void Scene::LeavePhase(Component& c, Component::Phase phase) {
     phaseLists[phase][static_cast<std::size_t>(index)] = nullptr;
     index = -1;
     ++phaseGaps[phase];
+}
+
+void Scene::PhaseUnused(Component& c, Component::Phase phase) {
+    const auto bit = static_cast<std::uint8_t>(1u << phase);
+    if (auto known = unusedPhasesByType.find(typeid(c)); known != unusedPhasesByType.end() && !(known->second & bit)) {
+        known->second = static_cast<std::uint8_t>(known->second | bit);
+        unusedToSweep[phase].push_back(&typeid(c));
+    }
+    LeavePhase(c, phase);
+}
+
+void Scene::SweepUnusedPhases() {
+    // One list a frame at most: a sweep reads every entry, and types are found in bulk
+    // in a level's first frames.
+    for (int phase = 0; phase < Component::PhaseCount; ++phase) {
+        std::vector<const std::type_info*>& types = unusedToSweep[phase];
+        if (types.empty()) continue;
+        const auto bit = static_cast<std::uint8_t>(1u << phase);
+        for (Component* c : phaseLists[phase]) {
+            if (!c) continue;
+            const std::type_info& type = typeid(*c);
+            if (std::find_if(types.begin(), types.end(), [&](const std::type_info* t) { return *t == type; }) ==
+                types.end())
+                continue;
+            c->emptyPhases = static_cast<std::uint8_t>(c->emptyPhases | bit);
+            LeavePhase(*c, static_cast<Component::Phase>(phase));
+        }
+        types.clear();
+        return;
+    }
 }
 
 void Scene::Unregister(Component& c) {
@@ -108,6 +144,7 @@ void Scene::Activate(Component& c) {
     }
     if (c.enabledFlag && !c.isOn && c.owner->activeInTree && !c.removing) {
         c.isOn = true;
+        ++switchOns;
         c.OnEnable();
     }
 }
@@ -283,6 +320,8 @@ void Scene::RunFixedStep(float dt) {
 }
 
 void Scene::RunStart() {
+    if (switchOns == switchOnsAtStart) return;
+    switchOnsAtStart = switchOns;  // one switched on by a Start below brings the next frame here
     for (std::size_t i = 0; i < pendingStart.size(); ++i) {
         Component* c = pendingStart[i];
         if (!c) continue;
@@ -313,6 +352,7 @@ void Scene::RunEndOfFrame() {
     }
     retiredBefore.clear();
     retiredBefore.swap(retired);
+    SweepUnusedPhases();
     Compact();
 }
 

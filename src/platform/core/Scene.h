@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -109,6 +112,12 @@ private:
     void Compact();
     /// Takes `c` out of a phase's list for good (its hook there is the default).
     void LeavePhase(Component& c, Component::Phase phase);
+    /// `c`'s hook for `phase` is the default: so is every component's of its type, and
+    /// those still waiting in the list (never switched on, say) go at the end of a frame.
+    void PhaseUnused(Component& c, Component::Phase phase);
+    /// Takes out of one phase's list the components whose types were found to have
+    /// nothing to do in it.
+    void SweepUnusedPhases();
     template <Component::Phase P>
     void RunPhase();
 
@@ -120,7 +129,15 @@ private:
     // phases walk only these, not every component in the scene.
     std::vector<Component*> phaseLists[Component::PhaseCount];
     std::size_t phaseGaps[Component::PhaseCount] = {};  // null entries in each list
+    // The phases each type was found to leave (a bit per phase), and the types found
+    // since each list was last swept of them.
+    std::unordered_map<std::type_index, std::uint8_t> unusedPhasesByType;
+    std::vector<const std::type_info*> unusedToSweep[Component::PhaseCount];
     std::vector<Component*> pendingStart;
+    // Components switched on so far, and that count when the start list was last gone
+    // through: until it changes, what is left on the list is off and has nothing to start.
+    std::uint64_t switchOns = 0;
+    std::uint64_t switchOnsAtStart = ~std::uint64_t{0};
     std::vector<Ref<Object>> pendingDestroy;
     // Trees destroyed with their memory kept: this frame's, and the last frame's, which
     // go at the end of this one.

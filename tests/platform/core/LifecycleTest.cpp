@@ -267,6 +267,29 @@ TEST_F(LifecycleTest, PhasesRunOnlyTheirHooksInCreationOrderThroughRemovalsAndAd
     EXPECT_EQ(journal, expected);
 }
 
+TEST_F(LifecycleTest, ComponentsOffWhileTheirTypesLeaveAPhaseStillRunTheirOwnHooksWhenSwitchedOn) {
+    // Off from the start: in the lists while their types are found to do nothing in
+    // the other phases (UpdateOnly in Late, LateOnly in Update), by instances that run.
+    Node& off = CreateNode("off");
+    off.SetActive(false);
+    off.AddChild("u").AddComponent<UpdateOnly>(journal, 1);
+    off.AddChild("l").AddComponent<LateOnly>(journal, 2);
+    Node& on = CreateNode("on");
+    on.AddComponent<UpdateOnly>(journal, 3);
+    on.AddComponent<LateOnly>(journal, 4);
+    Step(3);  // found, then swept a list a frame
+    journal.clear();
+    off.SetActive(true);
+    Step();
+    EXPECT_EQ(journal, (Journal{"U1", "U3", "L2", "L4"})) << "in creation order, each in its own phase";
+    Node& later = CreateNode("later");
+    later.AddComponent<UpdateOnly>(journal, 5);
+    later.AddComponent<LateOnly>(journal, 6);
+    journal.clear();
+    Step();
+    EXPECT_EQ(journal, (Journal{"U1", "U3", "U5", "L2", "L4", "L6"}));
+}
+
 TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateEvenAfterReactivation) {
     Node& n = CreateNode("n");
     n.AddComponent<Recorder>(journal);
