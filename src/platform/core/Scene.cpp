@@ -235,7 +235,11 @@ std::unique_ptr<Node> Scene::Extract(Node& node) {
 }
 
 void Scene::DestroyImmediateFreeingLater(Node& node) {
-    if (SceneOf(&node) == this) DestroyNodeNow(node, true);
+    if (SceneOf(&node) == this) {
+        DestroyNodeNow(node, true);
+    } else {
+        DestroyImmediate(&node);  // not ours: let go of it as DestroyImmediate does
+    }
 }
 
 void Scene::DestroyNodeNow(Node& node, bool keepMemory) {

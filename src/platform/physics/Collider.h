@@ -63,9 +63,9 @@ private:
     glm::vec3 builtScale{0};
     glm::vec3 syncedPosition{0};  // node pose last read or written
     glm::quat syncedRotation{1, 0, 0, 0};
-    std::uint64_t syncedStamp = 0;
-    std::uint64_t scaleStamp = 0;  // the node's world stamp when nodeScale was read
-    glm::vec3 nodeScale{1};  // the node's world stamp when that pose was read
+    std::uint64_t syncedStamp = 0;  // the node's world stamp when that pose was read
+    std::uint64_t scaleStamp = 0;   // the node's world stamp when nodeScale was read
+    glm::vec3 nodeScale{1};
     float appliedMass = 0;
     bool appliedGravity = true;
     float appliedDrag = -1;
