@@ -67,6 +67,8 @@ platform::Button* UiClickRouter::Route(const platform::Scene& scene) {
         scroll.Reset();
         isDragging = false;
         const platform::UiHit hit = platform::UiRaycaster::Raycast(scene, point);
+        // Looked at before the click: a click may close the very panel it was made on.
+        if (hit.button) platform::Input::TakePointerPress();
         platform::ScrollRect* view = ScrollViewAbove(hit.graphic);
         if (!view) return platform::UiRaycaster::Click(scene, point);
         // Held on: wait for the release (a click) or a move (a drag).

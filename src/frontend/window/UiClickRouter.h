@@ -20,6 +20,8 @@ namespace frontend {
 /// held down on it: looked for every frame the pointer moves or is down, and a few
 /// times a second while it rests (for what appears under it). The mouse wheel scrolls
 /// the scroll view under the pointer.
+/// A press on a button is the interface's (Input::TakePointerPress), so nothing of the
+/// game under it takes it, whatever the click did to the interface.
 /// A press on a button outside any scroll view clicks it at once (UiRaycaster::Click).
 /// A press inside a scroll view may start a drag: while the pointer is held, moving
 /// it further than a few pixels scrolls the view with the pointer and cancels the

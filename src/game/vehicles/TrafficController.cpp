@@ -92,7 +92,8 @@ void TrafficController::Update() {
     // Without a game flow controller no moves are known: nothing to spend.
     if (!flow || flow->MoveCount <= 0) return;
     const glm::vec2 point = platform::Input::pointerPosition();
-    // A press that clicked a button (undo, pause) was the button's, not a car's.
+    // A press that clicked a button (undo, pause, a panel's RESUME) was the button's, not a car's.
+    if (platform::Input::PointerPressTaken()) return;
     if (const platform::Scene* active = scene(); active && platform::UiRaycaster::Raycast(*active, point).button) return;
     CarWithAI* car = CarAt(point);
     if (!car) {

@@ -23,6 +23,7 @@ void Input::BeginFrame() {
     held = events.pointerDown;
     pressed = events.pointerPresses > 0 || (held && !wasHeld);
     released = events.pointerReleases > 0 || (!held && wasHeld);
+    pressTaken = false;
     if (events.hasPosition) position = boxed ? screenBox.ToScreen(events.pointerPosition) : events.pointerPosition;
     // The bars beside the game are not part of it: a press there starts nothing.
     if (pressed && boxed && !screenBox.Contains(position)) pressed = false;
@@ -44,7 +45,7 @@ void Input::ClearScreenBox() { boxed = false; }
 void Input::Reset() {
     current.reset();
     suspended = false;
-    pressed = held = released = false;
+    pressed = held = released = pressTaken = false;
     position = {0, 0};
     wheelNotches = 0;
     boxed = false;

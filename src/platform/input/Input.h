@@ -28,6 +28,12 @@ public:
     /// `key` went down in this frame.
     static bool KeyPressed(Key key);
 
+    /// The interface took this frame's press (it landed on a button): what lies under
+    /// the button must not take it too, even when the click closed the button's panel
+    /// before the game looked. Cleared at the start of every frame.
+    static void TakePointerPress() { pressTaken = pressed; }
+    static bool PointerPressTaken() { return pressTaken; }
+
     /// While suspended the source is not polled (its events wait) and every frame
     /// reads as no input: frames the game runs on its own take no player input.
     static void SetSuspended(bool value) { suspended = value; }
@@ -55,6 +61,7 @@ private:
     static inline bool pressed = false;
     static inline bool held = false;
     static inline bool released = false;
+    static inline bool pressTaken = false;
     static inline glm::vec2 position{0, 0};
     static inline float wheelNotches = 0;
     static inline bool boxed = false;
