@@ -21,9 +21,11 @@ add_custom_target(crashroads_content_authored DEPENDS ${copies})
 set(previous)
 foreach(step ${CONTENT_STEPS})
   set(tool ${${step}_TOOL})
+  # The authored originals, not their copies: a later step may rewrite a copy in place
+  # (the materials are set up over theirs), which must not make this step run again.
   set(inputs)
   foreach(file ${${step}_INPUTS})
-    list(APPEND inputs ${CRASHROADS_CONTENT_DIR}/${file})
+    list(APPEND inputs ${PROJECT_SOURCE_DIR}/content/${file})
   endforeach()
   set(stamp ${CRASHROADS_CONTENT_STAMPS}/${step})
   add_custom_command(OUTPUT ${stamp}
