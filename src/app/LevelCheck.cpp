@@ -21,6 +21,7 @@
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -314,7 +315,9 @@ private:
     std::deque<NaiveJob> naiveQueue;  // started when no search job waits
     int tried = 0;
     int naivePlayed = 0;
-    std::ofstream naiveLog;
+    bool naiveLogging = false;
+    std::string naiveLog;  // written whole once the check ends
+    bool outputLost = false;  // a replay, the table or the naive log could not be written
     int levelsDone = 0;
     Clock::time_point lastProgress{};
     Clock::time_point begun = Clock::now();
@@ -433,7 +436,10 @@ void Checker::Finish(std::size_t s) {
         replay.expectTime = search.best.result.time;
         replay.taps = search.best.taps;
         std::string error;
-        if (!replay.Write(file.string(), error)) std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+        if (!replay.Write(file.string(), error)) {
+            std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+            outputLost = true;
+        }
     }
     LevelDone(s);
 }
@@ -517,9 +523,18 @@ void Checker::Report() {
                 won, searches.size(), tried, naiveRuns, std::chrono::duration<double>(Clock::now() - begun).count(),
                 pool.slots());
     if (!options.table.empty()) {
-        std::ofstream file(options.table, std::ios::trunc);
-        file << table;
-        if (!file) std::fprintf(stderr, "crashroads: cannot write the table '%s'\n", options.table.c_str());
+        std::string error;
+        if (!platform::AtomicFile::Write(options.table, table, error)) {
+            std::fprintf(stderr, "crashroads: the table: %s\n", error.c_str());
+            outputLost = true;
+        }
+    }
+    if (naiveLogging) {
+        std::string error;
+        if (!platform::AtomicFile::Write(options.naiveLog, naiveLog, error)) {
+            std::fprintf(stderr, "crashroads: the naive log: %s\n", error.c_str());
+            outputLost = true;
+        }
     }
 }
 
@@ -566,12 +581,14 @@ int Checker::Run() {
             return 2;
         }
     if (!options.naiveLog.empty()) {
-        naiveLog.open(options.naiveLog, std::ios::trunc);
-        if (!naiveLog) {
-            std::fprintf(stderr, "crashroads: cannot write the naive log '%s'\n", options.naiveLog.c_str());
+        // Tried at the start, so a check of an hour does not find out at its end.
+        std::string error;
+        if (!platform::AtomicFile::Write(options.naiveLog, "", error)) {
+            std::fprintf(stderr, "crashroads: the naive log: %s\n", error.c_str());
             return 2;
         }
-        naiveLog << "# level run won moves crashes taps time\n";
+        naiveLogging = true;
+        naiveLog = "# level run won moves crashes taps time\n";
     }
     std::error_code ec;
     std::filesystem::create_directories(options.out, ec);
@@ -639,9 +656,10 @@ int Checker::Run() {
             search.naiveRuns += played.naiveRuns;
             search.naiveWins += played.naiveWins;
             naivePlayed += played.naiveRuns;
-            if (naiveLog.is_open()) {
+            if (naiveLogging) {
                 std::istringstream lines(played.naiveLines);
-                for (std::string line; std::getline(lines, line);) naiveLog << search.level << ' ' << line << '\n';
+                for (std::string line; std::getline(lines, line);)
+                    naiveLog += std::to_string(search.level) + ' ' + line + '\n';
             }
             --search.naivePending;
             LevelDone(what.search);
@@ -652,6 +670,8 @@ int Checker::Run() {
         Progress(false);
     }
     Report();
+    // Lost output is a failure even when every level was won: nothing may read it as proven.
+    if (outputLost) return 2;
     for (const Search& s : searches)
         if (!s.won) return 1;
     return 0;

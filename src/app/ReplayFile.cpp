@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/LineReader.h"
+#include "platform/core/AtomicFile.h"
 
 namespace app {
 
@@ -125,10 +126,8 @@ std::string ReplayFile::Text() const {
 }
 
 bool ReplayFile::Write(const std::string& path, std::string& error) const {
-    std::ofstream file(path, std::ios::trunc);
-    if (file) file << Text();
-    if (!file) {
-        error = "cannot write the replay file '" + path + "'";
+    if (!platform::AtomicFile::Write(path, Text(), error)) {
+        error = "the replay file: " + error;
         return false;
     }
     return true;

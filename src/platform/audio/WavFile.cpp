@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -128,14 +129,9 @@ bool WavFile::Save(const AudioClip& clip, const std::filesystem::path& file) {
     for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));
 
     const std::string name = file.string();
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) {
-        Log::Error("Cannot write sound " + name + ": " + std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    if (std::fclose(f) != 0 || !written) {
-        Log::Error("Cannot write sound " + name + ": " + std::strerror(errno));
+    std::string error;
+    if (!AtomicFile::Write(file, {reinterpret_cast<const char*>(out.data()), out.size()}, error)) {
+        Log::Error("Cannot write sound " + name + ": " + error);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "platform/content/ContentReader.h"
 #include "platform/content/ContentWriter.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
@@ -243,11 +244,8 @@ bool AssetDatabase::Save(const Asset& asset, std::string_view path) {
     const std::filesystem::path file = std::filesystem::path(state->rootFolder) / key;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        Log::Error(key + "#: cannot write the file");
+    if (!AtomicFile::Write(file, text, error)) {
+        Log::Error(key + "#: " + error);
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -51,16 +52,9 @@ bool PngWriter::Write(const std::filesystem::path& file, int width, int height, 
         Log::Error("Cannot write " + name + ": PNG encoding failed");
         return false;
     }
-    std::FILE* out = std::fopen(name.c_str(), "wb");
-    if (!out) {
-        Log::Error("Cannot write " + name + ": " + std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        Log::Error("Cannot write " + name + ": " + std::strerror(written ? errno : writeErrno));
+    std::string error;
+    if (!AtomicFile::Write(file, {reinterpret_cast<const char*>(png.data()), png.size()}, error)) {
+        Log::Error("Cannot write " + name + ": " + error);
         return false;
     }
     return true;

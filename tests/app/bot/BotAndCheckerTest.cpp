@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileSizeLimit.h"
 #include "support/GameProcess.h"
 #include "support/TempDataFolder.h"
 
@@ -123,6 +124,27 @@ TEST_F(Checker, FindsTheSameSchedulesWhateverTheNumberOfProcesses) {
         EXPECT_EQ(Cell(Line(oneText, row), kNaiveShareColumn), Cell(Line(sevenText, row), kNaiveShareColumn));
     }
     EXPECT_NE(sevenText.find("60 naive runs each"), std::string::npos) << sevenText;
+}
+
+TEST_F(Checker, OutputThatCannotBeWrittenFailsTheCheckAndLeavesTheOldFilesAsTheyWere) {
+    const std::filesystem::path replay = out.path() / "Level00.txt", table = out.path() / "Table.md";
+    std::ofstream(replay) << "the replay before\n";
+    std::ofstream(table) << "the table before\n";
+    int code = 0;
+    std::string text;
+    {
+        const testing_support::FileSizeLimit full(0);  // a full disk
+        text = Check("--only 0 --naive 20 --table '" + table.string() + "'", code);
+    }
+    EXPECT_NE(code, 0) << text;
+    EXPECT_NE(text.find("Level00.txt"), std::string::npos) << text;
+    EXPECT_EQ(ReadFile(replay), "the replay before\n");
+    EXPECT_EQ(ReadFile(table), "the table before\n");
+    if (std::filesystem::exists("/dev/full")) {
+        text = Check("--only 0 --naive 20 --table /dev/full", code);
+        EXPECT_NE(code, 0) << text;
+        EXPECT_NE(text.find("the table"), std::string::npos) << text;
+    }
 }
 
 class Replay : public ::testing::Test {
