@@ -8,6 +8,7 @@
 #include "app/CrashScene.h"
 #include "app/DrivingReport.h"
 #include "app/GameRun.h"
+#include "app/Printable.h"
 #include "app/RoadScene.h"
 #include "app/SceneSetup.h"
 #include "app/TapScript.h"
@@ -51,6 +52,17 @@ int RunHeadless(const Options& given) {
     if (options.scene.empty() && !options.roads && !options.crashLevel &&
         std::filesystem::is_regular_file(std::filesystem::path(options.content) / kGameScene))
         options.scene = kGameScene;
+    if (options.scene.empty() && !options.roads && !options.crashLevel) {
+        std::error_code ec;
+        const std::string folder = Quoted(options.content, 300);
+        if (!std::filesystem::is_directory(options.content, ec))
+            std::fprintf(stderr, "crashroads: the content folder %s %s\n", folder.c_str(),
+                         std::filesystem::exists(options.content, ec) ? "is not a folder" : "does not exist");
+        else
+            std::fprintf(stderr, "crashroads: the content folder %s holds no %s; --scene names another scene\n",
+                         folder.c_str(), kGameScene);
+        return 1;
+    }
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
     if (!options.data.empty()) {
@@ -186,10 +198,11 @@ int RunHeadless(const Options& given) {
     if (options.crashLevel) crashLevel.PrintSummary(stdout);
     if (!playing)
         for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
+    const int missed = script->missedCars;
     platform::Input::Reset();
     // Routines still waiting (a level's spawn loop) hold their frames until ended.
     platform::Routines::Clear();
-    return 0;
+    return missed > 0 ? 1 : 0;
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/LevelRun.h"
+#include "app/Printable.h"
 
 #include <cstdio>
 
@@ -42,7 +43,7 @@ bool LevelRun::Load(const Setup& wanted, std::string& error) {
     if (!setup.data.empty()) {
         platform::Application::SetDataFolder(setup.data);
         if (!platform::Application::CreateFolder(setup.data)) {
-            error = "cannot create the data folder '" + setup.data + "'";
+            error = "cannot create the data folder " + Quoted(setup.data, 300);
             return false;
         }
         platform::Services::UseFileBackends(setup.data);
@@ -50,12 +51,12 @@ bool LevelRun::Load(const Setup& wanted, std::string& error) {
     RegisterGameTypes(platform::TypeRegistry::Global());
     assets = std::make_unique<platform::AssetDatabase>(setup.content);
     if (!assets->Instantiate(setup.scene, world)) {
-        error = "cannot load the scene '" + setup.scene + "' from '" + setup.content + "'";
+        error = "cannot load the scene " + Quoted(setup.scene, 300) + " from " + Quoted(setup.content, 300);
         return false;
     }
     UIManager* found = world.FindFirstObjectOfType<UIManager>();
     if (!found || !found->levelListManager) {
-        error = "'" + setup.scene + "' is not a game scene (no game flow with a level catalogue)";
+        error = Quoted(setup.scene, 300) + " is not a game scene (no game flow with a level catalogue)";
         return false;
     }
     controller.Reset(found);

@@ -1,4 +1,5 @@
 #include "app/LineReader.h"
+#include "app/Printable.h"
 
 #include <filesystem>
 #include <system_error>
@@ -9,16 +10,16 @@ bool LineReader::Open(const std::string& path, const std::string& what, std::str
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::is_directory(status)) {
-        error = "the " + what + " '" + path + "' is a directory, not a file";
+        error = "the " + what + " " + Quoted(path, 300) + " is a directory, not a file";
         return false;
     }
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = "the " + what + " '" + path + "' is not a regular file";
+        error = "the " + what + " " + Quoted(path, 300) + " is not a regular file";
         return false;
     }
     file.open(path, std::ios::binary);
     if (!file) {
-        error = "cannot read the " + what + " '" + path + "'";
+        error = "cannot read the " + what + " " + Quoted(path, 300);
         return false;
     }
     return true;

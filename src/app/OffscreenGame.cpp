@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/PendingUndo.h"
+#include "app/Printable.h"
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
 #include "frontend/gl/GlPictureRenderer.h"
@@ -14,8 +15,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
-#include "platform/render/PictureRenderer.h"
 #include "platform/input/Input.h"
+#include "platform/render/PictureRenderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
@@ -47,7 +48,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
         // A real save shows what a player with it sees (progress, gold, the save notice).
         platform::Application::SetDataFolder(options.data);
         if (!platform::Application::CreateFolder(options.data)) {
-            error = "cannot create the data folder '" + options.data + "'";
+            error = "cannot create the data folder " + Quoted(options.data, 300);
             return false;
         }
         platform::Services::UseFileBackends(options.data);

@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "app/Printable.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -103,20 +104,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.frames) || options.frames < 0) {
-                error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
+                error = "--frames needs a whole number of frames, not " + Quoted(v);
                 return false;
             }
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.seed)) {
-                error = "--seed needs a whole number, not '" + std::string(v) + "'";
+                error = "--seed needs a whole number, not " + Quoted(v);
                 return false;
             }
         } else if (arg == "--fps") {
             if (!value(v)) return false;
             int fps = 0;
             if (!ParseNumber(v, fps) || fps <= 0 || fps > 1000) {
-                error = "--fps needs a frame rate from 1 to 1000, not '" + std::string(v) + "'";
+                error = "--fps needs a frame rate from 1 to 1000, not " + Quoted(v);
                 return false;
             }
             options.frameTime = 1.0f / static_cast<float>(fps);
@@ -144,7 +145,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--level") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.level) || options.level < 0) {
-                error = "--level needs a level index from 0, not '" + std::string(v) + "'";
+                error = "--level needs a level index from 0, not " + Quoted(v);
                 return false;
             }
         } else if (arg == "--bot") {
@@ -165,14 +166,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             int n = 0;
             if (!ParseNumber(v, n) || n < 1 || n > 100000) {
-                error = std::string(arg) + " needs a whole number from 1, not '" + std::string(v) + "'";
+                error = std::string(arg) + " needs a whole number from 1, not " + Quoted(v);
                 return false;
             }
             (arg == "--jobs" ? options.jobs : options.budget) = n;
         } else if (arg == "--naive") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.naiveRuns) || options.naiveRuns < 0 || options.naiveRuns > 100000) {
-                error = "--naive needs a whole number of runs from 0, not '" + std::string(v) + "'";
+                error = "--naive needs a whole number of runs from 0, not " + Quoted(v);
                 return false;
             }
         } else if (arg == "--only") {
@@ -181,7 +182,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 const std::size_t comma = rest.find(',');
                 int n = 0;
                 if (!ParseNumber(rest.substr(0, comma), n) || n < 0) {
-                    error = "--only needs level indices from 0 joined by commas, not '" + std::string(v) + "'";
+                    error = "--only needs level indices from 0 joined by commas, not " + Quoted(v);
                     return false;
                 }
                 options.levels.push_back(n);
@@ -204,13 +205,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--time") {
             if (!value(v)) return false;
             if (!ParseSeconds(v, options.time)) {
-                error = "--time needs a number of seconds from 0 to 3600, not '" + std::string(v) + "'";
+                error = "--time needs a number of seconds from 0 to 3600, not " + Quoted(v);
                 return false;
             }
         } else if (arg == "--quality") {
             if (!value(v)) return false;
             if (v != "high" && v != "low") {
-                error = "--quality needs high or low, not '" + std::string(v) + "'";
+                error = "--quality needs high or low, not " + Quoted(v);
                 return false;
             }
             options.lowQuality = v == "low";
@@ -220,11 +221,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), options.width) ||
                 !ParseNumber(v.substr(x + 1), options.height) || options.width < 16 || options.height < 16 ||
                 options.width > 8192 || options.height > 8192) {
-                error = "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not '" + std::string(v) + "'";
+                error = "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not " + Quoted(v);
                 return false;
             }
         } else {
-            error = "unknown option '" + std::string(arg) + "'";
+            error = "unknown option " + Quoted(arg);
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Printable.h"
 #include "game/GameTypes.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
@@ -14,11 +15,15 @@
 
 namespace app {
 
-bool SceneSetup::Build(platform::Scene& scene, const Options& options) {
+bool SceneSetup::Build(platform::Scene& scene, const Options& options, bool previewWhenMissing) {
     UseQuality(options);
     const std::string file = options.scene.empty() ? std::string(defaultScene) : options.scene;
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(options.content) / file, error)) {
+        if (!previewWhenMissing) {
+            std::fprintf(stderr, "crashroads: no %s under %s\n", file.c_str(), Quoted(options.content, 300).c_str());
+            return false;
+        }
         std::printf("crashroads: no %s under %s: showing the preview scene\n", file.c_str(), options.content.c_str());
         preview.Build(scene);
         return true;
@@ -48,6 +53,12 @@ void SceneSetup::UseQuality(const Options& options) {
         SettingsPanel::qualityForRun.reset();
     // Scenes without the settings panel (the preview, test scenes) follow it too.
     SettingsPanel::ApplyStored();
+}
+
+bool SceneSetup::levelBuilt() const {
+    if (level < 0) return true;
+    const UIManager* f = flowController.get();
+    return started && f && f->levelContent && UIManager::CurrentLevel == level;
 }
 
 void SceneSetup::PollInput(platform::Scene& scene) {

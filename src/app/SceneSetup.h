@@ -29,7 +29,9 @@ public:
 
     /// False when the scene exists but cannot be loaded (the loader has logged why),
     /// or it is a game without the level asked for (said on stderr).
-    bool Build(platform::Scene& scene, const Options& options);
+    /// A missing scene file is an error too, unless `previewWhenMissing` (the window,
+    /// which then shows the preview scene with a one-line note).
+    bool Build(platform::Scene& scene, const Options& options, bool previewWhenMissing = false);
     /// The engine's `pollInput` hook: the pointer to the interface (clicks, list drags)
     /// and the start of the level asked for, in the frame after the menu opened. Keys
     /// are the game's own (Escape: EscapeKey; F12: UIManager).
@@ -42,6 +44,8 @@ public:
     UIManager* flow() const { return flowController.get(); }
     /// Whether the level asked for has been started (true when none was asked for).
     bool levelStarted() const { return level < 0 || started; }
+    /// Whether the level asked for is in play: started, and its content built.
+    bool levelBuilt() const;
     frontend::UiClickRouter& router() { return pointer; }
 
 private:

@@ -18,7 +18,14 @@ int RunScreenshot(const Options& options) {
     const int frames = game.FramesFor();
     game.Advance(frames - 1);
     game.DrawFrame();
+    // A picture of the menu is no picture of the level asked for.
+    if (!game.setup().levelBuilt()) {
+        std::fprintf(stderr, "crashroads: --level %d did not start (its errors are above): no picture written\n",
+                     options.level);
+        return 1;
+    }
     if (!game.Capture(options.screenshot)) return 1;
+    if (game.taps().missedCars > 0) return 1;  // the picture is not of what the taps asked for
     const auto& stats = game.renderer().stats();
     std::printf("screenshot: %s %dx%d after %d frames, %d draw calls, %d triangles\n", options.screenshot.c_str(),
                 options.width, options.height, frames, stats.drawCalls, stats.triangles);

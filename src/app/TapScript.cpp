@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/LineReader.h"
+#include "app/Printable.h"
 
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Scene.h"
@@ -32,7 +33,7 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
-    const std::string form = "a tap is T:X,Y or T:CARNAME with T in seconds, not '" + text + "'";
+    const std::string form = "a tap is T:X,Y or T:CARNAME with T in seconds, not " + Quoted(text);
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
         error = form;
@@ -48,7 +49,7 @@ bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
     if (!(time >= 0 && time <= kLongestLevel)) {
         char limit[32];
         std::snprintf(limit, sizeof limit, "%g", kLongestLevel);
-        error = "tap time '" + timeText + "' is not a time from 0 to " + limit + " seconds";
+        error = "tap time " + Quoted(timeText) + " is not a time from 0 to " + limit + " seconds";
         return false;
     }
     tap = Tap{};
@@ -60,7 +61,7 @@ bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
         ParseDouble(target.substr(comma + 1), y)) {
         // Beyond float range a finite double turns into infinity.
         if (!std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y))) {
-            error = "tap point '" + target + "' is not a screen point in pixels";
+            error = "tap point " + Quoted(target) + " is not a screen point in pixels";
             return false;
         }
         tap.point = {static_cast<float>(x), static_cast<float>(y)};
@@ -156,6 +157,9 @@ void TapScript::Poll(platform::InputEvents& events) {
                 if (car->node().name == tap.car) found = car;
         if (!found || !camera) {
             lastTapDescription = "no car " + tap.car + " to tap";
+            std::fprintf(stderr, "crashroads: tap at %.2f s: no car named %s in the scene\n", tap.time,
+                         Quoted(tap.car).c_str());
+            ++missedCars;
             return;
         }
         const glm::vec3 screen = camera->WorldToScreenPoint(found->node().TransformPoint({0, 0.75f, 0}));

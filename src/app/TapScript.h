@@ -58,6 +58,9 @@ public:
 
     /// The point the last tap went to, and what it aimed at, for the run's report.
     std::string lastTapDescription;
+    /// Taps that named a car the scene did not have when they came due (each said on
+    /// stderr as it happened); a run with any fails.
+    int missedCars = 0;
 
 private:
     std::vector<Tap> taps;

@@ -65,7 +65,7 @@ int RunWindow(const Options& options) {
         SceneSetup setup;
         {
             platform::Scene scene;
-            if (!setup.Build(scene, options)) {
+            if (!setup.Build(scene, options, /*previewWhenMissing=*/true)) {
                 platform::Statics::ResetAll();
                 return 1;
             }

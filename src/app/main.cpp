@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     app::Options options;
     std::string error;
     if (!app::ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "crashroads: %s\n%s", error.c_str(), app::UsageText().c_str());
+        std::fprintf(stderr, "crashroads: %s\nrun 'crashroads --help' for the options\n", error.c_str());
         return 2;
     }
     if (options.help) {
