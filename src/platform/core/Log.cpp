@@ -52,6 +52,11 @@ LogLevel Log::terminalLevel() { return terminal; }
 bool Log::OpenFile(const std::filesystem::path& path) {
     if (file.is_open()) file.close();
     if (path.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        Error("The log file " + path.string() + " is a symbolic link: not followed, no log file is written");
+        return false;
+    }
     file.open(path, std::ios::out | std::ios::trunc);
     if (!file) {
         file = std::ofstream();

@@ -4,6 +4,9 @@
 #include <string>
 #include <system_error>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
 
@@ -28,14 +31,37 @@ std::filesystem::path FromEnvironment(const char* name) {
     return p.is_absolute() ? p : std::filesystem::path();
 }
 
+/// The home folder of the account the game runs as, when it names an absolute one.
+std::filesystem::path AccountHome() {
+#if defined(__EMSCRIPTEN__)
+    return {};
+#else
+    const passwd* account = ::getpwuid(::getuid());
+    if (!account || !account->pw_dir) return {};
+    std::filesystem::path p(account->pw_dir);
+    return p.is_absolute() ? p : std::filesystem::path();
+#endif
+}
+
 }  // namespace
 
 std::filesystem::path Application::DefaultDataFolder() {
     std::filesystem::path base = FromEnvironment("XDG_DATA_HOME");
     if (base.empty()) {
         std::filesystem::path home = FromEnvironment("HOME");
-        // Without a home there is no user folder to use; the working folder keeps the game playable.
-        base = home.empty() ? std::filesystem::path(".local/share") : home / ".local" / "share";
+        if (home.empty()) home = AccountHome();
+        if (home.empty()) {
+            // No user folder anywhere: the working folder keeps the game playable, said once.
+            std::error_code ec;
+            home = std::filesystem::current_path(ec);
+            static bool told = false;
+            if (!told) {
+                told = true;
+                Log::Warning("No home folder (HOME is unset and the account names none): the game keeps its data under " +
+                             (home / ".local/share/crashroads/data").string());
+            }
+        }
+        base = home / ".local" / "share";
     }
     return base / "crashroads" / "data";
 }
@@ -44,7 +70,12 @@ std::filesystem::path Application::dataFolder() {
     return overrideFolder.empty() ? DefaultDataFolder() : overrideFolder;
 }
 
-void Application::SetDataFolder(const std::filesystem::path& folder) { overrideFolder = folder; }
+void Application::SetDataFolder(const std::filesystem::path& folder) {
+    // Absolute from the start, so what is saved does not depend on a later working folder.
+    std::error_code ec;
+    overrideFolder = folder.empty() ? folder : std::filesystem::absolute(folder, ec);
+    if (ec) overrideFolder = folder;
+}
 
 bool Application::CreateFolder(const std::filesystem::path& folder) {
     if (folder.empty()) {

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -26,7 +29,10 @@ void FileAnalyticsSdk::Write(std::string_view name, const std::vector<EventParam
             failed = true;
             return;
         }
-        out = std::fopen(file().string().c_str(), "ab");
+        // Never through a link: the events must not land in a file elsewhere.
+        const int fd = ::open(file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        out = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+        if (fd >= 0 && !out) ::close(fd);
         if (!out) {
             Log::Error("Analytics cannot open " + file().string() + ": " + std::strerror(errno));
             failed = true;

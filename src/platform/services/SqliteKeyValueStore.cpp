@@ -78,6 +78,11 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     }
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore());
     store->path = folder / fileName;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(store->path, ec)) {
+        Log::Error("Save store " + store->path.string() + " is a symbolic link: refused, the file it names is left alone");
+        return nullptr;
+    }
     std::string reason;
     OpenResult result = store->TryOpen(reason);
     if (result == OpenResult::Unreadable) {
@@ -150,7 +155,7 @@ bool SqliteKeyValueStore::TryOpenReadOnly(std::string& reason) {
     const std::string immutable = "file:" + plain + "?immutable=1";
     for (const std::string& name : {plain, immutable}) {
         Close();
-        const int flags = SQLITE_OPEN_READONLY | (name == immutable ? SQLITE_OPEN_URI : 0);
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (name == immutable ? SQLITE_OPEN_URI : 0);
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -174,7 +179,9 @@ bool SqliteKeyValueStore::TryOpenReadOnly(std::string& reason) {
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason) {
     Close();
-    int rc = sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A link in the data folder could make the store write over any file the player owns.
+    int rc = sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     auto fail = [&](int code) {
         reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
         const bool content = IsContentError(code);

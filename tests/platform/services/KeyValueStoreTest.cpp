@@ -225,6 +225,24 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeReachedIsNotMovedAndTheGamePlaysOnIn
     EXPECT_EQ(Services::store().GetString("k"), "v");
 }
 
+TEST_F(KeyValueStoreTest, LinksInTheDataFolderAreRefusedAndWhatTheyNameLeftAlone) {
+    const fs::path elsewhere = data.path() / "elsewhere.txt";
+    WriteAll(elsewhere, "");
+    fs::create_symlink(elsewhere, file());
+    EXPECT_EQ(SqliteKeyValueStore::Open(data.path()), nullptr);
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_NE(log.Errors().front().find("symbolic link"), std::string::npos) << log.Errors().front();
+    EXPECT_EQ(ReadAll(elsewhere), "") << "not made into a database";
+
+    log.Clear();
+    const fs::path logFile = data.path() / "crashroads.log";
+    fs::create_symlink(elsewhere, logFile);
+    EXPECT_FALSE(Log::OpenFile(logFile));
+    Log::Info("a line for the log");
+    Log::OpenFile({});
+    EXPECT_EQ(ReadAll(elsewhere), "");
+}
+
 TEST_F(KeyValueStoreTest, FileBackendsWriteTheSaveIntoTheDataFolder) {
     Services::UseFileBackends(data.path());
     EXPECT_TRUE(Services::store().SetString("saveData.LastReachedLevel", "4"));

@@ -60,6 +60,14 @@ TEST_F(PlatformServicesTest, TheDataFolderFollowsTheUsersDataHome) {
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(Application::dataFolder(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
     }
+    {
+        // No home at all: the account's, never a folder relative to wherever the game was started.
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", nullptr);
+        EXPECT_TRUE(Application::dataFolder().is_absolute()) << Application::dataFolder();
+    }
+    Application::SetDataFolder("relative/data");
+    EXPECT_EQ(Application::dataFolder(), fs::current_path() / "relative/data") << "made absolute when given";
     Application::SetDataFolder("/tmp/elsewhere");
     EXPECT_EQ(Application::dataFolder(), fs::path("/tmp/elsewhere"));
     Statics::ResetAll();
