@@ -36,6 +36,12 @@ namespace app {
 
 namespace {
 
+/// Errors and warnings (a damaged saved value, say) reach the terminal in every mode.
+bool Serious(platform::LogLevel level) { return level >= platform::LogLevel::Warning; }
+std::string Prefix(platform::LogLevel level) {
+    return level == platform::LogLevel::Error ? "error: " : level == platform::LogLevel::Warning ? "warning: " : "";
+}
+
 bool ReadTaps(const Options& options, TapScript& script) {
     std::string error;
     const int width = platform::Screen::width(), height = platform::Screen::height();
@@ -91,22 +97,22 @@ int RunHeadless(const Options& given) {
     if (options.crashLevel)
         previous = platform::Log::SetSink([](const platform::LogEntry& entry) {
             // The crash level reports crashes and errors; the chain's lines stay quiet.
-            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH") return;
-            std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
+            if (!Serious(entry.level) && entry.message != "CRASH") return;
+            std::string line = Prefix(entry.level) + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            // Errors go to standard error, where a script running the game looks for them.
-            const bool error = entry.level == platform::LogLevel::Error;
+            // Errors and warnings go to standard error, where a script running the game looks for them.
+            const bool error = Serious(entry.level);
             if (error) std::fflush(stdout);
             std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", static_cast<double>(platform::Time::time()),
                          line.c_str());
         });
     else if (driving)
         previous = platform::Log::SetSink([&report](const platform::LogEntry& entry) {
-            std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "log: ") + entry.message;
+            std::string line = (Serious(entry.level) ? Prefix(entry.level) : "log: ") + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            if (entry.level == platform::LogLevel::Error) {
+            if (Serious(entry.level)) {
                 // Errors go to standard error, where a script running the game looks for them.
                 std::fflush(stdout);
                 std::fprintf(stderr, "frame %4d t=%6.3f  %s\n", platform::Time::frameCount(),
@@ -147,11 +153,11 @@ int RunHeadless(const Options& given) {
             // Crashes, errors and the tutorials' course.
             const bool tutorial =
                 entry.message.rfind("CarTutorial: ", 0) == 0 || entry.message.rfind("Tutorial text: ", 0) == 0;
-            if (entry.level != platform::LogLevel::Error && entry.message != "CRASH" && !tutorial) return;
-            std::string line = (entry.level == platform::LogLevel::Error ? "error: " : "") + entry.message;
+            if (!Serious(entry.level) && entry.message != "CRASH" && !tutorial) return;
+            std::string line = Prefix(entry.level) + entry.message;
             if (const auto* component = dynamic_cast<const platform::Component*>(entry.context))
                 line += " (" + component->node().name + ")";
-            const bool error = entry.level == platform::LogLevel::Error;
+            const bool error = Serious(entry.level);
             if (error) std::fflush(stdout);
             std::fprintf(error ? stderr : stdout, "t=%.2f %s\n", platform::Time::unscaledTimeAsDouble(), line.c_str());
         });

@@ -25,7 +25,9 @@ namespace app {
 LevelRun::LevelRun() {
     // The game's own lines (crashes, chains) stay quiet; errors still reach the terminal.
     previousSink = platform::Log::SetSink([](const platform::LogEntry& entry) {
-        if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "error: %s\n", entry.message.c_str());
+        if (entry.level >= platform::LogLevel::Warning)
+            std::fprintf(stderr, "%s%s\n", entry.level == platform::LogLevel::Error ? "error: " : "warning: ",
+                         entry.message.c_str());
     });
 }
 

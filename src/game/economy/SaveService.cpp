@@ -78,3 +78,16 @@ void SaveService::SetFailing(bool failing) {
 }
 
 void SaveService::Report(const std::string& message) { platform::Log::Info(message); }
+
+void SaveService::KeepAside(const std::string& key, const std::string& text, const std::string& why) {
+    std::string aside = key + corruptSuffix;
+    for (int n = 2; Has(aside) && Read(aside) != text; ++n) aside = key + corruptSuffix + "." + std::to_string(n);
+    // What the player sees in the log: the start of the text, printable, and where it went.
+    std::string shown;
+    for (const char c : text.substr(0, 40)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (text.size() > 40) shown += "...";
+    platform::Log::Warning(std::string(getDeserializationError) + " The saved value of " + key + " (" + shown +
+                           ") cannot be read (" + why + "); it is kept as " + aside + ".");
+    Write(aside, text);
+    Delete(key);
+}

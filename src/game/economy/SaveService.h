@@ -22,6 +22,9 @@ public:
     template <class T>
     static void Set(const std::string& key, const T& value);
     /// The value under `key`, or `defaultValue` when there is none or it cannot be read as T.
+    /// A stored text that cannot be read as T is reported as a warning and moved aside to
+    /// `key` + ".corrupt" (".corrupt.2" and on when that is taken), so that the next Set
+    /// does not write over it unseen and the text stays for a person to look at.
     template <class T>
     static T Get(const std::string& key, const T& defaultValue);
     /// False for an empty key; otherwise whether the store holds an entry for it.
@@ -42,11 +45,14 @@ public:
     static constexpr const char* setSerializationError = "Set error: Serialization error.";
     static constexpr const char* getKeyError = "Get error: Key is null or empty, returning default value.";
     static constexpr const char* getDeserializationError = "Get error: Deserialization error, returning default value.";
+    static constexpr const char* corruptSuffix = ".corrupt";
 
 private:
     static void Write(const std::string& key, const std::string& text);
     static std::string Read(const std::string& key);
     static void Report(const std::string& message);
+    /// Moves the unreadable `text` of `key` to its first free ".corrupt" key, with a warning.
+    static void KeepAside(const std::string& key, const std::string& text, const std::string& why);
     /// Notes whether writes are failing; logs only when that changes.
     static void SetFailing(bool failing);
 
@@ -110,7 +116,7 @@ T SaveService::Get(const std::string& key, const T& defaultValue) {
     try {
         return Convert<T>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
-        Report(std::string(getDeserializationError) + e.what());
+        KeepAside(key, text, e.what());
         return defaultValue;
     }
 }

@@ -56,28 +56,39 @@ TEST_F(SaveServiceTest, ValuesAreStoredAsCompactJsonTextAndReadBack) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(SaveServiceTest, TextThatIsNotTheRequestedTypeReadsAsTheDefaultWithTheParserMessage) {
+TEST_F(SaveServiceTest, TextThatIsNotTheRequestedTypeIsReportedAndKeptAsideBeforeTheDefaultIsUsed) {
     const std::string prefix = SaveService::getDeserializationError;
-    const struct {
-        const char* stored;
-    } cases[] = {{"abc"}, {"\"3\""}, {"true"}, {"3.5"}, {"12 13"}, {"99999999999"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        store->SetString("k", c.stored);
+    const char* cases[] = {"abc", "\"3\"", "true", "3.5", "12 13", "99999999999", "1e400", "null"};
+    std::string aside = "k.corrupt";
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const std::string stored = cases[i];
+        SCOPED_TRACE(stored);
+        store->SetString("k", stored);
         log.Clear();
         EXPECT_EQ(SaveService::Get<int>("k", 7), 7);
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(log.Entries()[0].level, LogLevel::Info);
+        ASSERT_FALSE(log.Entries().empty());
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning) << "seen in every mode";
         const std::string& line = log.Entries()[0].message;
         EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
-        EXPECT_GT(line.size(), prefix.size()) << "the parser's description follows the message";
-        EXPECT_EQ(store->entries().at("k"), c.stored) << "a bad entry is left for a later Set to overwrite";
+        EXPECT_NE(line.find("it is kept as " + aside + "."), std::string::npos) << line;
+        // Each damaged text has a record of its own; none is written over.
+        EXPECT_EQ(store->entries().at(aside), stored);
+        EXPECT_EQ(store->entries().count("k"), 0u) << "moved, so the next Set cannot overwrite it unseen";
+        log.Clear();
+        EXPECT_EQ(SaveService::Get<int>("k", 7), 7);
+        EXPECT_TRUE(log.Entries().empty()) << "reported once";
+        aside = "k.corrupt." + std::to_string(i + 2);
     }
+    // The same damaged text again goes to the record that already holds it.
+    store->SetString("k", "abc");
+    SaveService::Get<int>("k", 7);
+    EXPECT_EQ(store->entries().count("k.corrupt." + std::to_string(std::size(cases) + 1)), 0u);
 
     store->SetString("b", "1");
     EXPECT_FALSE(SaveService::Get<bool>("b", false));
     store->SetString("s", "3");
     EXPECT_EQ(SaveService::Get<std::string>("s", "0"), "0");
+    EXPECT_EQ(store->entries().at("s.corrupt"), "3");
 }
 
 TEST_F(SaveServiceTest, AnEmptyStoredTextReadsAsTheDefaultSilently) {
