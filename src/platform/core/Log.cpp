@@ -93,6 +93,13 @@ std::vector<std::string> LogCapture::Errors() const {
     return out;
 }
 
+std::vector<std::string> LogCapture::Warnings() const {
+    std::vector<std::string> out;
+    for (auto& e : entries)
+        if (e.level == LogLevel::Warning) out.push_back(e.message);
+    return out;
+}
+
 bool LogCapture::Contains(std::string_view text) const {
     for (auto& e : entries)
         if (e.message.find(text) != std::string::npos) return true;

@@ -60,6 +60,7 @@ public:
     const std::vector<LogEntry>& Entries() const { return entries; }
     std::vector<std::string> Messages() const;
     std::vector<std::string> Errors() const;
+    std::vector<std::string> Warnings() const;
     bool Contains(std::string_view text) const;
     void Clear() { entries.clear(); }
 

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,11 +16,18 @@ namespace platform {
 namespace {
 
 // Without a rowid the key is the table's only index: one B-tree, no second lookup.
+// `sum` checks each entry: SQLite's own check sees a damaged page, not a flipped bit in
+// a key or value that leaves the page well formed. Stores made before it have entries
+// without one, which are trusted and given theirs at the next open.
 constexpr const char* createTable =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, sum INTEGER) WITHOUT ROWID";
+// Entries that failed their check, kept for a person to look at.
+constexpr const char* createAsideTable =
+    "CREATE TABLE IF NOT EXISTS kv_corrupt (key TEXT NOT NULL, value TEXT NOT NULL, sum INTEGER, found TEXT NOT NULL)";
 constexpr const char* getSql = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* setSql =
-    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO kv (key, value, sum) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE SET value = excluded.value, "
+    "sum = excluded.sum";
 constexpr const char* hasSql = "SELECT 1 FROM kv WHERE key = ?1";
 constexpr const char* deleteSql = "DELETE FROM kv WHERE key = ?1";
 
@@ -37,6 +46,23 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
     return text;
+}
+
+/// The check of one entry: 64-bit FNV-1a over the key, a zero byte and the value.
+sqlite3_int64 EntrySum(std::string_view key, std::string_view value) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::string_view bytes) {
+        for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    };
+    mix(key);
+    mix(std::string_view("\0", 1));
+    mix(value);
+    return static_cast<sqlite3_int64>(hash);
+}
+
+std::string Column(sqlite3_stmt* statement, int column) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return std::string(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 bool Exists(const std::filesystem::path& p) {
@@ -222,7 +248,13 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
     sqlite3_finalize(find);
     const bool hasTable = rc == SQLITE_ROW;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
-    if (hasTable && !prepare()) return fail(rc);
+    if (hasTable) {
+        // An existing kv table of some other shape is not our store.
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv LIMIT 0", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
 
     sqlite3_stmt* mode = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
@@ -238,12 +270,77 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen(std::string& reason
     // per write costs nothing noticeable and "stored" always means on disk.
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    if (!hasTable) {
+    rc = SQLITE_OK;
+    if (!hasTable)
         rc = sqlite3_exec(db, createTable, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK || !prepare()) return fail(rc);
-    }
+    else if (!HasColumn("kv", "sum"))
+        rc = sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN sum INTEGER", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, createAsideTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK || !prepare()) return fail(rc);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    CheckEntries();
     return OpenResult::Ok;
+}
+
+bool SqliteKeyValueStore::HasColumn(const char* table, const char* column) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("SELECT ") + column + " FROM " + table + " LIMIT 0";
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_OK;
+}
+
+void SqliteKeyValueStore::CheckEntries() {
+    struct Entry {
+        std::string key, value;
+        bool hasSum;
+    };
+    std::vector<Entry> damaged, unchecked;
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value, sum FROM kv", -1, &all, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+        Entry entry{Column(all, 0), Column(all, 1), sqlite3_column_type(all, 2) != SQLITE_NULL};
+        if (!entry.hasSum) unchecked.push_back(std::move(entry));
+        else if (sqlite3_column_int64(all, 2) != EntrySum(entry.key, entry.value)) damaged.push_back(std::move(entry));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(all);
+    if (damaged.empty() && unchecked.empty()) return;
+    for (const Entry& entry : damaged)
+        Log::Warning("Save store " + path.string() + ": the entry \"" + entry.key.substr(0, 60) +
+                     "\" failed its check (a damaged key or value); it is kept in the table kv_corrupt and left out");
+    // One transaction: either every damaged entry is moved and every old one given its
+    // check, or nothing changed and the next open tries again.
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = true;
+    sqlite3_stmt* keep = nullptr;
+    sqlite3_stmt* drop = nullptr;
+    sqlite3_stmt* stamp = nullptr;
+    ok = sqlite3_prepare_v2(db, "INSERT INTO kv_corrupt (key, value, sum, found) SELECT key, value, sum, ?2 FROM kv "
+                                "WHERE key = ?1", -1, &keep, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db, deleteSql, -1, &drop, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db, "UPDATE kv SET sum = ?2 WHERE key = ?1", -1, &stamp, nullptr) == SQLITE_OK;
+    const std::string found = UtcStamp();
+    for (const Entry& entry : damaged) {
+        if (!ok) break;
+        sqlite3_bind_text(keep, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(keep, 2, found.data(), static_cast<int>(found.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(drop, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(keep) == SQLITE_DONE && sqlite3_step(drop) == SQLITE_DONE;
+        sqlite3_reset(keep);
+        sqlite3_reset(drop);
+    }
+    for (const Entry& entry : unchecked) {
+        if (!ok) break;
+        sqlite3_bind_text(stamp, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stamp, 2, EntrySum(entry.key, entry.value));
+        ok = sqlite3_step(stamp) == SQLITE_DONE;
+        sqlite3_reset(stamp);
+    }
+    for (sqlite3_stmt* s : {keep, drop, stamp}) sqlite3_finalize(s);
+    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    Log::Error("Save store " + path.string() + ": cannot set its entries' checks aside: " + sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 int SqliteKeyValueStore::Run(sqlite3_stmt* statement, const std::string& key, const std::string* value,
@@ -251,6 +348,7 @@ int SqliteKeyValueStore::Run(sqlite3_stmt* statement, const std::string& key, co
     int rc = sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (rc == SQLITE_OK && value)
         rc = sqlite3_bind_text(statement, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK && value) rc = sqlite3_bind_int64(statement, 3, EntrySum(key, *value));
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW && text) {
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));

@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 namespace platform {
 
 /// The save store: one SQLite file, `save.db`, holding one table of text keys and
-/// values. Journal in WAL mode with synchronous=FULL, so each SetString has reached
+/// values, each entry with a check of its own (a damaged one is moved to the table
+/// kv_corrupt at open, with a warning). Journal in WAL mode with synchronous=FULL, so each SetString has reached
 /// the disk (the WAL is synced at every commit) when it returns and survives a crash
 /// of the game or of the machine. Every statement binds its values as parameters.
 class SqliteKeyValueStore : public KeyValueStore {
@@ -57,6 +58,10 @@ private:
     /// Steps a prepared statement after binding `key` (and `value`); resets it after.
     int Run(sqlite3_stmt* statement, const std::string& key, const std::string* value, std::string* text);
     void LogFailure(const char* action, const std::string& key);
+    bool HasColumn(const char* table, const char* column);
+    /// Moves entries whose check fails to kv_corrupt, with a warning each, and gives
+    /// entries of an older store without a check theirs.
+    void CheckEntries();
 
     std::filesystem::path path;
     sqlite3* db = nullptr;

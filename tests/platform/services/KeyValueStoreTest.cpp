@@ -225,6 +225,69 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeReachedIsNotMovedAndTheGamePlaysOnIn
     EXPECT_EQ(Services::store().GetString("k"), "v");
 }
 
+/// Runs `sql` on the save file behind the store's back, as damage or an old build would.
+void Tamper(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, AnEntryDamagedInAKeyOrValueIsKeptAsideAtOpenAndTheRestReads) {
+    {
+        auto store = SqliteKeyValueStore::Open(data.path());
+        ASSERT_TRUE(store);
+        store->SetString("saveData.LastReachedLevel", "12");
+        store->SetString("Gold.Amount", "340");
+        store->SetString("Skin.Selected", "\"Taxi\"");
+    }
+    // One flipped bit in a key and one in a value: pages still well formed.
+    Tamper(file(), "UPDATE kv SET key = 'saveData.LasuReachedLevel' WHERE key = 'saveData.LastReachedLevel';"
+                   "UPDATE kv SET value = '348' WHERE key = 'Gold.Amount'");
+    log.Clear();
+    auto store = SqliteKeyValueStore::Open(data.path());
+    ASSERT_TRUE(store);
+    ASSERT_EQ(log.Warnings().size(), 2u);
+    EXPECT_NE(log.Warnings()[0].find("kv_corrupt"), std::string::npos) << log.Warnings()[0];
+    EXPECT_FALSE(store->HasKey("saveData.LasuReachedLevel"));
+    EXPECT_FALSE(store->HasKey("Gold.Amount"));
+    EXPECT_EQ(store->GetString("Skin.Selected"), "\"Taxi\"") << "whole entries read as before";
+    store.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* kept = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM kv_corrupt ORDER BY key", -1, &kept, nullptr), SQLITE_OK);
+    std::vector<std::string> rows;
+    while (sqlite3_step(kept) == SQLITE_ROW)
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(kept, 0))) + "=" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(kept, 1)));
+    sqlite3_finalize(kept);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Gold.Amount=348", "saveData.LasuReachedLevel=12"}));
+
+    log.Clear();
+    ASSERT_TRUE(SqliteKeyValueStore::Open(data.path()));
+    EXPECT_TRUE(log.Warnings().empty()) << "reported once, when found";
+}
+
+TEST_F(KeyValueStoreTest, AStoreFromBeforeEntryChecksOpensWithItsValuesAndIsCheckedFromThen) {
+    Tamper(file(), "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+                   "INSERT INTO kv VALUES ('saveData.LastReachedLevel', '7')");
+    {
+        auto store = SqliteKeyValueStore::Open(data.path());
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetString("saveData.LastReachedLevel"), "7");
+        EXPECT_TRUE(log.Warnings().empty());
+    }
+    Tamper(file(), "UPDATE kv SET value = '70'");
+    auto store = SqliteKeyValueStore::Open(data.path());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("saveData.LastReachedLevel")) << "given its check at the first open";
+}
+
 TEST_F(KeyValueStoreTest, LinksInTheDataFolderAreRefusedAndWhatTheyNameLeftAlone) {
     const fs::path elsewhere = data.path() / "elsewhere.txt";
     WriteAll(elsewhere, "");
