@@ -282,10 +282,11 @@ std::unique_ptr<Node> SceneBuilder::BuildLevelButton() const {
     level.lockedsign.Reset(&lock.node());
 
     // The level's best result, on the right where a played level has no lock.
-    Node& starsRow = ui.Rect(*root, "Stars", {{1, 0.5f}, {1, 0.5f}}, {-110, 0}, {162, 54}).node();
+    // Its right edge where the lock's is, clear of a three-digit number.
+    Node& starsRow = ui.Rect(*root, "Stars", {{1, 0.5f}, {1, 0.5f}}, {-32, 0}, {150, 50}).node();
     for (int i = 0; i < 3; ++i) {
         platform::Image& star =
-            ui.Box(starsRow, "Star", UiKit::centre, {-54.0f + 54.0f * i, 0}, {50, 50}, level.starUnlit, Sprite("Star"));
+            ui.Box(starsRow, "Star", UiKit::centre, {-50.0f + 50.0f * i, 0}, {46, 46}, level.starUnlit, Sprite("Star"));
         star.raycastTarget = false;
         level.stars.emplace_back(&star);
     }
