@@ -149,7 +149,8 @@ std::unique_ptr<platform::Node> MakeBody(const BodyKind& kind) {
     // A showroom skin's node is named without its file's order number.
     const std::string_view file = kind.file;
     const std::size_t mark = file.find('_');
-    auto root = std::make_unique<platform::Node>(std::string(mark == std::string_view::npos ? file : file.substr(mark + 1)));
+    auto root =
+        std::make_unique<platform::Node>(std::string(mark == std::string_view::npos ? file : file.substr(mark + 1)));
     auto& skin = root->AddComponent<CarSkin>();
 
     // Everything the outline goes round: the shell with its doors, and the wheels.

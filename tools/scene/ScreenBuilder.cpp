@@ -89,8 +89,8 @@ void ScreenBuilder::BuildLevelMenu() {
     ui.FillBox(menu, "Shade", Color(kNight.r, kNight.g, kNight.b, 0.82f));
     ui.Label(menu, "Title", UiKit::top, {0, -200}, {1000, 130}, "CRASHROADS", 110, kYellow);
     ui.Label(menu, "Tagline", UiKit::top, {0, -300}, {1000, 60}, "TAP CARS.  CAUSE CRASHES.", 42, kSoft);
-    platform::Image& scrollBack =
-        ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1000}, Color(0, 0, 0, 0.28f), Sprite("Panel"));
+    platform::Image& scrollBack = ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1000},
+                                         Color(0, 0, 0, 0.28f), Sprite("Panel"));
     auto& scroll = scrollBack.node().AddComponent<platform::ScrollRect>();
     scrollBack.node().AddComponent<platform::RectMask>();
     RectTransform& listRect = ui.Rect(scrollBack.node(), "LevelList", UiKit::top, {0, 0}, {0, 0});
@@ -110,8 +110,8 @@ void ScreenBuilder::BuildLevelMenu() {
         ui.Box(menu, "StarTotal", UiKit::top, {0, -1420}, {300, 76}, Color(0, 0, 0, 0.35f), Sprite("Pill"));
     totalBack.raycastTarget = false;
     ui.Box(totalBack.node(), "Star", UiKit::left, {52, 0}, {56, 56}, kYellow, Sprite("Star")).raycastTarget = false;
-    flow.starTotalText.Reset(&ui.Label(totalBack.node(), "Count", {{1, 0.5f}, {1, 0.5f}}, {-30, 0}, {190, 64},
-                                       "0/0", 48, kWhite, true, Align::MiddleRight));
+    flow.starTotalText.Reset(&ui.Label(totalBack.node(), "Count", {{1, 0.5f}, {1, 0.5f}}, {-30, 0}, {190, 64}, "0/0",
+                                       48, kWhite, true, Align::MiddleRight));
 
     // Above the save notice's strip along the bottom edge.
     platform::Button& play = ui.Button(menu, "Play", UiKit::bottom, {0, 300}, {760, 190}, kGreen, "");
@@ -219,7 +219,8 @@ void ScreenBuilder::BuildWinScreen() {
     platform::Image& frame = ui.Box(back.node(), "FeatureFrame", UiKit::centre, {0, 0}, {kBarHeight, kBarHeight},
                                     kYellow, Sprite("Frame"));
     flow.frame.Reset(&frame);
-    flow.featureCaption.Reset(&ui.Label(winCard, "NextSkin", UiKit::centre, {0, 280}, {800, 60}, "NEXT SKIN", 42, kSoft));
+    flow.featureCaption.Reset(
+        &ui.Label(winCard, "NextSkin", UiKit::centre, {0, 280}, {800, 60}, "NEXT SKIN", 42, kSoft));
     // The win's stars crown the card, the middle one larger: dim slots, and in each
     // the lit star the flow grows from nothing when it is earned.
     for (int i = 0; i < 3; ++i) {
@@ -227,7 +228,8 @@ void ScreenBuilder::BuildWinScreen() {
         platform::Image& slot = ui.Box(win, "StarSlot", UiKit::centre, {-190.0f + 190.0f * i, i == 1 ? 790.0f : 760.0f},
                                        {side, side}, Color(0.22f, 0.26f, 0.42f, 1), Sprite("Star"));
         slot.raycastTarget = false;
-        platform::Image& star = ui.Box(slot.node(), "Star", UiKit::centre, {0, 0}, {side, side}, kYellow, Sprite("Star"));
+        platform::Image& star =
+            ui.Box(slot.node(), "Star", UiKit::centre, {0, 0}, {side, side}, kYellow, Sprite("Star"));
         star.raycastTarget = false;
         flow.winStars.emplace_back(&star);
     }
@@ -338,7 +340,6 @@ void ScreenBuilder::BuildCustomizationScreen() {
         flow.frames.push_back(Sprite("Frame"));
         flow.contents.push_back(Sprite(SkinPicture(i)));
     }
-
 }
 
 void ScreenBuilder::BuildPausePanel() {

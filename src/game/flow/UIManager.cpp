@@ -585,8 +585,8 @@ void UIManager::Menu() {
     }
     if (levelListManager)
         SetText(starTotalText, std::to_string(starTotal) + "/" +
-                                   std::to_string(LevelStars::maxStars * static_cast<std::int32_t>(
-                                                                             levelListManager->LevelList.size())));
+                                   std::to_string(LevelStars::maxStars *
+                                                  static_cast<std::int32_t>(levelListManager->LevelList.size())));
     FocusLevelByIndex(reached);
     ReadAhead(reached);
 }

@@ -35,11 +35,11 @@ using SkinsOfTheGame = SkinNamesTest;
 TEST_F(SkinNamesTest, EverySkinIsNamedByItsBodysPaintAndKindAndHasAPreviewToShowIt) {
     ASSERT_TRUE(assets.Instantiate("scenes/Game.json", *scene));
     const std::set<std::string> expected = {
-        "Red Hatchback",    "Teal Hatchback",  "Orange Pickup",    "Blue Sedan",       "Silver Sedan",
-        "Yellow Sports Car", "Purple Sports Car", "White Van",      "Pink Hatchback",   "Black Sedan",
-        "Blue Pickup",      "Red Sports Car",  "Teal Van",         "Yellow Hatchback", "Grey Pickup",
-        "White Sports Car", "Purple Sedan",    "Orange Van",       "Black Hatchback",  "Red Pickup",
-        "Blue Sports Car",  "Pink Van",        "Grey Sedan",       "Black Sports Car"};
+        "Red Hatchback",     "Teal Hatchback",    "Orange Pickup", "Blue Sedan",       "Silver Sedan",
+        "Yellow Sports Car", "Purple Sports Car", "White Van",     "Pink Hatchback",   "Black Sedan",
+        "Blue Pickup",       "Red Sports Car",    "Teal Van",      "Yellow Hatchback", "Grey Pickup",
+        "White Sports Car",  "Purple Sedan",      "Orange Van",    "Black Hatchback",  "Red Pickup",
+        "Blue Sports Car",   "Pink Van",          "Grey Sedan",    "Black Sports Car"};
     std::set<std::string> names;
     for (CustomizationButton* button : scene->FindObjectsOfType<CustomizationButton>(true)) {
         const platform::Node* body = button->CarSkin.root();
@@ -83,7 +83,8 @@ TEST_F(SkinsOfTheGame, TheyUnlockInOrderUpToTheLastLevelsWhileTheRoadKeepsItsEig
 
     // The cars on the road draw their bodies from the road bodies alone, as they always did.
     std::size_t roadBodies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(platform::DefaultContentFolder()) / "bodies"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(platform::DefaultContentFolder()) / "bodies"))
         if (entry.path().extension() == ".json" && entry.path().stem() != "Truck") ++roadBodies;
     ASSERT_EQ(manager.carSkins.size(), roadBodies);
     EXPECT_EQ(roadBodies, 8u);

@@ -51,7 +51,8 @@ protected:
         entry.current = currentPicture.get();
         entry.starsRow = &tree->AddChild("Stars");
         entry.starsRow->SetActive(false);
-        for (int i = 0; i < 3; ++i) entry.stars.emplace_back(&entry.starsRow->AddChild("Star").AddComponent<platform::Image>());
+        for (int i = 0; i < 3; ++i)
+            entry.stars.emplace_back(&entry.starsRow->AddChild("Star").AddComponent<platform::Image>());
         flow->levelButton = platform::TemplateRef<LevelButton>(std::make_shared<platform::Template>(std::move(tree)));
     }
 

@@ -23,12 +23,12 @@ TEST(LevelStarsRule, HalfTheBudgetLeftEarnsThreeAMoveToSpareTwoTheLastMoveOne) {
         int movesLeft, budget, stars;
     };
     const Case cases[] = {
-        {2, 3, 3}, {1, 3, 2}, {0, 3, 1},             // the most common budget
-        {2, 4, 3}, {1, 4, 2}, {0, 4, 1},             // exactly half is enough
-        {3, 5, 3}, {2, 5, 2}, {1, 5, 2}, {0, 5, 1},  // half of an odd budget rounds up
-        {1, 1, 3}, {0, 1, 1}, {1, 2, 3},
-        {0, 0, 3},                                   // no budget: nothing could be spared
-        {-1, 3, 1}, {7, 3, 3},                       // counts out of range are clamped
+        {2, 3, 3},  {1, 3, 2}, {0, 3, 1},             // the most common budget
+        {2, 4, 3},  {1, 4, 2}, {0, 4, 1},             // exactly half is enough
+        {3, 5, 3},  {2, 5, 2}, {1, 5, 2}, {0, 5, 1},  // half of an odd budget rounds up
+        {1, 1, 3},  {0, 1, 1}, {1, 2, 3}, {0, 2, 1},  // the smallest budgets
+        {0, 0, 3},                                    // no budget: nothing could be spared
+        {-1, 3, 1}, {7, 3, 3},                        // counts out of range are clamped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.movesLeft) + " of " + std::to_string(c.budget));

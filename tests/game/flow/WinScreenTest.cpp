@@ -55,7 +55,7 @@ struct BarCase {
 
 TEST_F(WinScreenTest, TheBarRunsFromTheLevelsShareToTheNextAndOffersAnUnchosenCompletedSkin) {
     const BarCase cases[] = {
-        {6, 1, "%40", "%60", 70, false},  {8, 1, "%80", "%100", 110, true}, {3, 0, "%75", "%100", 100, true},
+        {6, 1, "%40", "%60", 70, false},   {8, 1, "%80", "%100", 110, true}, {3, 0, "%75", "%100", 100, true},
         {13, 2, "%80", "%100", 220, true},  // the last skin is offered as the others are
         {0, 0, "%0", "%25", 25, false},
     };
