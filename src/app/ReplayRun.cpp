@@ -25,6 +25,8 @@ int RunReplay(const Options& options) {
     setup.level = replay.level;
     setup.seed = replay.seed;
     setup.frameTime = options.frameTime;
+    // A data folder keeps what the win earned (its stars): the taps decide the result, not the save.
+    setup.data = options.data;
     if (!run.Load(setup, error)) {
         std::fprintf(stderr, "crashroads: %s: %s\n", options.replay.c_str(), error.c_str());
         return 2;

@@ -2,7 +2,9 @@
 //
 //   crashroads-bodies [--content DIR]     (default: the build's content folder)
 //
-// Writes DIR/bodies/<Name>.json for every body below, the cars' event channels
+// Writes DIR/bodies/<Name>.json for every body the cars on the road take (and the
+// truck), DIR/skins/<NN>_<Name>.json for the further skins the skins screen offers
+// (numbered in the order they unlock), the cars' event channels
 // DIR/events/{OnTap,OnMove,OnStop,OnLevelStart}.json and DIR/templates/Car.json. The car template
 // names the sounds by path, so DIR/sounds/{Brake,Engine}.wav must exist, and the bodies
 // name their materials, DIR/materials/Car{Paint,Trim,Glass,Arrow,Shadow}.json. Nothing random and no time
@@ -75,6 +77,29 @@ const BodyKind kBodies[] = {
     {"Truck", Style::TRUCK, {0.78f, 0.16f, 0.16f}},
 };
 
+// Skins only the skins screen shows: the cars on the road keep to the bodies above,
+// so that no level's random draws pick another body (its rays sit elsewhere) and
+// every level plays as before. Their paints are the colours the skins are named by.
+// Numbered after the eight road bodies, in the order they unlock.
+const BodyKind kShowroomSkins[] = {
+    {"09_PinkHatchback", Style::HATCHBACK, {0.95f, 0.5f, 0.7f}},
+    {"10_BlackSedan", Style::SEDAN, {0.1f, 0.1f, 0.12f}},
+    {"11_BluePickup", Style::PICKUP, {0.2f, 0.42f, 0.86f}},
+    {"12_RedSports", Style::SPORTS, {0.86f, 0.22f, 0.2f}},
+    {"13_TealVan", Style::VAN, {0.12f, 0.6f, 0.7f}},
+    {"14_YellowHatchback", Style::HATCHBACK, {0.98f, 0.8f, 0.12f}},
+    {"15_GreyPickup", Style::PICKUP, {0.45f, 0.46f, 0.5f}},
+    {"16_WhiteSports", Style::SPORTS, {0.94f, 0.94f, 0.92f}},
+    {"17_PurpleSedan", Style::SEDAN, {0.56f, 0.3f, 0.82f}},
+    {"18_OrangeVan", Style::VAN, {0.95f, 0.55f, 0.15f}},
+    {"19_BlackHatchback", Style::HATCHBACK, {0.1f, 0.1f, 0.12f}},
+    {"20_RedPickup", Style::PICKUP, {0.86f, 0.22f, 0.2f}},
+    {"21_BlueSports", Style::SPORTS, {0.2f, 0.42f, 0.86f}},
+    {"22_PinkVan", Style::VAN, {0.95f, 0.5f, 0.7f}},
+    {"23_GreySedan", Style::SEDAN, {0.45f, 0.46f, 0.5f}},
+    {"24_BlackSports", Style::SPORTS, {0.1f, 0.1f, 0.12f}},
+};
+
 const char* const kCorner[4] = {"FrontRight", "FrontLeft", "BackRight", "BackLeft"};
 
 /// The content's materials of the car pieces (materials/Car*.json).
@@ -121,7 +146,11 @@ void Detachable(platform::Node& node, const glm::vec3& size) {
 
 std::unique_ptr<platform::Node> MakeBody(const BodyKind& kind) {
     const CarBodyGeometry::Layout& l = CarBodyGeometry::LayoutOf(kind.style);
-    auto root = std::make_unique<platform::Node>(kind.file);
+    // A showroom skin's node is named without its file's order number.
+    const std::string_view file = kind.file;
+    const std::size_t mark = file.find('_');
+    auto root =
+        std::make_unique<platform::Node>(std::string(mark == std::string_view::npos ? file : file.substr(mark + 1)));
     auto& skin = root->AddComponent<CarSkin>();
 
     // Everything the outline goes round: the shell with its doors, and the wheels.
@@ -321,6 +350,8 @@ int main(int argc, char** argv) {
     bool ok = WriteEventChannels(content, registry);
     for (const BodyKind& kind : kBodies)
         ok = Write(content, std::string("bodies/") + kind.file + ".json", *MakeBody(kind), registry) && ok;
+    for (const BodyKind& kind : kShowroomSkins)
+        ok = Write(content, std::string("skins/") + kind.file + ".json", *MakeBody(kind), registry) && ok;
 
     std::string error;
     std::unique_ptr<platform::Node> car = MakeCar(assets, error);

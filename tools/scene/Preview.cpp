@@ -1,6 +1,6 @@
 // crashroads-scene-preview: draws the game scene's screens offscreen to PNG files
 // so the interface can be looked at without a window: the menu, the settings, the
-// skins, a level, its pause panel, the win screen and the lose screen.
+// skins (the top of the list and its end), a level, its pause panel, the win screen and the lose screen.
 //
 //   crashroads-scene-preview [--content DIR] [--scene FILE] [--out DIR] [--width W] [--height H]
 //
@@ -33,22 +33,28 @@
 #include "platform/core/Statics.h"
 #include "platform/render/PictureRenderer.h"
 #include "platform/routine/Routine.h"
+#include "platform/services/Application.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: crashroads-scene-preview [--content DIR] [--scene FILE] [--out DIR] [--width W] [--height H]\n"
-    "  Draws the game scene's screens offscreen to menu.png, settings.png, skins.png, game.png,\n"
+    "         [--data DIR]\n"
+    "  Draws the game scene's screens offscreen to menu.png, settings.png, skins.png, skins-end.png, game.png,\n"
     "  pause.png, win.png and lose.png in DIR.\n"
     "  Defaults: --content the content the build made, --scene scenes/Game.json,\n"
-    "            --out " CRASHROADS_PREVIEW_FOLDER ", --width 540 --height 960\n";
+    "            --out " CRASHROADS_PREVIEW_FOLDER ", --width 540 --height 960\n"
+    "  --data DIR reads the progress saved there (the game's own --data folder) and keeps\n"
+    "  what the pictured steps change; without it the screens show a fresh install.\n";
 
 struct PreviewOptions {
     std::string content = platform::DefaultContentFolder();
     std::string scene = "scenes/Game.json";
     std::string out = CRASHROADS_PREVIEW_FOLDER;
+    std::string data;
     int width = 540;
     int height = 960;
     bool help = false;
@@ -62,7 +68,8 @@ bool Parse(int argc, char** argv, PreviewOptions& o, std::string& error) {
             o.help = true;
             return true;
         }
-        if (arg != "--content" && arg != "--scene" && arg != "--out" && arg != "--width" && arg != "--height") {
+        if (arg != "--content" && arg != "--scene" && arg != "--out" && arg != "--width" && arg != "--height" &&
+            arg != "--data") {
             error = "unknown option " + std::string(arg);
             return false;
         }
@@ -74,6 +81,7 @@ bool Parse(int argc, char** argv, PreviewOptions& o, std::string& error) {
         if (arg == "--content") o.content = value;
         else if (arg == "--scene") o.scene = value;
         else if (arg == "--out") o.out = value;
+        else if (arg == "--data") o.data = value;
         else {
             char* end = nullptr;
             const long n = std::strtol(value.c_str(), &end, 10);
@@ -113,6 +121,10 @@ int main(int argc, char** argv) {
     platform::Statics::ResetAll();
     platform::Random::InitState(1);
     platform::Screen::SetSize(width, height);
+    if (!options.data.empty()) {
+        platform::Application::SetDataFolder(options.data);
+        platform::Services::UseFileBackends(options.data);
+    }
     auto context = frontend::EglContext::Create(error);
     if (!context) {
         std::fprintf(stderr, "crashroads-scene-preview: cannot render offscreen: %s\n", error.c_str());
@@ -149,6 +161,13 @@ int main(int argc, char** argv) {
         }
         flow->customizationManager->SetActive(true);
         shot("skins", 0.2);
+        // The end of the skins' list, where the last ones wait.
+        if (platform::Node* grid = flow->customizationManager->buttonParent.get(); grid && grid->parent())
+            if (auto* view = grid->parent()->GetComponent<platform::ScrollRect>()) {
+                view->setVerticalNormalizedPosition(0);
+                shot("skins-end", 0.2);
+                view->setVerticalNormalizedPosition(1);
+            }
         flow->customizationManager->SetActive(false);
         flow->playButton->Click();
         shot("game", 1.5);

@@ -1,6 +1,7 @@
 #include "SceneBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,23 @@ void SetActive(Node& node, bool active) {
 
 }  // namespace
 
+std::vector<int> SceneBuilder::SkinUnlockLevels(std::size_t skinCount, int levelCount, int every) {
+    std::vector<int> levels;
+    if (skinCount == 0) return levels;
+    levels.push_back(0);  // the free skin
+    const auto features = static_cast<int>(skinCount) - 1;
+    for (int i = 1; i <= features; ++i) {
+        // Evenly from the start to the last level's index, each at least one level
+        // after the one before (a short catalogue pushes the last ones past its end).
+        const int spread = every > 0 ? i * every - 1
+                                     : static_cast<int>(std::lround(static_cast<double>(i) *
+                                                                    static_cast<double>(std::max(1, levelCount - 1)) /
+                                                                    static_cast<double>(features)));
+        levels.push_back(std::max(spread, levels.back() + 1));
+    }
+    return levels;
+}
+
 SceneBuilder::SceneBuilder(Options o) : options(std::move(o)), registry(platform::TypeRegistry::Global()) {}
 
 SceneBuilder::~SceneBuilder() = default;
@@ -188,6 +206,7 @@ bool SceneBuilder::WriteOwnAssets(std::string& error) {
         UiPictures::Disc("Disc", 64, white),
         UiPictures::Coin("Coin", 64),
         UiPictures::Arrow("Arrow", 64, white),
+        UiPictures::Star("Star", 96, white),
         UiPictures::Pill("LevelLocked", 256, 64, Color(0.36f, 0.40f, 0.52f, 1)),
         UiPictures::Pill("LevelPlayed", 256, 64, kGreen),
         UiPictures::Pill("LevelCurrent", 256, 64, kYellow),
@@ -261,39 +280,61 @@ std::unique_ptr<Node> SceneBuilder::BuildLevelButton() const {
     ui.Box(lock.node(), "Shackle", UiKit::centre, {0, 12}, {38, 44}, kSoft, Sprite("Frame"));
     ui.Box(lock.node(), "Body", UiKit::centre, {0, -12}, {50, 36}, kSoft, Sprite("Rounded"));
     level.lockedsign.Reset(&lock.node());
+
+    // The level's best result, on the right where a played level has no lock.
+    // Its right edge where the lock's is, clear of a three-digit number.
+    Node& starsRow = ui.Rect(*root, "Stars", {{1, 0.5f}, {1, 0.5f}}, {-32, 0}, {150, 50}).node();
+    for (int i = 0; i < 3; ++i) {
+        platform::Image& star =
+            ui.Box(starsRow, "Star", UiKit::centre, {-50.0f + 50.0f * i, 0}, {46, 46}, level.starUnlit, Sprite("Star"));
+        star.raycastTarget = false;
+        level.stars.emplace_back(&star);
+    }
+    SetActive(starsRow, false);
+    level.starsRow.Reset(&starsRow);
     return root;
 }
 
 bool SceneBuilder::LoadInputs(std::string& error) {
     namespace fs = std::filesystem;
     const fs::path content(options.content);
-    std::vector<std::string> stems;
     std::error_code ec;
-    const fs::path bodies = content / options.bodies;
-    if (!fs::is_directory(bodies, ec)) {
+    if (!fs::is_directory(content / options.bodies, ec)) {
         error = options.bodies + ": no such folder (the car body templates are needed)";
         return false;
     }
     std::string truckPath;
     if (!platform::AssetDatabase::NormalisePath(options.truck, truckPath)) truckPath = options.truck;
-    for (const auto& entry : fs::directory_iterator(bodies, ec)) {
+    if (!LoadSkinFolder(options.bodies, truckPath, error)) return false;
+    roadBodyCount = skins.size();
+    if (roadBodyCount == 0) {
+        error = options.bodies + ": holds no car body other than the truck";
+        return false;
+    }
+    // The showroom's skins are optional: without the folder the road bodies are all.
+    if (!options.skins.empty() && fs::is_directory(content / options.skins, ec))
+        return LoadSkinFolder(options.skins, truckPath, error);
+    return true;
+}
+
+bool SceneBuilder::LoadSkinFolder(const std::string& folder, const std::string& truckPath, std::string& error) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> stems;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(options.content) / folder, ec)) {
         if (entry.path().extension() != ".json") continue;
-        const std::string path = options.bodies + "/" + entry.path().filename().string();
+        const std::string path = folder + "/" + entry.path().filename().string();
         std::string normal;
         platform::AssetDatabase::NormalisePath(path, normal);
         if (normal == truckPath) continue;
         stems.push_back(entry.path().stem().string());
     }
     std::sort(stems.begin(), stems.end());
-    if (stems.empty()) {
-        error = options.bodies + ": holds no car body other than the truck";
-        return false;
-    }
     for (const std::string& stem : stems) {
-        auto templ = Load<platform::Template>(options.bodies + "/" + stem + ".json", error);
+        auto templ = Load<platform::Template>(folder + "/" + stem + ".json", error);
         if (!templ) return false;
         if (!templ->root() || !templ->root()->GetComponent<CarSkin>()) {
-            error = options.bodies + "/" + stem + ".json: its root carries no CarSkin";
+            error = folder + "/" + stem + ".json: its root carries no CarSkin";
             return false;
         }
         // Named by what the player sees: the paint's colour and the kind of car; a
@@ -381,7 +422,9 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     TrafficController& traffic = BuildTraffic(managers);
     Node& canvas = root->AddChild("Canvas");
     UIManager& flow = BuildFlow(canvas, *catalogueManager, skinsManager);
-    ScreenBuilder screens([this](const std::string& name) { return Sprite(name); }, skins, options.unlockEvery,
+    const std::vector<int> unlocks =
+        SkinUnlockLevels(skins.size(), static_cast<int>(CatalogueList("levels").size()), options.unlockEvery);
+    ScreenBuilder screens([this](const std::string& name) { return Sprite(name); }, skins, unlocks,
                           {*root, canvas, flow, skinsManager, traffic, gold, *tutorials});
     screens.Build();
     return root;
@@ -494,7 +537,9 @@ LevelListManager* SceneBuilder::BuildCatalogue(Node& root, std::string& error) {
 
 CustomizationManager& SceneBuilder::BuildSkinsManager(Node& managers) const {
     auto& skinsManager = managers.AddComponent<CustomizationManager>();
-    for (const ScreenBuilder::Skin& skin : skins) skinsManager.carSkins.push_back(skin.body);
+    // Only the road bodies: a car's body is one draw over this list, so the showroom's
+    // skins added to it would change the bodies (and rays) every level plays with.
+    for (std::size_t i = 0; i < roadBodyCount; ++i) skinsManager.carSkins.push_back(skins[i].body);
     skinsManager.TruckSkin = platform::TemplateRef<CarSkin>(truck);
     auto& exitColors = managers.AddComponent<ExitColorManager>();
     exitColors.colorList = {kRed, kBlue, kGreen, kYellow, kPurple, Color(0.15f, 0.8f, 0.8f, 1)};

@@ -38,13 +38,17 @@ public:
         /// The content folder (a path of this machine).
         std::string content = platform::DefaultContentFolder();
         std::string catalogue = "levels/Catalogue.json";
-        /// Folder of the car body templates; every file but the truck is a skin.
+        /// Folder of the car body templates; every file but the truck is a skin, and
+        /// these are the bodies the cars on the road take.
         std::string bodies = "bodies";
+        /// Folder of the further skins only the skins screen offers, after the bodies;
+        /// left out when missing.
+        std::string skins = "skins";
         std::string truck = "bodies/Truck.json";
         std::string car = "templates/Car.json";
         std::string out = "scenes/Game.json";
-        /// A new skin every this many levels.
-        int unlockEvery = 3;
+        /// A new skin every this many levels; 0: the skins spread evenly over the catalogue.
+        int unlockEvery = 0;
     };
 
     explicit SceneBuilder(Options options);
@@ -53,10 +57,17 @@ public:
     /// Writes everything; false, with `error` naming the file and the fault.
     bool Run(std::string& error);
 
+    /// The level index each of `skinCount` skins unlocks at, ascending and distinct:
+    /// the first is free (0); with `every` > 0 skin i opens at i * every - 1, else the
+    /// rest spread evenly up to the last of `levelCount` levels.
+    static std::vector<int> SkinUnlockLevels(std::size_t skinCount, int levelCount, int every);
+
 private:
     bool WriteOwnAssets(std::string& error);
-    /// The car skins: every body but the truck, in file-name order.
+    /// The car skins: every road body but the truck, then the showroom's skins, each
+    /// folder in file-name order.
     bool LoadInputs(std::string& error);
+    bool LoadSkinFolder(const std::string& folder, const std::string& truckPath, std::string& error);
     /// The catalogue and every file the scene refers to, checked before anything is built.
     bool LoadSceneInputs(std::string& error);
     /// The catalogue's array under `key`, empty when there is none.
@@ -88,6 +99,8 @@ private:
     std::vector<std::shared_ptr<platform::Asset>> held;
     std::vector<std::string> pictureNames;
     std::vector<ScreenBuilder::Skin> skins;
+    /// The first this many skins are the road bodies.
+    std::size_t roadBodyCount = 0;
 
     // What LoadSceneInputs found.
     nlohmann::json catalogue;

@@ -42,6 +42,7 @@ constexpr int kMinSkinButtons = 6;
 // Above the tutorial canvas (10): a paused level shows the pause panel on top.
 constexpr int kPauseSortingOrder = 20;
 constexpr float kBarHeight = 360;  // the feature picture's side; the reveal mask grows to it
+constexpr float kSkinCell = 360;   // a skin card's height with its gap
 
 void SetActive(Node& node, bool active) {
     // Detached nodes run no hooks, so the flag alone is what the file keeps.
@@ -50,11 +51,11 @@ void SetActive(Node& node, bool active) {
 
 }  // namespace
 
-ScreenBuilder::ScreenBuilder(SpriteLookup lookup, const std::vector<Skin>& skinList, int unlockEveryLevels,
-                             Targets targets)
+ScreenBuilder::ScreenBuilder(SpriteLookup lookup, const std::vector<Skin>& skinList,
+                             const std::vector<int>& skinUnlockLevels, Targets targets)
     : sprites(std::move(lookup)),
       skins(skinList),
-      unlockEvery(unlockEveryLevels),
+      unlockLevels(skinUnlockLevels),
       root(targets.root),
       canvas(targets.canvas),
       flow(targets.flow),
@@ -88,8 +89,8 @@ void ScreenBuilder::BuildLevelMenu() {
     ui.FillBox(menu, "Shade", Color(kNight.r, kNight.g, kNight.b, 0.82f));
     ui.Label(menu, "Title", UiKit::top, {0, -200}, {1000, 130}, "CRASHROADS", 110, kYellow);
     ui.Label(menu, "Tagline", UiKit::top, {0, -300}, {1000, 60}, "TAP CARS.  CAUSE CRASHES.", 42, kSoft);
-    platform::Image& scrollBack =
-        ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1080}, Color(0, 0, 0, 0.28f), Sprite("Panel"));
+    platform::Image& scrollBack = ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1000},
+                                         Color(0, 0, 0, 0.28f), Sprite("Panel"));
     auto& scroll = scrollBack.node().AddComponent<platform::ScrollRect>();
     scrollBack.node().AddComponent<platform::RectMask>();
     RectTransform& listRect = ui.Rect(scrollBack.node(), "LevelList", UiKit::top, {0, 0}, {0, 0});
@@ -103,6 +104,14 @@ void ScreenBuilder::BuildLevelMenu() {
     scroll.content.Reset(&listRect);
     flow.scrollRect.Reset(&scroll);
     flow.levelButtonParent.Reset(&listRect.node());
+
+    // The stars earned over the whole catalogue, between the list and play.
+    platform::Image& totalBack =
+        ui.Box(menu, "StarTotal", UiKit::top, {0, -1420}, {300, 76}, Color(0, 0, 0, 0.35f), Sprite("Pill"));
+    totalBack.raycastTarget = false;
+    ui.Box(totalBack.node(), "Star", UiKit::left, {52, 0}, {56, 56}, kYellow, Sprite("Star")).raycastTarget = false;
+    flow.starTotalText.Reset(&ui.Label(totalBack.node(), "Count", {{1, 0.5f}, {1, 0.5f}}, {-30, 0}, {190, 64}, "0/0",
+                                       48, kWhite, true, Align::MiddleRight));
 
     // Above the save notice's strip along the bottom edge.
     platform::Button& play = ui.Button(menu, "Play", UiKit::bottom, {0, 300}, {760, 190}, kGreen, "");
@@ -210,7 +219,20 @@ void ScreenBuilder::BuildWinScreen() {
     platform::Image& frame = ui.Box(back.node(), "FeatureFrame", UiKit::centre, {0, 0}, {kBarHeight, kBarHeight},
                                     kYellow, Sprite("Frame"));
     flow.frame.Reset(&frame);
-    ui.Label(winCard, "NextSkin", UiKit::centre, {0, 280}, {800, 60}, "NEXT SKIN", 42, kSoft);
+    flow.featureCaption.Reset(
+        &ui.Label(winCard, "NextSkin", UiKit::centre, {0, 280}, {800, 60}, "NEXT SKIN", 42, kSoft));
+    // The win's stars crown the card, the middle one larger: dim slots, and in each
+    // the lit star the flow grows from nothing when it is earned.
+    for (int i = 0; i < 3; ++i) {
+        const float side = i == 1 ? 180.0f : 140.0f;
+        platform::Image& slot = ui.Box(win, "StarSlot", UiKit::centre, {-190.0f + 190.0f * i, i == 1 ? 790.0f : 760.0f},
+                                       {side, side}, Color(0.22f, 0.26f, 0.42f, 1), Sprite("Star"));
+        slot.raycastTarget = false;
+        platform::Image& star =
+            ui.Box(slot.node(), "Star", UiKit::centre, {0, 0}, {side, side}, kYellow, Sprite("Star"));
+        star.raycastTarget = false;
+        flow.winStars.emplace_back(&star);
+    }
     flow.featureName.Reset(&ui.Label(winCard, "FeatureName", UiKit::centre, {0, -200}, {800, 80}, "", 62, kWhite));
     flow.featureRatioText.Reset(
         &ui.Label(winCard, "FeatureRatio", UiKit::centre, {0, -280}, {400, 80}, "%0", 70, kYellow));
@@ -250,22 +272,34 @@ void ScreenBuilder::BuildCustomizationScreen() {
     skinsManager.parent.Reset(&custom);
     ui.FillBox(custom, "Shade", kNight);
     ui.Label(custom, "Title", UiKit::top, {0, -190}, {1000, 120}, "SKINS", 100, kYellow);
-    Node& grid = ui.Fill(custom, "SkinButtons").node();
-    skinsManager.buttonParent.Reset(&grid);
+    // Two cards a row in a scrolling view between the title and BACK: every skin at a
+    // size that shows it, however many there are.
     const std::size_t buttonCount = std::max<std::size_t>(kMinSkinButtons, skins.size());
     const std::size_t rows = (buttonCount + 1) / 2;
-    const float cell = std::min(400.0f, 1240.0f / static_cast<float>(rows));
+    platform::Image& view =
+        ui.Box(custom, "SkinScroll", UiKit::top, {0, -290}, {1000, 1360}, Color(0, 0, 0, 0.2f), Sprite("Panel"));
+    view.node().GetComponent<RectTransform>()->setPivot({0.5f, 1});
+    auto& scroll = view.node().AddComponent<platform::ScrollRect>();
+    view.node().AddComponent<platform::RectMask>();
+    RectTransform& gridRect = ui.Rect(view.node(), "SkinButtons", UiKit::top, {0, 0}, {0, 0});
+    gridRect.setAnchors({0, 1}, {1, 1});
+    gridRect.setPivot({0.5f, 1});
+    gridRect.setSizeDelta({0, kSkinCell * static_cast<float>(rows) + 30});
+    scroll.content.Reset(&gridRect);
+    Node& grid = gridRect.node();
+    skinsManager.buttonParent.Reset(&grid);
+    const float cell = kSkinCell;
     for (std::size_t i = 0; i < buttonCount; ++i) {
         const bool real = i < skins.size();
         const std::string id = std::to_string(i);
-        const float x = i % 2 == 0 ? -235.0f : 235.0f;
-        const float y = -330.0f - cell * 0.5f - cell * static_cast<float>(i / 2);
+        const float x = i % 2 == 0 ? -240.0f : 240.0f;
+        const float y = -30.0f - (cell - 30) * 0.5f - cell * static_cast<float>(i / 2);
         platform::Image& face = ui.Box(grid, "Skin " + id, UiKit::top, {x, y}, {440, cell - 30}, kPanel);
         auto& button = face.node().AddComponent<platform::Button>();
         auto& skin = face.node().AddComponent<CustomizationButton>();
         skin.ID = id;
         if (real) skin.CarSkin = skins[i].body;
-        skin.unlockLevel = real ? (i == 0 ? 0 : static_cast<int>(i) * unlockEvery - 1) : -1;
+        skin.unlockLevel = real && i < unlockLevels.size() ? unlockLevels[i] : -1;
         skin.button.Reset(&button);
         const glm::vec2 inner{440, cell - 30};
         platform::Image& standard = ui.Box(face.node(), "Frame", UiKit::centre, {0, 0}, inner, kSoft, Sprite("Frame"));
@@ -298,15 +332,14 @@ void ScreenBuilder::BuildCustomizationScreen() {
     close.onClick.persistentCalls.Add(skinsManager, "Close");
 
     // Features: skin i + 1 unlocks at its button's level and is what the win screen's bar runs towards.
-    for (std::size_t i = 1; i < skins.size(); ++i) {
-        flow.featureUnlockLevelIndexes.push_back(static_cast<std::int32_t>(i) * unlockEvery - 1);
+    for (std::size_t i = 1; i < skins.size() && i < unlockLevels.size(); ++i) {
+        flow.featureUnlockLevelIndexes.push_back(unlockLevels[i]);
         flow.faeatureNames.push_back(skins[i].name);
         flow.heightRanges.emplace_back(0, kBarHeight);
         flow.backs.push_back(Sprite("FeatureBack"));
         flow.frames.push_back(Sprite("Frame"));
         flow.contents.push_back(Sprite(SkinPicture(i)));
     }
-
 }
 
 void ScreenBuilder::BuildPausePanel() {

@@ -50,7 +50,9 @@ public:
         const TutorialContent& tutorials;
     };
 
-    ScreenBuilder(SpriteLookup sprites, const std::vector<Skin>& skins, int unlockEvery, Targets targets);
+    /// `unlockLevels`: per skin, the level index it unlocks at (the first 0, ascending).
+    ScreenBuilder(SpriteLookup sprites, const std::vector<Skin>& skins, const std::vector<int>& unlockLevels,
+                  Targets targets);
 
     /// Every screen, in drawing order.
     void Build();
@@ -87,7 +89,7 @@ private:
 
     SpriteLookup sprites;
     const std::vector<Skin>& skins;
-    int unlockEvery;
+    const std::vector<int>& unlockLevels;
     UiKit ui;
     platform::Node& root;
     platform::Node& canvas;

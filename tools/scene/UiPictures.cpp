@@ -109,6 +109,31 @@ float CapsuleDistance(float x, float y, float ax, float ay, float bx, float by, 
 
 }  // namespace
 
+UiPictures::Picture UiPictures::Star(const std::string& name, int size, Color color) {
+    // The star's outline as ten points, outer and inner by turns, from the top one;
+    // a pixel is inside when a ray from it crosses the outline an odd number of times,
+    // its coverage softened by its distance from the nearest edge.
+    const float s = static_cast<float>(size);
+    const float cx = s * 0.5f, cy = s * 0.53f, outer = s * 0.48f, inner = outer * 0.45f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        const float angle = static_cast<float>(i) * 3.14159265f / 5.0f;
+        const float r = i % 2 == 0 ? outer : inner;
+        px[i] = cx + r * std::sin(angle);
+        py[i] = cy - r * std::cos(angle);  // rows run from the top
+    }
+    return Draw(name, size, size, [&](float x, float y) {
+        bool inside = false;
+        float nearest = 1e9f;
+        for (int i = 0, j = 9; i < 10; j = i++) {
+            if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+                inside = !inside;
+            nearest = std::min(nearest, CapsuleDistance(x, y, px[i], py[i], px[j], py[j], 0));
+        }
+        return WithAlpha(color, Coverage(inside ? -nearest : nearest));
+    });
+}
+
 UiPictures::Picture UiPictures::Hand(const std::string& name) {
     constexpr int w = 128, h = 160;
     constexpr float outline = 5;

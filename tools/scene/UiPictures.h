@@ -44,6 +44,8 @@ public:
     static Picture Coin(const std::string& name, int size);
     /// A triangle pointing up (the off-screen arrow's rest direction).
     static Picture Arrow(const std::string& name, int size, platform::Color color);
+    /// A five-pointed star, point up, with soft edges.
+    static Picture Star(const std::string& name, int size, platform::Color color);
 
     /// A white pointing hand with a dark outline, index finger up; its pivot is the fingertip.
     static Picture Hand(const std::string& name);

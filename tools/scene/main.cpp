@@ -3,11 +3,13 @@
 // scene uses (interface pictures under ui/, currency/Gold.json,
 // templates/LevelButton.json). Paths are relative to the content folder.
 //
-//   crashroads-scene [--content DIR] [--catalogue FILE] [--bodies DIR] [--truck FILE]
+//   crashroads-scene [--content DIR] [--catalogue FILE] [--bodies DIR] [--skins DIR] [--truck FILE]
 //       [--car FILE] [--out FILE] [--unlock-every N]
 //
-// Every file but the truck in the bodies folder is a car skin, in file-name order;
-// the first is the free one. Output is the same bytes on every run.
+// Every file but the truck in the bodies folder is a car skin and a body the cars on
+// the road take, in file-name order; the first is the free one. The skins folder adds
+// skins only the skins screen offers. The skins unlock spread evenly over the
+// catalogue unless --unlock-every says otherwise. Output is the same bytes on every run.
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +26,12 @@
 namespace {
 
 const char* const kUsage =
-    "usage: crashroads-scene [--content DIR] [--catalogue FILE] [--bodies DIR] [--truck FILE]\n"
+    "usage: crashroads-scene [--content DIR] [--catalogue FILE] [--bodies DIR] [--skins DIR] [--truck FILE]\n"
     "         [--car FILE] [--out FILE] [--unlock-every N]\n"
     "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n"
     "  Defaults: --content the build's content folder, --catalogue levels/Catalogue.json\n"
-    "            --bodies bodies --truck bodies/Truck.json --car templates/Car.json --unlock-every 3\n";
+    "            --bodies bodies --skins skins --truck bodies/Truck.json --car templates/Car.json\n"
+    "            (the skins spread evenly over the catalogue's levels)\n";
 
 bool Parse(int argc, char** argv, SceneBuilder::Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -42,6 +45,7 @@ bool Parse(int argc, char** argv, SceneBuilder::Options& o, std::string& error) 
         if (arg == "--content") o.content = v;
         else if (arg == "--catalogue") o.catalogue = v;
         else if (arg == "--bodies") o.bodies = v;
+        else if (arg == "--skins") o.skins = v;
         else if (arg == "--truck") o.truck = v;
         else if (arg == "--car") o.car = v;
         else if (arg == "--out") o.out = v;

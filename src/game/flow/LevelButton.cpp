@@ -12,3 +12,10 @@ void LevelButton::Show(const platform::Ref<platform::Sprite>& picture) {
     if (lockedsign) lockedsign->SetActive(false);
     if (roadOutline) roadOutline->SetActive(true);
 }
+
+void LevelButton::SetStars(std::int32_t count) {
+    shownStars = count;
+    if (starsRow) starsRow->SetActive(true);
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->color = static_cast<std::int32_t>(i) < count ? starLit : starUnlit;
+}

@@ -13,6 +13,7 @@
 #include "game/economy/SaveService.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/LevelButton.h"
+#include "game/flow/LevelStars.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
@@ -36,6 +37,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/Services.h"
+#include "platform/tween/NodeTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -285,6 +287,9 @@ void UIManager::Win() {
     if (IsLevelEnded || IsMenuActive()) return;
     IsLevelEnded = true;
     isRewardCollected = false;
+    // The moves left now: an undo has given its move back, and was paid for in gold.
+    winStarCount = LevelStars::ForWin(MoveCount, levelContent ? levelContent->MoveCount : 0);
+    LevelStars::Record(CurrentLevel, winStarCount);
     PlaySound(winSound.get());
     RemoteEventService::SendLevelCompleteEvent(CurrentLevel);
     TrafficController::IsInputsBlocked = true;
@@ -399,8 +404,10 @@ void UIManager::ShowWinScreen() {
     ReadAhead(LastReachedLevel());  // where Continue goes
     SetActive(GameScreen, false);
     SetActive(WinScreen, true);
+    ShowWinStars();
     const std::int32_t count = static_cast<std::int32_t>(featureUnlockLevelIndexes.size());
-    nextFeatureIndex = 0;
+    // Past the last unlock the screen shows the last skin, complete, and says so.
+    nextFeatureIndex = std::max(0, count - 1);
     bool allUnlocked = true;
     for (std::int32_t i = 0; i < count; ++i) {
         if (CurrentLevel < featureUnlockLevelIndexes[static_cast<std::size_t>(i)]) {
@@ -409,6 +416,7 @@ void UIManager::ShowWinScreen() {
             break;
         }
     }
+    SetText(featureCaption, allUnlocked ? "ALL SKINS UNLOCKED" : "NEXT SKIN");
     const auto at = static_cast<std::size_t>(nextFeatureIndex);
     if (back && at < backs.size()) back->sprite = backs[at];
     if (frame && at < frames.size()) frame->sprite = frames[at];
@@ -445,16 +453,33 @@ void UIManager::ShowWinScreen() {
         .SetEase(platform::Ease::InOutSine)
         .SetUpdate(true)
         .SetTarget(*this)
-        .OnComplete([self, count] {
+        .OnComplete([self, allUnlocked] {
             UIManager* flow = self.get();
             if (!flow) return;
             // Gold already taken with the other button: nothing left to collect.
             if (!flow->isRewardCollected) SetButtonActive(flow->get, true);
-            if (count > 0 && flow->barFinalRatio >= 1 && flow->nextFeatureIndex + 1 != count &&
-                !flow->IsFeatureSkinSelectedBefore() && flow->IsFeatureSkinUnlocked())
+            // The skin this win completes, the last one too; nothing once all were
+            // complete before this win.
+            if (!allUnlocked && flow->barFinalRatio >= 1 && !flow->IsFeatureSkinSelectedBefore() &&
+                flow->IsFeatureSkinUnlocked())
                 SetButtonActive(flow->selectSkinButton, true);
         });
     lastEndScreenTween.Reset();
+}
+
+void UIManager::ShowWinStars() {
+    for (std::size_t i = 0; i < winStars.size(); ++i) {
+        platform::Image* star = winStars[i].get();
+        if (!star) continue;
+        platform::Node& node = star->node();
+        platform::Tweens::Kill(node);
+        node.setLocalScale({0, 0, 0});
+        if (static_cast<std::int32_t>(i) >= winStarCount) continue;
+        platform::NodeTweens::LocalScale(node, 1, 0.3f)
+            .SetEase(platform::Ease::OutBack)
+            .SetDelay(0.2f + 0.35f * static_cast<float>(i))
+            .SetUpdate(true);
+    }
 }
 
 void UIManager::SetFeatureBar(float ratio) {
@@ -524,6 +549,7 @@ void UIManager::Menu() {
     if (customizationManager) customizationManager->UpdateNotification();
     const std::int32_t reached = LastReachedLevel();
     SetText(playText, "PLAY LEVEL " + std::to_string(reached + 1));
+    std::int32_t starTotal = 0;
     SetActive(GameScreen, false);
     SetActive(LevelMenu, true);
 
@@ -537,10 +563,15 @@ void UIManager::Menu() {
             LevelButton* entry = levelButton.Instantiate(*scene, levelButtonParent.get());
             if (!entry) continue;
             SetText(entry->LevelText, std::to_string(a + 1));
+            // The furthest level has stars only once won (the last level, played again).
+            const std::int32_t stars = a <= reached ? LevelStars::Best(a) : 0;
+            starTotal += stars;
             if (a == reached) {
                 entry->SetCurrent();
+                if (stars > 0) entry->SetStars(stars);
             } else if (a < reached) {
                 entry->SetPlayed();
+                entry->SetStars(stars);
             } else if (entry->Button) {
                 entry->Button->interactable = false;
             }
@@ -552,6 +583,10 @@ void UIManager::Menu() {
             }
         }
     }
+    if (levelListManager)
+        SetText(starTotalText, std::to_string(starTotal) + "/" +
+                                   std::to_string(LevelStars::maxStars *
+                                                  static_cast<std::int32_t>(levelListManager->LevelList.size())));
     FocusLevelByIndex(reached);
     ReadAhead(reached);
 }

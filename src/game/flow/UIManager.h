@@ -106,6 +106,13 @@ public:
     /// Per feature: bar height at ratio 0 (x) and at ratio 1 (y).
     std::vector<glm::vec2> heightRanges;
     std::vector<std::string> faeatureNames;
+    /// Over the feature's picture: "NEXT SKIN", or that every skin is unlocked.
+    platform::Ref<platform::Text> featureCaption;
+    /// The win screen's stars, one per star a win can earn: each is scaled from
+    /// nothing to full size when earned, one after the other.
+    std::vector<platform::Ref<platform::Image>> winStars;
+    /// The menu's count of stars earned over the catalogue: "12/300".
+    platform::Ref<platform::Text> starTotalText;
     /// Plays the interface sounds.
     platform::Ref<platform::AudioSource> audioSource;
     platform::Ref<platform::AudioClip> winSound;
@@ -137,6 +144,8 @@ public:
     float barBaseHeight = 0;
     float barHeightRange = 0;
     float barFinalRatio = 0;
+    /// The stars of the win being shown (LevelStars::ForWin at the win).
+    std::int32_t winStarCount = 0;
     /// The win's gold was paid: either gold button pays once per win, then neither
     /// pays nor schedules another continue.
     bool isRewardCollected = false;
@@ -247,6 +256,8 @@ private:
     void ShowWinScreen();
     /// Bar height and "%N" text for `ratio`.
     void SetFeatureBar(float ratio);
+    /// The earned stars pop in one by one, in real time, while the bar fills.
+    void ShowWinStars();
     /// The skin button of the feature shown; null when the manager has none for it.
     CustomizationButton* FeatureSkinButton() const;
     /// True when that skin was chosen before (or there is no button to offer).

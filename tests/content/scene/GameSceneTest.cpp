@@ -170,9 +170,14 @@ TEST_F(GameSceneTest, TheToolWritesTheSameSceneEachRunAndItOpensOnTheMenu) {
         flow->difficultyLabel.get(), flow->skipLevelCostText.get(), flow->winText.get(), flow->crashCountText.get(),
         flow->MoveCountText.get(), flow->errorPanel.get(), flow->undoGroup.get(), flow->scrollRect.get(),
         flow->maskImage.get(), flow->back.get(), flow->frame.get(), flow->content.get(), flow->audioSource.get(),
-        flow->winSound.get(), flow->startSound.get(), flow->coinSound.get(), flow->customizationManager.get()};
+        flow->winSound.get(), flow->startSound.get(), flow->coinSound.get(), flow->customizationManager.get(),
+        flow->featureCaption.get(), flow->starTotalText.get()};
     for (std::size_t i = 0; i < std::size(widgets); ++i) EXPECT_NE(widgets[i], nullptr) << "widget " << i;
     EXPECT_EQ(flow->healths.size(), 3u);
+    ASSERT_EQ(flow->winStars.size(), 3u);
+    for (const auto& star : flow->winStars) EXPECT_NE(star.get(), nullptr);
+    EXPECT_NE(level1->starsRow.get(), nullptr);
+    EXPECT_EQ(level1->stars.size(), 3u);
     EXPECT_TRUE(flow->CarPrefab);
     ASSERT_NE(flow->goldCurrency, nullptr);
     EXPECT_NE(flow->goldCurrency->currencyImage, nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/flow/LevelButton.h"
+#include "game/flow/LevelStars.h"
 #include "platform/content/Template.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -48,6 +49,10 @@ protected:
         entry.LevelText = &tree->AddChild("Number").AddComponent<platform::Text>();
         entry.success = played.get();
         entry.current = currentPicture.get();
+        entry.starsRow = &tree->AddChild("Stars");
+        entry.starsRow->SetActive(false);
+        for (int i = 0; i < 3; ++i)
+            entry.stars.emplace_back(&entry.starsRow->AddChild("Star").AddComponent<platform::Image>());
         flow->levelButton = platform::TemplateRef<LevelButton>(std::make_shared<platform::Template>(std::move(tree)));
     }
 
@@ -84,6 +89,37 @@ TEST_F(LevelMenuTest, ListsEveryLevelPlayedCurrentOrLockedAndScrollsToTheFurthes
         }
         EXPECT_NEAR(flow->scrollRect->verticalNormalizedPosition(), reached / 10.0f, 1e-4f);
     }
+}
+
+TEST_F(LevelMenuTest, PlayedLevelsShowTheirBestStarsAndTheMenuTheirTotal) {
+    flow->starTotalText = &Label("StarTotal");
+    UIManager::SetLastReachedLevel(4);
+    LevelStars::Record(0, 3);
+    LevelStars::Record(1, 1);
+    // Level index 2 was skipped: played, no stars. Index 4 is the furthest, not yet won.
+    LevelStars::Record(3, 2);
+    flow->Menu();
+    Step();
+    const std::vector<LevelButton*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 10u);
+    const int shown[] = {3, 1, 0, 2, -1, -1, -1, -1, -1, -1};  // -1: no row
+    for (int a = 0; a < 10; ++a) {
+        SCOPED_TRACE("level index " + std::to_string(a));
+        const LevelButton& b = *buttons[static_cast<std::size_t>(9 - a)];
+        EXPECT_EQ(b.ShownStars(), shown[a]);
+        EXPECT_EQ(b.starsRow->activeSelf(), shown[a] >= 0);
+        for (int i = 0; i < 3 && shown[a] >= 0; ++i)
+            EXPECT_EQ(b.stars[static_cast<std::size_t>(i)]->color, i < shown[a] ? b.starLit : b.starUnlit);
+    }
+    EXPECT_EQ(flow->starTotalText->text, "6/30");
+
+    // The last level, won again, is both the furthest and starred.
+    UIManager::SetLastReachedLevel(9);
+    LevelStars::Record(9, 2);
+    flow->Menu();
+    Step();
+    EXPECT_EQ(Buttons().front()->ShownStars(), 2);
+    EXPECT_EQ(flow->starTotalText->text, "8/30");
 }
 
 TEST_F(LevelMenuTest, ALevelButtonStartsItsOwnLevel) {

@@ -5,6 +5,9 @@
 
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
+#include "game/flow/LevelStars.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/FlowFixture.h"
 #include "support/SkinFixture.h"
@@ -20,6 +23,7 @@ protected:
         flow->faeatureNames = {"Taxi", "Bus", "Racer"};
         flow->featureName = &Label("FeatureName");
         flow->featureRatioText = &Label("Ratio");
+        flow->featureCaption = &Label("Caption");
         flow->maskImage = &platform::RectTransform::Of(CreateNode("Bar", holder));
         skins = &testing_support::MakeSkinScreen(*scene, *holder, {0, 4, 9, 14});
         flow->customizationManager = skins;
@@ -33,6 +37,7 @@ protected:
         StepSeconds(3.02);
     }
 
+    platform::Image& StarImage() { return CreateNode("Star", holder).AddComponent<platform::Image>(); }
     bool SkinOffered() const { return flow->selectSkinButton->node().activeSelf(); }
     float BarHeight() const { return flow->maskImage->sizeDelta().y; }
 
@@ -50,8 +55,8 @@ struct BarCase {
 
 TEST_F(WinScreenTest, TheBarRunsFromTheLevelsShareToTheNextAndOffersAnUnchosenCompletedSkin) {
     const BarCase cases[] = {
-        {6, 1, "%40", "%60", 70, false},  {8, 1, "%80", "%100", 110, true}, {3, 0, "%75", "%100", 100, true},
-        {13, 2, "%80", "%100", 220, false},  // the last feature never offers its skin
+        {6, 1, "%40", "%60", 70, false},   {8, 1, "%80", "%100", 110, true}, {3, 0, "%75", "%100", 100, true},
+        {13, 2, "%80", "%100", 220, true},  // the last skin is offered as the others are
         {0, 0, "%0", "%25", 25, false},
     };
     for (const BarCase& c : cases) {
@@ -60,6 +65,7 @@ TEST_F(WinScreenTest, TheBarRunsFromTheLevelsShareToTheNextAndOffersAnUnchosenCo
         EXPECT_EQ(flow->winText->text, "Level " + std::to_string(c.level + 1) + " Complete!");
         EXPECT_EQ(flow->nextFeatureIndex, c.feature);
         EXPECT_EQ(flow->featureName->text, flow->faeatureNames[static_cast<std::size_t>(c.feature)]);
+        EXPECT_EQ(flow->featureCaption->text, "NEXT SKIN");
         EXPECT_EQ(flow->featureRatioText->text, c.from);
         EXPECT_FALSE(flow->get->node().activeSelf());
         StepSeconds(0.6);
@@ -144,12 +150,21 @@ TEST_F(WinScreenTest, TheRewardIsPaidOncePerWinWhicheverButtonIsPressedAndHowOft
     EXPECT_EQ(gold->Amount(), 200);
 }
 
-TEST_F(WinScreenTest, EveryFeatureUnlockedShowsTheBarFullInsteadOfRunningPastIt) {
-    WinLevel(20);
-    StepSeconds(1.3);
-    EXPECT_EQ(flow->featureRatioText->text, "%100");
-    EXPECT_NEAR(BarHeight(), 100, 0.01f);
-    EXPECT_TRUE(SkinOffered()) << "the first feature's skin was never chosen";
+TEST_F(WinScreenTest, PastTheLastSkinTheScreenShowsItCompleteAndSaysEverySkinIsUnlocked) {
+    for (int level : {14, 20}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        WinLevel(level);
+        EXPECT_EQ(flow->nextFeatureIndex, 2);
+        EXPECT_EQ(flow->featureCaption->text, "ALL SKINS UNLOCKED");
+        EXPECT_EQ(flow->featureName->text, "Racer");
+        EXPECT_EQ(flow->featureRatioText->text, "%100");
+        StepSeconds(1.3);
+        EXPECT_EQ(flow->featureRatioText->text, "%100");
+        EXPECT_NEAR(BarHeight(), 220, 0.01f);
+        EXPECT_TRUE(flow->get->node().activeSelf());
+        EXPECT_FALSE(SkinOffered()) << "nothing was completed by this win";
+        flow->WinScreen->SetActive(false);
+    }
 
     // No features at all: a full bar and nothing to offer.
     flow->featureUnlockLevelIndexes.clear();
@@ -158,12 +173,44 @@ TEST_F(WinScreenTest, EveryFeatureUnlockedShowsTheBarFullInsteadOfRunningPastIt)
     EXPECT_EQ(flow->featureRatioText->text, "%100");
     EXPECT_FALSE(SkinOffered());
 
-    // A first step of no width (unlocked at level 0) is full too, not 0 / 0.
+    // A list whose first step has no width (unlocked at level 0), won past: the last, full.
     flow->featureUnlockLevelIndexes = {0, 3, 5};
     WinLevel(6);
     StepSeconds(1.3);
     EXPECT_EQ(flow->featureRatioText->text, "%100");
-    EXPECT_NEAR(BarHeight(), 100, 0.01f);
+    EXPECT_NEAR(BarHeight(), 220, 0.01f);
+}
+
+TEST_F(WinScreenTest, TheWinsStarsAreKeptAndPopInOneByOneInRealTime) {
+    flow->winStars = {&StarImage(), &StarImage(), &StarImage()};
+    auto scale = [this](std::size_t i) { return flow->winStars[i]->node().localScale().x; };
+    struct Case {
+        int movesUsed;  // of the fixture's budget of 3
+        int stars;
+        int best;  // kept for the level after this win
+    };
+    // Played in this order on one level: a worse replay keeps the best.
+    const Case cases[] = {{2, 2, 2}, {3, 1, 2}, {1, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.movesUsed) + " moves used");
+        UIManager::SetLastReachedLevel(6);
+        Play(6);
+        for (int i = 0; i < c.movesUsed; ++i) flow->UseMove();
+        platform::Time::setTimeScale(0);  // the screen runs in real time, frozen game or not
+        flow->Win();
+        EXPECT_EQ(flow->winStarCount, c.stars);
+        EXPECT_EQ(LevelStars::Best(6), c.best);
+        StepSeconds(3.1);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(scale(i), 0) << "star " << i;
+        StepSeconds(0.3);  // the first is growing, the second not yet
+        EXPECT_GT(scale(0), 0);
+        EXPECT_EQ(scale(1), 0);
+        StepSeconds(1.0);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(scale(i), static_cast<int>(i) < c.stars ? 1.0f : 0.0f, 1e-4f) << "star " << i;
+        platform::Time::setTimeScale(1);
+        flow->WinScreen->SetActive(false);
+    }
 }
 
 TEST_F(WinScreenTest, OpeningTheMenuWhileTheSequenceIsPendingCancelsItsNextStep) {
