@@ -283,7 +283,11 @@ std::unique_ptr<Node> SceneBuilder::BuildLevelButton() const {
 
     // The level's best result, on the right where a played level has no lock.
     // Its right edge where the lock's is, clear of a three-digit number.
-    Node& starsRow = ui.Rect(*root, "Stars", {{1, 0.5f}, {1, 0.5f}}, {-32, 0}, {150, 50}).node();
+    // On a dark pill, so a lit star reads on every button colour (the current level's is gold too).
+    platform::Image& pill = ui.Box(*root, "Stars", {{1, 0.5f}, {1, 0.5f}}, {-26, 0}, {168, 60},
+                                   Color(0.08f, 0.1f, 0.18f, 0.65f), Sprite("Rounded"));
+    pill.raycastTarget = false;
+    Node& starsRow = pill.node();
     for (int i = 0; i < 3; ++i) {
         platform::Image& star =
             ui.Box(starsRow, "Star", UiKit::centre, {-50.0f + 50.0f * i, 0}, {46, 46}, level.starUnlit, Sprite("Star"));
