@@ -15,7 +15,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
-#include "platform/tween/UiTweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -30,6 +29,8 @@ namespace {
 constexpr float kPopupRise = 60.0f;
 constexpr float kPopupAbove = 90.0f;
 constexpr float kPopupBiggest = 1.35f;
+// How much bigger the counter grows at a landing, at most.
+constexpr float kCounterPunch = 0.4f;
 
 glm::vec3 Bezier(const glm::vec3& a, const glm::vec3& control, const glm::vec3& b, float t) {
     const float u = 1 - t;
@@ -42,11 +43,18 @@ void CrashEffects::Awake() {
     instance.Reset(this);
     for (auto& popup : popups)
         if (popup) popup->node().SetActive(false);
-    // Every "+1" may fly at once: their tweens are made without allocating.
-    platform::Tweens::Reserve<float>(popups.size() + 1);
+    flights.resize(popups.size());
+    // Every "+1" may fly at once, and the counter jump with them, without allocating.
+    // The pool counts blocks of a size that other tweens of the game share, so room is
+    // asked for well beyond these.
+    constexpr std::size_t sharedHeadroom = 64;
+    platform::Tweens::Reserve<float>(popups.size() + 1 + sharedHeadroom);
 }
 
-void CrashEffects::OnDestroy() { counterPunch.Kill(); }
+void CrashEffects::OnDestroy() {
+    counterPunch.Kill();
+    for (Flight& flight : flights) flight.tween.Kill();
+}
 
 int CrashEffects::popupsShowing() const {
     int showing = 0;
@@ -104,58 +112,72 @@ void CrashEffects::ShowPopup(const glm::vec3& point) {
     nextPopup = index + 1;
     platform::Text* label = popups[index].get();
     if (!label) return;
-    platform::Tweens::Kill(*label);
+    flights[index].tween.Kill();
     platform::Node& node = label->node();
     node.SetActive(true);
     // Just above the crash, leaving the wreck in view.
-    const glm::vec3 start(screen.x, screen.y + kPopupAbove, 0);
-    node.setPosition(start);
+    flights[index].start = glm::vec3(screen.x, screen.y + kPopupAbove, 0);
+    node.setPosition(flights[index].start);
     node.setLocalScale(glm::vec3(0));
     platform::Color colour = label->color;
     colour.a = 1;
     label->color = colour;
+    // The callbacks hold only this and the index: small enough to allocate nothing,
+    // and safe, since the tween dies with this component.
+    const float length = std::max(popupHoldSeconds, 0.01f) + std::max(popupFlySeconds, 0.01f);
+    flights[index].tween = platform::Tweens::To<float>(
+                               [] { return 0.0f; }, [this, index](float s) { StepPopup(index, s); }, length, length)
+                               .SetEase(platform::Ease::Linear)
+                               .SetUpdate(true)
+                               .SetTarget(*this)
+                               .OnComplete([this, index] { LandPopup(index); });
+}
 
+void CrashEffects::StepPopup(std::size_t index, float s) {
+    platform::Text* text = popups[index].get();
+    if (!text) return;
+    platform::Node& n = text->node();
     const float hold = std::max(popupHoldSeconds, 0.01f);
     const float fly = std::max(popupFlySeconds, 0.01f);
-    const platform::Ref<platform::Text> shown(label);
-    const platform::Ref<CrashEffects> self(this);
-    platform::Tweens::To<float>(
-        [] { return 0.0f; },
-        [shown, self, start, hold, fly](float s) {
-            platform::Text* text = shown.get();
-            if (!text) return;
-            platform::Node& n = text->node();
-            const glm::vec3 risen = start + glm::vec3(0, kPopupRise, 0);
-            if (s < hold) {
-                // Pops up big, settles, rising a little.
-                const float t = s / hold;
-                const float pop = platform::EaseEvaluate(platform::Ease::OutBack, std::min(t * 2.5f, 1.0f));
-                const float settle = t < 0.4f ? 0 : (t - 0.4f) / 0.6f;
-                n.setLocalScale(glm::vec3(kPopupBiggest * pop - (kPopupBiggest - 1) * settle));
-                n.setPosition(glm::mix(start, risen, platform::EaseEvaluate(platform::Ease::OutQuad, t)));
-                return;
-            }
-            const CrashEffects* effects = self.get();
-            const platform::RectTransform* counter = effects ? effects->crashCounter.get() : nullptr;
-            const glm::vec3 target = counter ? counter->node().position() : risen;
-            // Up first, then across into the counter, shrinking as it goes.
-            const float t = platform::EaseEvaluate(platform::Ease::InOutQuad, std::min((s - hold) / fly, 1.0f));
-            const glm::vec3 control(risen.x, std::max(risen.y, target.y) + 80.0f, 0);
-            n.setPosition(Bezier(risen, control, glm::vec3(target.x, target.y, 0), t));
-            n.setLocalScale(glm::vec3(1.0f - 0.45f * t));
-        },
-        hold + fly, hold + fly)
-        .SetEase(platform::Ease::Linear)
-        .SetUpdate(true)
-        .SetTarget(*label)
-        .OnComplete([shown, self] {
-            if (platform::Text* text = shown.get()) text->node().SetActive(false);
-            CrashEffects* effects = self.get();
-            if (!effects || !effects->crashCounter) return;
-            // Lands: the counter jumps.
-            platform::RectTransform& counter = *effects->crashCounter;
-            effects->counterPunch.Kill();
-            counter.node().setLocalScale(glm::vec3(1));
-            effects->counterPunch = platform::UiTweens::PunchScale(counter, glm::vec3(0.45f), 0.35f, 6).SetUpdate(true);
-        });
+    const glm::vec3 start = flights[index].start;
+    const glm::vec3 risen = start + glm::vec3(0, kPopupRise, 0);
+    if (s < hold) {
+        // Pops up big, settles, rising a little.
+        const float t = s / hold;
+        const float pop = platform::EaseEvaluate(platform::Ease::OutBack, std::min(t * 2.5f, 1.0f));
+        const float settle = t < 0.4f ? 0 : (t - 0.4f) / 0.6f;
+        n.setLocalScale(glm::vec3(kPopupBiggest * pop - (kPopupBiggest - 1) * settle));
+        n.setPosition(glm::mix(start, risen, platform::EaseEvaluate(platform::Ease::OutQuad, t)));
+        return;
+    }
+    // The counter is read as it is now: the window may have changed shape.
+    const glm::vec3 target = crashCounter ? crashCounter->node().position() : risen;
+    // Up first, then across into the counter, shrinking as it goes.
+    const float t = platform::EaseEvaluate(platform::Ease::InOutQuad, std::min((s - hold) / fly, 1.0f));
+    const glm::vec3 control(risen.x, std::max(risen.y, target.y) + 80.0f, 0);
+    n.setPosition(Bezier(risen, control, glm::vec3(target.x, target.y, 0), t));
+    n.setLocalScale(glm::vec3(1.0f - 0.45f * t));
+}
+
+void CrashEffects::LandPopup(std::size_t index) {
+    if (platform::Text* text = popups[index].get()) text->node().SetActive(false);
+    PunchCounter();
+}
+
+void CrashEffects::PunchCounter() {
+    if (!crashCounter) return;
+    // Lands: the counter jumps and wobbles back. A plain value tween, from the pool
+    // set aside when awake, so a landing allocates nothing.
+    counterPunch.Kill();
+    counterPunch = platform::Tweens::To<float>(
+                       [] { return 0.0f; },
+                       [this](float t) {
+                           if (!crashCounter) return;
+                           const float wobble = std::sin(t * 3.0f * 6.2831853f) * (1.0f - t);
+                           crashCounter->node().setLocalScale(glm::vec3(1.0f + kCounterPunch * std::abs(wobble)));
+                       },
+                       1.0f, counterPunchSeconds)
+                       .SetEase(platform::Ease::Linear)
+                       .SetUpdate(true)
+                       .SetTarget(*this);
 }

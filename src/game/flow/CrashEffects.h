@@ -55,6 +55,8 @@ public:
     /// The "+1": seconds it pops up and holds at the crash, then flies.
     float popupHoldSeconds = 0.3f;
     float popupFlySeconds = 0.5f;
+    /// How long the counter jumps when a "+1" lands.
+    float counterPunchSeconds = 0.4f;
 
     /// Set when created; while empty (or destroyed), the first active one in the scene.
     static CrashEffects* Instance();
@@ -75,6 +77,16 @@ private:
     void Shake(float strength);
     void ShowPopup(const glm::vec3& point);
     platform::CameraShake* ShakeOfMainCamera();
+    void StepPopup(std::size_t index, float seconds);
+    void LandPopup(std::size_t index);
+    void PunchCounter();
+
+    /// One per "+1": where it appeared (screen pixels) and its animation.
+    struct Flight {
+        glm::vec3 start{0.0f};
+        platform::Tween tween;
+    };
+    std::vector<Flight> flights;
 
     float lastCrashTime = -1000;
     bool chain = false;

@@ -84,7 +84,8 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("slowMotionFactor", &CrashEffects::slowMotionFactor)
         .Field("slowMotionSeconds", &CrashEffects::slowMotionSeconds)
         .Field("popupHoldSeconds", &CrashEffects::popupHoldSeconds)
-        .Field("popupFlySeconds", &CrashEffects::popupFlySeconds);
+        .Field("popupFlySeconds", &CrashEffects::popupFlySeconds)
+        .Field("counterPunchSeconds", &CrashEffects::counterPunchSeconds);
     r.Component<PausePanel>("PausePanel")
         .Field("panel", &PausePanel::panel)
         .Field("resumeButton", &PausePanel::resumeButton)
