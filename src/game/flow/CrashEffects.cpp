@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "game/flow/SettingsPanel.h"
 #include "game/services/SceneInstance.h"
@@ -28,6 +29,8 @@ namespace {
 // the scale it pops up to.
 constexpr float kPopupRise = 60.0f;
 constexpr float kPopupAbove = 90.0f;
+// Screen pixels between "+1"s of crashes at once.
+constexpr float kPopupApart = 110.0f;
 constexpr float kPopupBiggest = 1.35f;
 // How much bigger the counter grows at a landing, at most.
 constexpr float kCounterPunch = 0.4f;
@@ -115,8 +118,16 @@ void CrashEffects::ShowPopup(const glm::vec3& point) {
     flights[index].tween.Kill();
     platform::Node& node = label->node();
     node.SetActive(true);
-    // Just above the crash, leaving the wreck in view.
-    flights[index].start = glm::vec3(screen.x, screen.y + kPopupAbove, 0);
+    // Just above the crash, leaving the wreck in view; crashes at once in one place
+    // fan their "+1"s out, so each is seen.
+    glm::vec3 start(screen.x, screen.y + kPopupAbove, 0);
+    int stacked = 0;
+    for (std::size_t i = 0; i < popups.size(); ++i)
+        if (i != index && popups[i] && popups[i]->node().activeSelf() && flights[i].tween.Elapsed() < popupHoldSeconds &&
+            glm::distance(flights[i].start, start) < kPopupApart * (1.0f + static_cast<float>(stacked)))
+            ++stacked;
+    start += static_cast<float>(stacked) * glm::vec3(kPopupApart * 0.6f, kPopupApart * 0.8f, 0);
+    flights[index].start = start;
     node.setPosition(flights[index].start);
     node.setLocalScale(glm::vec3(0));
     platform::Color colour = label->color;
