@@ -212,8 +212,8 @@ void ScreenBuilder::BuildCrashEffects() {
     smoke.upward = 0.8f;
     smoke.gravity = {0, 3, 0};
     smoke.drag = 1.6f;
-    smoke.startSize = 5, smoke.endSize = 15;
-    smoke.startColor = Color(0.42f, 0.41f, 0.43f, 0.75f), smoke.endColor = Color(0.7f, 0.7f, 0.72f, 0);
+    smoke.startSize = 4, smoke.endSize = 12;
+    smoke.startColor = Color(0.42f, 0.41f, 0.43f, 0.55f), smoke.endColor = Color(0.7f, 0.7f, 0.72f, 0);
     Emitter& debris = emitter("Debris", Emitter::Shape::Cube, Emitter::Blend::Alpha, 200);
     debris.lifetimeMin = 1.1f, debris.lifetimeMax = 1.8f;
     debris.speedMin = 8, debris.speedMax = 22;
