@@ -45,6 +45,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
@@ -447,6 +448,8 @@ platform::Camera& SceneBuilder::BuildCamera(Node& root) const {
     camera.farClipPlane = std::max(1000.0f, setupCamera.farClipPlane);
     camera.backgroundColor = Color(0.55f, 0.76f, 0.92f, 1);
     cameraNode.AddComponent<OrbitalCamera>();
+    // Crashes shake the picture only (CrashEffects).
+    cameraNode.AddComponent<platform::CameraShake>();
 
     Node& sun = root.AddChild("Directional Light");
     sun.setLocalEulerAngles({50, 330, 0});

@@ -11,6 +11,7 @@
 #include "game/economy/SaveNotice.h"
 #include "game/economy/UICurrency.h"
 #include "game/economy/UICurrencyAnimationController.h"
+#include "game/flow/CrashEffects.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/EscapeKey.h"
 #include "game/flow/PausePanel.h"
@@ -20,6 +21,7 @@
 #include "game/vehicles/OffScreenIndicator.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/core/Node.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -70,6 +72,7 @@ ScreenBuilder::ScreenBuilder(SpriteLookup lookup, const std::vector<Skin>& skinL
 void ScreenBuilder::Build() {
     BuildLevelMenu();
     BuildGameScreen();
+    BuildCrashEffects();
     BuildStreakBanner();
     BuildWinScreen();
     BuildLoseScreen();
@@ -187,11 +190,83 @@ void ScreenBuilder::BuildGameScreen() {
 
 void ScreenBuilder::BuildStreakBanner() {
     platform::Text& streak =
-        ui.Label(canvas, "StreakBanner", UiKit::centre, {0, 380}, {1000, 140}, "CRASH STREAK X1", 88, kClear);
+        ui.Label(canvas, "StreakBanner", UiKit::centre, {0, 380}, {1040, 150}, "CRASH STREAK X1", 96, kClear);
+    // A dark band and drop shadow round the yellow, so it reads over sunlit streets and night ones.
+    streak.outlineColor = Color(0.06f, 0.04f, 0.12f, 0.95f);
+    streak.outlineWidth = 6;
+    streak.raycastTarget = false;
     auto& streakUi = streak.node().AddComponent<CrashStreakUI>();
     streakUi.streaktext.Reset(&streak);
     streakUi.finalColor = kYellow;
 
+}
+
+void ScreenBuilder::BuildCrashEffects() {
+    Node& holder = root.AddChild("CrashEffects");
+    auto& effects = holder.AddComponent<CrashEffects>();
+    using Emitter = platform::ParticleEmitter;
+    // Cars are some 10 units long and the ground lies about 1.5 below the burst.
+    auto emitter = [&](const char* name, Emitter::Shape shape, Emitter::Blend blend, int most) -> Emitter& {
+        auto& e = holder.AddChild(name).AddComponent<Emitter>();
+        e.shape = shape;
+        e.blend = blend;
+        e.maxParticles = most;
+        e.floorOffset = 1.5f;
+        e.randomSeed = static_cast<std::uint64_t>(most) * 7919u + static_cast<std::uint64_t>(shape);
+        return e;
+    };
+    Emitter& smoke = emitter("Smoke", Emitter::Shape::Billboard, Emitter::Blend::Alpha, 160);
+    smoke.lifetimeMin = 1.1f, smoke.lifetimeMax = 2.0f;
+    smoke.speedMin = 3, smoke.speedMax = 8;
+    smoke.upward = 0.8f;
+    smoke.gravity = {0, 3, 0};
+    smoke.drag = 1.6f;
+    smoke.startSize = 4, smoke.endSize = 12;
+    smoke.startColor = Color(0.42f, 0.41f, 0.43f, 0.55f), smoke.endColor = Color(0.7f, 0.7f, 0.72f, 0);
+    Emitter& debris = emitter("Debris", Emitter::Shape::Cube, Emitter::Blend::Alpha, 200);
+    debris.lifetimeMin = 1.1f, debris.lifetimeMax = 1.8f;
+    debris.speedMin = 8, debris.speedMax = 22;
+    debris.upward = 0.7f;
+    debris.gravity = {0, -40, 0};
+    debris.drag = 0.3f;
+    debris.bounciness = 0.35f;
+    debris.startSize = 1.3f, debris.endSize = 0.8f, debris.sizeJitter = 0.5f;
+    debris.startColor = Color(0.2f, 0.21f, 0.24f, 1), debris.endColor = Color(0.2f, 0.21f, 0.24f, 0);
+    Emitter& sparks = emitter("Sparks", Emitter::Shape::Streak, Emitter::Blend::Additive, 400);
+    sparks.lifetimeMin = 0.3f, sparks.lifetimeMax = 0.7f;
+    sparks.speedMin = 18, sparks.speedMax = 45;
+    sparks.upward = 0.4f;
+    sparks.gravity = {0, -35, 0};
+    sparks.drag = 1.2f;
+    sparks.bounciness = 0.4f;
+    sparks.startSize = 1.1f, sparks.endSize = 0.5f;
+    sparks.stretch = 0.05f;
+    sparks.startColor = Color(1, 0.95f, 0.6f, 1), sparks.endColor = Color(1, 0.4f, 0.05f, 0);
+    // The moment of impact: a short hot glare.
+    Emitter& flash = emitter("Flash", Emitter::Shape::Billboard, Emitter::Blend::Additive, 16);
+    flash.lifetimeMin = 0.14f, flash.lifetimeMax = 0.2f;
+    flash.speedMin = 0, flash.speedMax = 0.5f;
+    flash.gravity = {0, 0, 0};
+    flash.startSize = 6, flash.endSize = 10, flash.sizeJitter = 0.15f;
+    flash.startColor = Color(1, 0.9f, 0.6f, 0.8f), flash.endColor = Color(1, 0.5f, 0.1f, 0);
+    effects.flash.Reset(&flash);
+    effects.smoke.Reset(&smoke);
+    effects.debris.Reset(&debris);
+    effects.sparks.Reset(&sparks);
+
+    // The "+1"s: above the top bar, below the banners; enough for a pile-up.
+    Node& game = *flow.GameScreen;
+    for (int i = 0; i < 6; ++i) {
+        platform::Text& popup = ui.Label(game, "CrashPopup", {{0, 0}, {0, 0}}, {0, 0}, {220, 130}, "+1", 96, kYellow);
+        popup.outlineColor = Color(0.06f, 0.04f, 0.12f, 0.95f);
+        popup.outlineWidth = 6;
+        popup.raycastTarget = false;
+        // Placed by its centre on the crash, and so landing centred on the counter.
+        popup.node().GetComponent<RectTransform>()->setPivot({0.5f, 0.5f});
+        SetActive(popup.node(), false);
+        effects.popups.emplace_back(&popup);
+    }
+    effects.crashCounter.Reset(flow.crashCountText->node().GetComponent<RectTransform>());
 }
 
 void ScreenBuilder::BuildWinScreen() {
@@ -375,7 +450,7 @@ void ScreenBuilder::BuildSettingsPanel() {
     SetActive(panel, false);
     settings.panel.Reset(&panel);
     ui.FillBox(panel, "Shade", kShade);
-    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1260}, kPanel, Sprite("Panel")).node();
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1440}, kPanel, Sprite("Panel")).node();
     ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "SETTINGS", 96, kYellow);
     platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 270}, {640, 150}, kGreen, "", 58);
     settings.soundButton.Reset(&sound);
@@ -386,7 +461,10 @@ void ScreenBuilder::BuildSettingsPanel() {
     platform::Button& quality = ui.Button(card, "Quality", UiKit::centre, {0, -90}, {640, 150}, kGreen, "", 58);
     settings.qualityButton.Reset(&quality);
     settings.qualityText.Reset(&ui.FillLabel(quality.node(), "Caption", "QUALITY: HIGH", 58, kWhite));
-    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -270}, {640, 140}, kRed, "QUIT GAME", 58));
+    platform::Button& motion = ui.Button(card, "ReduceMotion", UiKit::centre, {0, -270}, {640, 150}, kGreen, "", 52);
+    settings.reduceMotionButton.Reset(&motion);
+    settings.reduceMotionText.Reset(&ui.FillLabel(motion.node(), "Caption", "REDUCE MOTION: OFF", 52, kWhite));
+    settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -450}, {640, 140}, kRed, "QUIT GAME", 58));
     settings.closeButton.Reset(&ui.Button(card, "Close", UiKit::bottom, {0, 120}, {520, 140}, kBlue, "BACK", 60));
 }
 

@@ -62,6 +62,8 @@ private:
     void BuildLevelMenu();
     /// What a level shows: the top bar with moves and crashes, health marks, undo and replay.
     void BuildGameScreen();
+    /// Debris, sparks and smoke at a crash, and the "+1"s that fly to the crash counter.
+    void BuildCrashEffects();
     /// The banner that counts crashes in a row.
     void BuildStreakBanner();
     /// The reward card: gold, the next skin filling up, collect and watch-ad buttons.

@@ -33,6 +33,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/PortraitBox.h"
+#include "platform/core/PresentationPace.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -251,7 +252,8 @@ std::optional<app::SolutionLink> LinkInAddress(std::string& error) {
 void Frame() {
     WebGame& g = *game;
     const double now = emscripten_get_now() / 1000.0;
-    g.owed += now - g.lastSeconds;
+    // A slow motion owes less game for the wall time gone: the fixed frames stay 1/60 s.
+    g.owed += platform::PresentationPace::Stretch(now - g.lastSeconds);
     g.lastSeconds = now;
     // A slow device runs up to a few frames per animation frame to keep game time
     // with real time; beyond that (a tab back from the background) the rest is dropped.

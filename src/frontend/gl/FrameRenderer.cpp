@@ -17,7 +17,7 @@ void FrameRenderer::Render(const platform::Scene& scene, int width, int height) 
     if (const platform::Camera* camera = platform::Camera::main(); camera && camera->scene() == &scene) {
         sceneRenderer.Draw(scene, *camera, width, height, stats);
         const auto world = platform::UiDrawOrder::Collect(scene, platform::UiDrawOrder::Space::World);
-        if (!world.empty()) uiRenderer.DrawWorld(world, camera->viewProjectionMatrix(), stats);
+        if (!world.empty()) uiRenderer.DrawWorld(world, camera->drawViewProjectionMatrix(), stats);
     } else {
         // Nothing looks at the scene: the interface over black.
         glDepthMask(GL_TRUE);

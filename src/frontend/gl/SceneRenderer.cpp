@@ -20,6 +20,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TrailEmitter.h"
 
@@ -160,6 +161,8 @@ SceneRenderer::Kind SceneRenderer::KindOf(const platform::Component& component) 
     Kind kind = Kind::Other;
     if (dynamic_cast<const platform::TrailEmitter*>(&component)) {
         kind = Kind::Trail;
+    } else if (dynamic_cast<const platform::ParticleEmitter*>(&component)) {
+        kind = Kind::Particles;
     } else if (dynamic_cast<const platform::Renderer*>(&component)) {
         kind = Kind::Renderer;
     } else if (dynamic_cast<const platform::Light*>(&component)) {
@@ -437,7 +440,8 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     for (auto& known : materialStates) known.clear();
     meshesOrdered = 0;
     usedVariants.clear();
-    const glm::mat4 viewProjection = camera.viewProjectionMatrix();
+    const glm::mat4 viewProjection = camera.drawViewProjectionMatrix();
+    emitters.clear();
 
     std::vector<const platform::Light*> lights;
     std::vector<const platform::Renderer*> renderers;
@@ -449,6 +453,9 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
         switch (KindOf(*c)) {
             case Kind::Renderer: renderers.push_back(static_cast<const platform::Renderer*>(c)); break;
             case Kind::Trail: trails.push_back(static_cast<const platform::TrailEmitter*>(c)); break;
+            case Kind::Particles:
+                if (c->isActiveAndEnabled()) emitters.push_back(static_cast<const platform::ParticleEmitter*>(c));
+                break;
             case Kind::Light: lights.push_back(static_cast<const platform::Light*>(c)); break;
             case Kind::Outline: anyOutline = true; break;
             case Kind::Settings:
@@ -460,7 +467,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     look.fog = settings && settings->fog;
     look.skyCube = textures.GetCube(settings ? settings->skybox.get() : nullptr);
     uniforms.viewProjection = viewProjection;
-    uniforms.cameraPosition = camera.node().position();
+    uniforms.cameraPosition = camera.drawPosition();
     if (settings) {
         uniforms.fogColor = {settings->fogColor.r, settings->fogColor.g, settings->fogColor.b};
         uniforms.fogStart = settings->fogStartDistance;
@@ -564,6 +571,8 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    particleRenderer.Draw(emitters, viewProjection, camera.drawWorldToCameraMatrix(), uniforms.cameraPosition,
+                          uniforms.lightDirs[0], stats);
     stats.shaderVariants = static_cast<int>(usedVariants.size());
 }
 

@@ -13,6 +13,7 @@
 
 #include "frontend/gl/GpuMesh.h"
 #include "frontend/gl/MaterialState.h"
+#include "frontend/gl/ParticleRenderer.h"
 #include "frontend/gl/RenderStats.h"
 #include "frontend/gl/ShaderProgram.h"
 #include "frontend/gl/TextureCache.h"
@@ -27,6 +28,7 @@ class Component;
 class Light;
 class Material;
 class Outline;
+class ParticleEmitter;
 class Renderer;
 class Scene;
 class TrailEmitter;
@@ -38,7 +40,8 @@ namespace frontend {
 /// with the shader "CustomMobile/Universal" (each material's keywords pick a variant
 /// of it, compiled on first use), lit by the scene's directional lights, fogged and
 /// given a sky by the scene's RenderSettings; outline bands around outlined
-/// renderers; trail ribbons.
+/// renderers; trail ribbons; particles (ParticleRenderer). It draws through the
+/// camera's drawn view (Camera::drawViewProjectionMatrix), which a shake moves.
 ///
 /// Drawing order is decided in one place (OrderItems): by render queue, so opaque
 /// things come first, then cut-outs, then transparent things back to front; inside
@@ -92,7 +95,7 @@ private:
     };
 
     /// What a component is to the renderer, worked out once per component type.
-    enum class Kind : std::uint8_t { Other, Renderer, Trail, Light, Outline, Settings };
+    enum class Kind : std::uint8_t { Other, Renderer, Trail, Particles, Light, Outline, Settings };
     Kind KindOf(const platform::Component& component);
 
     const GpuMesh* MeshFor(const platform::Mesh& mesh);
@@ -140,6 +143,8 @@ private:
     UniversalShader universal;
     ShaderProgram outlineProgram;
     ShaderProgram ribbonProgram;
+    ParticleRenderer particleRenderer;
+    std::vector<const platform::ParticleEmitter*> emitters;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     GLuint ribbonVao = 0, ribbonBuffer = 0;

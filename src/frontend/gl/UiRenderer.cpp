@@ -264,20 +264,33 @@ void UiRenderer::AddText(const platform::UiElement& e, const platform::Text& tex
         const float baseline = top - static_cast<float>(i) * lineHeight - baselineDrop;
         font->LayOutLine(lines[i], size, {x, baseline}, glyphs);
     }
-    const platform::Color c = e.drawColor;
     const GLuint texture = font->texture();
-    auto vertex = [&](float x, float y, float u, float v) {
-        const glm::vec4 p = e.world * glm::vec4(x, y, 0, 1);
-        return Vertex{p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+    auto layer = [&](const platform::Color& c, float dx, float dy) {
+        auto vertex = [&](float x, float y, float u, float v) {
+            const glm::vec4 p = e.world * glm::vec4(x + dx, y + dy, 0, 1);
+            return Vertex{p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+        };
+        for (const GlyphQuad& g : glyphs) {
+            const Vertex a = vertex(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y);
+            const Vertex b = vertex(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y);
+            const Vertex cc = vertex(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y);
+            const Vertex d = vertex(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y);
+            AddTriangle(texture, a, b, cc);
+            AddTriangle(texture, a, cc, d);
+        }
     };
-    for (const GlyphQuad& g : glyphs) {
-        const Vertex a = vertex(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y);
-        const Vertex b = vertex(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y);
-        const Vertex cc = vertex(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y);
-        const Vertex d = vertex(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y);
-        AddTriangle(texture, a, b, cc);
-        AddTriangle(texture, a, cc, d);
+    const platform::Color o = text.outlineColor;
+    if (text.outlineWidth > 0.0f && o.a > 0.0f) {
+        // The glyphs drawn again round the text, and once further down as a shadow.
+        const platform::Color band(o.r, o.g, o.b, o.a * e.drawColor.a);
+        const float w = text.outlineWidth;
+        layer(band, 0, -2.0f * w);
+        constexpr float diagonal = 0.7071f;
+        const float ring[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+                                  {diagonal, diagonal}, {-diagonal, diagonal}, {diagonal, -diagonal}, {-diagonal, -diagonal}};
+        for (const auto& d : ring) layer(band, d[0] * w, d[1] * w);
     }
+    layer(e.drawColor, 0, 0);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/core/PresentationPace.h"
 #include "platform/core/Time.h"
 #include "platform/services/Application.h"
 
@@ -13,7 +14,9 @@ FramePacer::FramePacer() : last(Clock::now()), next(last) {}
 float FramePacer::Pace() {
     const int fps = platform::Application::targetFrameRate();
     if (fps > 0) {
-        const auto slot = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        // In slow motion a frame's slot on the wall grows, its game length stays.
+        const double pace = platform::PresentationPace::factor();
+        const auto slot = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps / pace));
         next += slot;
         const auto now = Clock::now();
         if (next > now) {
@@ -23,8 +26,9 @@ float FramePacer::Pace() {
         }
     }
     const auto now = Clock::now();
-    const float delta = std::chrono::duration<float>(now - last).count();
+    const double wall = std::chrono::duration<double>(now - last).count();
     last = now;
+    const auto delta = static_cast<float>(platform::PresentationPace::Stretch(wall));
     return std::min(delta, platform::Time::maximumDeltaTime);
 }
 

@@ -11,7 +11,9 @@ class FramePacer {
 public:
     FramePacer();
     /// Sleeps until the frame's time slot has passed, then returns the real time
-    /// since the previous call, at most Time::maximumDeltaTime.
+    /// since the previous call, at most Time::maximumDeltaTime. In a slow motion
+    /// (PresentationPace) the slot is longer and the time returned the game time it
+    /// is worth, so frames keep their length and take longer on the wall.
     float Pace();
 
 private:

@@ -3,6 +3,7 @@
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/economy/UICurrency.h"
+#include "game/flow/CrashEffects.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/EscapeKey.h"
 #include "game/flow/LevelButton.h"
@@ -16,6 +17,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/render/CameraShake.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -70,6 +73,23 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("finalColor", &CrashStreakUI::finalColor)
         .Field("currentCount", &CrashStreakUI::currentCount)
         .Field("lastTapTime", &CrashStreakUI::lastTapTime);
+    r.Component<CrashEffects>("CrashEffects")
+        .Field("debris", &CrashEffects::debris)
+        .Field("sparks", &CrashEffects::sparks)
+        .Field("smoke", &CrashEffects::smoke)
+        .Field("flash", &CrashEffects::flash)
+        .Field("cameraShake", &CrashEffects::cameraShake)
+        .Field("popups", &CrashEffects::popups)
+        .Field("crashCounter", &CrashEffects::crashCounter)
+        .Field("fullImpactSpeed", &CrashEffects::fullImpactSpeed)
+        .Field("fullShake", &CrashEffects::fullShake)
+        .Field("softShake", &CrashEffects::softShake)
+        .Field("chainWindow", &CrashEffects::chainWindow)
+        .Field("slowMotionFactor", &CrashEffects::slowMotionFactor)
+        .Field("slowMotionSeconds", &CrashEffects::slowMotionSeconds)
+        .Field("popupHoldSeconds", &CrashEffects::popupHoldSeconds)
+        .Field("popupFlySeconds", &CrashEffects::popupFlySeconds)
+        .Field("counterPunchSeconds", &CrashEffects::counterPunchSeconds);
     r.Component<PausePanel>("PausePanel")
         .Field("panel", &PausePanel::panel)
         .Field("resumeButton", &PausePanel::resumeButton)
@@ -89,6 +109,8 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("hapticsText", &SettingsPanel::hapticsText)
         .Field("qualityButton", &SettingsPanel::qualityButton)
         .Field("qualityText", &SettingsPanel::qualityText)
+        .Field("reduceMotionButton", &SettingsPanel::reduceMotionButton)
+        .Field("reduceMotionText", &SettingsPanel::reduceMotionText)
         .Field("quitButton", &SettingsPanel::quitButton);
     r.Component<EscapeKey>("EscapeKey")
         .Field("flow", &EscapeKey::flow)

@@ -37,6 +37,10 @@ void SettingsPanel::SetHapticsOn(bool on) {
     ApplyStored();
 }
 
+bool SettingsPanel::ReduceMotionOn() { return SaveService::Get<bool>(Key("ReduceMotion"), false); }
+
+void SettingsPanel::SetReduceMotion(bool on) { SaveService::Set<bool>(Key("ReduceMotion"), on); }
+
 MaterialQuality::Level SettingsPanel::StoredQuality() {
     const std::string stored = SaveService::Get<std::string>(Key("Quality"), "");
     MaterialQuality::Level quality = defaultQuality;
@@ -89,6 +93,11 @@ void SettingsPanel::ToggleQuality() {
     Refresh();
 }
 
+void SettingsPanel::ToggleReduceMotion() {
+    SetReduceMotion(!ReduceMotionOn());
+    Refresh();
+}
+
 void SettingsPanel::Quit() { platform::Application::Quit(); }
 
 void SettingsPanel::Refresh() {
@@ -101,6 +110,8 @@ void SettingsPanel::Refresh() {
     // Both qualities are a choice, neither is "off".
     if (qualityText)
         qualityText->text = QualityInUse() == MaterialQuality::Level::Low ? "QUALITY: LOW" : "QUALITY: HIGH";
+    // Reduced motion is a choice too: it greys out nothing.
+    if (reduceMotionText) reduceMotionText->text = ReduceMotionOn() ? "REDUCE MOTION: ON" : "REDUCE MOTION: OFF";
     if (quitButton) quitButton->node().SetActive(platform::Application::canQuit());
 }
 
@@ -120,5 +131,6 @@ void SettingsPanel::Awake() {
     wire(soundButton, &SettingsPanel::ToggleSound);
     wire(hapticsButton, &SettingsPanel::ToggleHaptics);
     wire(qualityButton, &SettingsPanel::ToggleQuality);
+    wire(reduceMotionButton, &SettingsPanel::ToggleReduceMotion);
     wire(quitButton, &SettingsPanel::Quit);
 }

@@ -13,7 +13,8 @@ class Node;
 class Text;
 }  // namespace platform
 
-/// The menu's settings: switches for sound, haptics and the material quality, kept in
+/// The menu's settings: switches for sound, haptics, the material quality and reduced
+/// motion (no camera shake or slow motion at crashes), kept in
 /// the save store and applied from the start of every run, and a quit button where the
 /// run can end at the player's wish (a desktop window; the button is hidden elsewhere).
 class SettingsPanel : public platform::Component {
@@ -28,6 +29,8 @@ public:
     platform::Ref<platform::Text> hapticsText;
     platform::Ref<platform::Button> qualityButton;
     platform::Ref<platform::Text> qualityText;
+    platform::Ref<platform::Button> reduceMotionButton;
+    platform::Ref<platform::Text> reduceMotionText;
     platform::Ref<platform::Button> quitButton;
 
     static constexpr const char* savePrefix = "settings";
@@ -37,6 +40,9 @@ public:
     static bool HapticsOn();
     static void SetSoundOn(bool on);
     static void SetHapticsOn(bool on);
+    /// Off when nothing is stored.
+    static bool ReduceMotionOn();
+    static void SetReduceMotion(bool on);
     /// The stored quality ("high" or "low"); `defaultQuality` when none is stored, or
     /// what is stored is neither.
     static MaterialQuality::Level StoredQuality();
@@ -60,6 +66,7 @@ public:
     void ToggleSound();
     void ToggleHaptics();
     void ToggleQuality();
+    void ToggleReduceMotion();
     void Quit();
 
     void Awake() override;

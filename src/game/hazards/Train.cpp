@@ -1,5 +1,6 @@
 #include "game/hazards/Train.h"
 
+#include "game/flow/CrashEffects.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/vehicles/CarWithAI.h"
@@ -20,5 +21,8 @@ void Train::OnTriggerEnter(platform::Collider& other) {
     if (!generator->IsInScreen(car->node().position(), false)) return;
     platform::Log::Debug("CRASH", car);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
+    // A train hit is always a hard one, whatever the car's own speed.
+    if (CrashEffects* effects = CrashEffects::Instance())
+        effects->Play(car->node().position() + glm::vec3(0, 1.5f, 0), effects->fullImpactSpeed, car->IsCrashed);
     car->Crash(node());
 }

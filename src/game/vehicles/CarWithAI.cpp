@@ -8,6 +8,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "game/economy/CustomizationManager.h"
+#include "game/flow/CrashEffects.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -36,6 +37,9 @@
 float CarWithAI::lastTapTime = -1;
 
 namespace {
+
+// Crash effects start this high above the cars' origins, about bonnet height (a car stands some 3 units tall).
+constexpr float kCrashEffectHeight = 1.5f;
 
 platform::StaticReset resetLastTapTime([] { CarWithAI::lastTapTime = -1; });
 // Cars awake and not yet destroyed, for the room their tilt tweens need.
@@ -553,8 +557,23 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
         return;
     platform::Log::Debug("CRASH", this);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
+    // Seen before the cars are kicked apart: where they met and how fast.
+    if (CrashEffects* effects = CrashEffects::Instance()) {
+        const glm::vec3 pa = a.node().position(), pb = b->node().position();
+        const glm::vec3 between = pb - pa;
+        const float apart = platform::Magnitude(between);
+        const float closing =
+            apart <= 1e-5f ? platform::Magnitude(a.MovingVelocity() - b->MovingVelocity())
+                           : std::max(0.0f, glm::dot(a.MovingVelocity() - b->MovingVelocity(), between / apart));
+        effects->Play((pa + pb) * 0.5f + glm::vec3(0, kCrashEffectHeight, 0), closing, a.IsCrashed || b->IsCrashed);
+    }
     a.Crash(*b);
     b->Crash(a);
+}
+
+glm::vec3 CarWithAI::MovingVelocity() const {
+    if (IsCrashed) return rb ? rb->velocity() : glm::vec3(0);
+    return node().forward() * CurrentSpeed();
 }
 
 void CarWithAI::Crash(CarWithAI& other) { Crash(other.node()); }

@@ -69,6 +69,18 @@ glm::mat4 Camera::projectionMatrix() const {
 
 glm::mat4 Camera::viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
+glm::vec3 Camera::drawPosition() const { return node().position() + node().rotation() * drawOffset; }
+
+glm::mat4 Camera::drawWorldToCameraMatrix() const {
+    if (drawOffset == glm::vec3(0.0f) && drawTilt == glm::vec3(0.0f)) return worldToCameraMatrix();
+    // The tilt turns about the camera's own axes, after its pose.
+    const glm::quat tilt = glm::quat(glm::radians(drawTilt));
+    const glm::quat inverseRotation = glm::inverse(node().rotation() * tilt);
+    return glm::mat4_cast(inverseRotation) * glm::translate(glm::mat4(1), -drawPosition());
+}
+
+glm::mat4 Camera::drawViewProjectionMatrix() const { return projectionMatrix() * drawWorldToCameraMatrix(); }
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const glm::vec3 view = glm::inverse(node().rotation()) * (world - node().position());
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);

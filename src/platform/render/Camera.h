@@ -26,6 +26,11 @@ public:
     bool isMain = false;
     /// What the renderer clears the screen to before drawing this camera.
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    /// A shake of the picture only: a move along the camera's own axes (world units) and
+    /// a turn about them (degrees, x pitch, y yaw, z roll) that the frontend draws with.
+    /// Rays and projections below ignore it, so taps and on-screen tests never move.
+    glm::vec3 drawOffset{0.0f};
+    glm::vec3 drawTilt{0.0f};
 
     /// The first active and enabled camera, in creation order, flagged `isMain` in
     /// the active scene; null when there is none.
@@ -44,6 +49,10 @@ public:
     /// View space to clip space; depth maps near..far to -1..1 (OpenGL ES).
     glm::mat4 projectionMatrix() const;
     glm::mat4 viewProjectionMatrix() const;
+    /// What the picture is drawn with: the view above shaken by drawOffset and drawTilt.
+    glm::mat4 drawWorldToCameraMatrix() const;
+    glm::mat4 drawViewProjectionMatrix() const;
+    glm::vec3 drawPosition() const;
 
     /// (x, y) in pixels from the bottom-left, z = depth along the camera's forward.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

@@ -4,11 +4,13 @@
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/ProceduralModel.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -95,6 +97,39 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("minVertexDistance", &TrailEmitter::minVertexDistance)
         .Field("startColor", &TrailEmitter::startColor)
         .Field("endColor", &TrailEmitter::endColor);
+    r.Enum<ParticleEmitter::Shape>("ParticleShape", {{"Billboard", ParticleEmitter::Shape::Billboard},
+                                                    {"Streak", ParticleEmitter::Shape::Streak},
+                                                    {"Cube", ParticleEmitter::Shape::Cube}});
+    r.Enum<ParticleEmitter::Blend>("ParticleBlend",
+                                   {{"Alpha", ParticleEmitter::Blend::Alpha}, {"Additive", ParticleEmitter::Blend::Additive}});
+    r.Component<ParticleEmitter>("ParticleEmitter")
+        .Base<Renderer>()
+        .Field("shape", &ParticleEmitter::shape)
+        .Field("blend", &ParticleEmitter::blend)
+        .Field("maxParticles", &ParticleEmitter::maxParticles)
+        .Field("lifetimeMin", &ParticleEmitter::lifetimeMin)
+        .Field("lifetimeMax", &ParticleEmitter::lifetimeMax)
+        .Field("speedMin", &ParticleEmitter::speedMin)
+        .Field("speedMax", &ParticleEmitter::speedMax)
+        .Field("upward", &ParticleEmitter::upward)
+        .Field("gravity", &ParticleEmitter::gravity)
+        .Field("drag", &ParticleEmitter::drag)
+        .Field("floorOffset", &ParticleEmitter::floorOffset)
+        .Field("bounciness", &ParticleEmitter::bounciness)
+        .Field("startSize", &ParticleEmitter::startSize)
+        .Field("endSize", &ParticleEmitter::endSize)
+        .Field("sizeJitter", &ParticleEmitter::sizeJitter)
+        .Field("startColor", &ParticleEmitter::startColor)
+        .Field("endColor", &ParticleEmitter::endColor)
+        .Field("spinMax", &ParticleEmitter::spinMax)
+        .Field("stretch", &ParticleEmitter::stretch)
+        .Field("useUnscaledTime", &ParticleEmitter::useUnscaledTime)
+        .Field("randomSeed", &ParticleEmitter::randomSeed);
+    r.Component<CameraShake>("CameraShake")
+        .Field("maxTilt", &CameraShake::maxTilt)
+        .Field("maxOffset", &CameraShake::maxOffset)
+        .Field("frequency", &CameraShake::frequency)
+        .Field("decay", &CameraShake::decay);
     r.Enum<ModelShape>("ModelShape", {{"Box", ModelShape::Box},
                                       {"Cylinder", ModelShape::Cylinder},
                                       {"Disc", ModelShape::Disc},

@@ -24,6 +24,11 @@ public:
     bool bold = false;
     /// Lines longer than the rectangle wrap at spaces; off, they overflow it.
     bool wrap = true;
+    /// A band of `outlineWidth` canvas units round the glyphs, and a shadow of it the
+    /// same distance again below, so the text reads over any picture. Its alpha is
+    /// multiplied by the text's own: a fading text fades its outline with it.
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0.0f;
 };
 
 }  // namespace platform

@@ -66,7 +66,9 @@ void RegisterUiTypes(TypeRegistry& r) {
         .Field("alignment", &Text::alignment)
         .Field("font", &Text::font)
         .Field("bold", &Text::bold)
-        .Field("wrap", &Text::wrap);
+        .Field("wrap", &Text::wrap)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth);
 
     // The click list's content part; listeners added in code are not content.
     r.Component<Button>("Button")

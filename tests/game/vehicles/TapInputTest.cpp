@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+
+#include <glm/geometric.hpp>
 
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/OffScreenIndicator.h"
@@ -10,6 +13,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
 #include "platform/ui/Image.h"
 #include "support/DrivingFixture.h"
 
@@ -181,6 +185,38 @@ TEST_F(OffScreenIndicatorTest, TheTapControllerHidesItBeforeItsFirstFrame) {
     Step();
     EXPECT_FALSE(indicator->_uiArrow->node().activeSelf());
     EXPECT_FALSE(indicator->_uiIndicator->node().activeSelf());
+}
+
+TEST_F(TapInputTest, ATapDuringACameraShakeReachesTheCarUnderTheUnshakenView) {
+    CarWithAI& car = Obstacle("Car", 20);
+    Obstacle("Beside", 26);
+    auto& shake = camera->node().AddComponent<platform::CameraShake>();
+    const glm::vec3 pose = camera->node().position();
+    auto top = [&] { return car.node().position() + glm::vec3(0, 0.75f, 0); };
+    // Where the shaken picture draws the car, against where the rules see it, in pixels.
+    auto drawnAway = [&] {
+        const glm::vec4 clip = camera->drawViewProjectionMatrix() * glm::vec4(top(), 1);
+        const glm::vec2 drawn((clip.x / clip.w + 1) * 0.5f * static_cast<float>(platform::Screen::width()),
+                              (clip.y / clip.w + 1) * 0.5f * static_cast<float>(platform::Screen::height()));
+        return glm::length(drawn - glm::vec2(camera->WorldToScreenPoint(top())));
+    };
+    shake.AddTrauma(1);
+    float away = 0;
+    for (int frame = 0; frame < 20 && away < 5; ++frame) {
+        Step();
+        away = drawnAway();
+    }
+    ASSERT_GE(away, 5) << "the picture is shaken hard";
+    EXPECT_EQ(camera->node().position(), pose) << "the camera itself never moves";
+    const glm::vec3 seen = camera->WorldToScreenPoint(top());
+    const platform::Ray ray = camera->ScreenPointToRay({seen.x, seen.y});
+    EXPECT_LT(glm::length(glm::cross(ray.direction, glm::normalize(top() - ray.origin))), 1e-4f);
+
+    TapAt(top());
+    EXPECT_TRUE(car.isTappedForSpeed);
+    StepSeconds(1);
+    EXPECT_EQ(shake.trauma(), 0) << "a shake dies down in real time";
+    EXPECT_EQ(camera->drawViewProjectionMatrix(), camera->viewProjectionMatrix());
 }
 
 }  // namespace
