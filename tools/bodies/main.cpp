@@ -31,6 +31,7 @@
 #include "platform/content/ContentWriter.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Statics.h"
@@ -283,10 +284,9 @@ bool WriteText(const std::string& content, const std::string& file, const std::s
     const std::filesystem::path path = std::filesystem::path(content) / file;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        std::fprintf(stderr, "%s: cannot write the file\n", path.string().c_str());
+    std::string error;
+    if (!platform::AtomicFile::Write(path, text, error)) {
+        std::fprintf(stderr, "crashroads-bodies: %s\n", error.c_str());
         return false;
     }
     std::printf("%s\n", file.c_str());

@@ -27,6 +27,7 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
@@ -104,11 +105,9 @@ std::vector<std::uint8_t> LeafPixels() {
 }
 
 bool WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "crashroads-materials: cannot write %s\n", file.string().c_str());
+    std::string error;
+    if (!platform::AtomicFile::Write(file, text, error)) {
+        std::fprintf(stderr, "crashroads-materials: %s\n", error.c_str());
         return false;
     }
     return true;

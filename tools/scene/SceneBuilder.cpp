@@ -42,6 +42,7 @@
 #include "platform/content/CopyTree.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -175,13 +176,7 @@ bool SceneBuilder::WriteText(const std::string& path, const std::string& text, s
     const std::filesystem::path file = std::filesystem::path(options.content) / path;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        error = path + ": cannot write the file";
-        return false;
-    }
-    return true;
+    return platform::AtomicFile::Write(file, text, error);
 }
 
 template <class T>

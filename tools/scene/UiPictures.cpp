@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/content/ContentWriter.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/services/PngWriter.h"
 #include "platform/ui/Sprite.h"
 
@@ -179,12 +180,7 @@ bool UiPictures::Write(const std::string& contentFolder, const std::vector<Pictu
                         p.pivotY >= 0 ? p.pivotY : static_cast<float>(p.height) * 0.5f};
         const std::string text = platform::ContentWriter::Write(sprite, registry, error);
         if (text.empty()) return false;
-        std::ofstream file(folder / (p.name + ".json"), std::ios::binary);
-        file << text;
-        if (!file.flush()) {
-            error = SpritePath(p.name) + ": cannot write the file";
-            return false;
-        }
+        if (!platform::AtomicFile::Write(folder / (p.name + ".json"), text, error)) return false;
     }
     return true;
 }
