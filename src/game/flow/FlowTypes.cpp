@@ -6,6 +6,7 @@
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/EscapeKey.h"
 #include "game/flow/LevelButton.h"
+#include "game/flow/LevelMusic.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
@@ -81,11 +82,18 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("closeButton", &SettingsPanel::closeButton)
         .Field("soundButton", &SettingsPanel::soundButton)
         .Field("soundText", &SettingsPanel::soundText)
+        .Field("musicButton", &SettingsPanel::musicButton)
+        .Field("musicText", &SettingsPanel::musicText)
         .Field("hapticsButton", &SettingsPanel::hapticsButton)
         .Field("hapticsText", &SettingsPanel::hapticsText)
         .Field("qualityButton", &SettingsPanel::qualityButton)
         .Field("qualityText", &SettingsPanel::qualityText)
         .Field("quitButton", &SettingsPanel::quitButton);
+    r.Component<LevelMusic>("LevelMusic")
+        .Field("audioSource", &LevelMusic::audioSource)
+        .Field("flow", &LevelMusic::flow)
+        .Field("menuMusic", &LevelMusic::menuMusic)
+        .Field("environmentMusic", &LevelMusic::environmentMusic);
     r.Component<EscapeKey>("EscapeKey")
         .Field("flow", &EscapeKey::flow)
         .Field("pausePanel", &EscapeKey::pausePanel)
@@ -143,6 +151,8 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("winSound", &UIManager::winSound)
         .Field("startSound", &UIManager::startSound)
         .Field("coinSound", &UIManager::coinSound)
+        .Field("loseSound", &UIManager::loseSound)
+        .Field("clickSound", &UIManager::clickSound)
         .Field("customizationManager", &UIManager::customizationManager)
         .Field("CarPrefab", &UIManager::CarPrefab)
         .Field("_timer", &UIManager::_timer)

@@ -13,7 +13,7 @@ class Node;
 class Text;
 }  // namespace platform
 
-/// The menu's settings: switches for sound, haptics and the material quality, kept in
+/// The menu's settings: switches for sound, music, haptics and the material quality, kept in
 /// the save store and applied from the start of every run, and a quit button where the
 /// run can end at the player's wish (a desktop window; the button is hidden elsewhere).
 class SettingsPanel : public platform::Component {
@@ -24,6 +24,8 @@ public:
     platform::Ref<platform::Button> closeButton;
     platform::Ref<platform::Button> soundButton;
     platform::Ref<platform::Text> soundText;
+    platform::Ref<platform::Button> musicButton;
+    platform::Ref<platform::Text> musicText;
     platform::Ref<platform::Button> hapticsButton;
     platform::Ref<platform::Text> hapticsText;
     platform::Ref<platform::Button> qualityButton;
@@ -34,8 +36,12 @@ public:
 
     /// The stored switches; on when nothing is stored.
     static bool SoundOn();
+    /// The music alone (LevelMusic); the sound switch silences it too.
+    static bool MusicOn();
     static bool HapticsOn();
     static void SetSoundOn(bool on);
+    /// Stores the switch and starts or stops the music at once.
+    static void SetMusicOn(bool on);
     static void SetHapticsOn(bool on);
     /// The stored quality ("high" or "low"); `defaultQuality` when none is stored, or
     /// what is stored is neither.
@@ -58,6 +64,7 @@ public:
     void Open();
     void Close();
     void ToggleSound();
+    void ToggleMusic();
     void ToggleHaptics();
     void ToggleQuality();
     void Quit();

@@ -1,5 +1,7 @@
 #include "game/hazards/Train.h"
 
+#include <limits>
+
 #include "game/flow/CrashStreakUI.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/vehicles/CarWithAI.h"
@@ -21,4 +23,6 @@ void Train::OnTriggerEnter(platform::Collider& other) {
     platform::Log::Debug("CRASH", car);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
     car->Crash(node());
+    // Nothing a car meets closes on it faster than a train.
+    car->PlayCrashSound(std::numeric_limits<float>::infinity());
 }
