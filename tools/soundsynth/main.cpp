@@ -40,12 +40,14 @@ float Hz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69
 
 // Driving ----------------------------------------------------------------------------
 
-// A loop: a low sawtooth hum with a rumble under it; flat ends so the loop meets itself.
+// A low sawtooth hum with a rumble under it. The car plays it once each time it speeds
+// up, so it fades in and out rather than ending on a click.
 std::unique_ptr<platform::AudioClip> Engine() {
     AudioSynth s(kRate);
-    s.Tone(Waveform::Sawtooth, 62, 62, 0, 1, 0.22f, Envelope::Flat());
-    s.Tone(Waveform::Square, 124, 124, 0, 1, 0.06f, Envelope::Flat());
-    s.Noise(0, 1, 0.18f, 180, Envelope::Flat(), 7);
+    const Envelope rev{0.03f, 0.0f, 1.0f, 0.2f};
+    s.Tone(Waveform::Sawtooth, 62, 62, 0, 1, 0.22f, rev);
+    s.Tone(Waveform::Square, 124, 124, 0, 1, 0.06f, rev);
+    s.Noise(0, 1, 0.18f, 180, rev, 7);
     return s.Build("Engine", 1);
 }
 

@@ -70,8 +70,9 @@ public:
     /// cars close on each other (CrashSoundIndex): no draw from the game's random source.
     std::vector<std::shared_ptr<platform::AudioClip>> crashSounds;
     /// Closing speeds in units/s, ascending: from crashSoundSpeeds[i] on, crashSounds[i + 1]
-    /// plays. A tapped car at full speed reaches 50, traffic 25, a kicked wreck about 3.
-    std::vector<float> crashSoundSpeeds{10, 30};
+    /// plays. Measured over the catalogue: wrecks sliding into cars close at 2 to 5, a
+    /// braking car running into a stopped one at 12 to 18, a car at full speed at 25 or more.
+    std::vector<float> crashSoundSpeeds{8, 20};
     /// Layers of car colliders, for the look-ahead rays: bit 1 << layer per layer
     /// (held as int32 like every content integer; -1 is every layer).
     std::int32_t vehicleMask = 0;
