@@ -219,6 +219,14 @@ TEST_F(AudioTest, SourcesPlayOnAwakeStopWhenDisabledAndOneShotsStandApart) {
     EXPECT_EQ(device.activeVoices(), 1) << "the one-shot plays on beside the clip";
     node.SetActive(false);
     EXPECT_EQ(device.activeVoices(), 0);
+    // One-shots started silent would sound late once the volume is back: none start.
+    node.SetActive(true);
+    Audio::SetMasterVolume(0);
+    const int plays = device.playCount();
+    source.PlayOneShot(*coin);
+    Audio::SetMasterVolume(1);
+    EXPECT_EQ(device.playCount(), plays);
+    node.SetActive(false);
 
     source.clip = nullptr;
     source.Play();
