@@ -12,7 +12,7 @@ platform::StaticReset LevelMusic::reset([] { instance.Reset(); });
 LevelMusic* LevelMusic::Instance() { return SceneInstance(instance); }
 
 platform::AudioClip* LevelMusic::WantedClip() const {
-    if (!SettingsPanel::MusicOn()) return nullptr;
+    if (!musicOn) return nullptr;
     const UIManager* game = flow.get();
     if (!game || game->IsMenuActive() || !game->levelContent) return menuMusic.get();
     const std::int32_t environment = game->levelContent->EnvironmentIndex;
@@ -37,6 +37,14 @@ void LevelMusic::Follow() {
     source->Play();
 }
 
-void LevelMusic::Awake() { instance.Reset(this); }
+void LevelMusic::SwitchChanged() {
+    musicOn = SettingsPanel::MusicOn();
+    Follow();
+}
+
+void LevelMusic::Awake() {
+    instance.Reset(this);
+    musicOn = SettingsPanel::MusicOn();
+}
 
 void LevelMusic::Update() { Follow(); }

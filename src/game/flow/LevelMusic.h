@@ -32,14 +32,17 @@ public:
 
     /// The loop that should sound now, or null (music off, or nothing to play).
     platform::AudioClip* WantedClip() const;
-    /// Starts, changes or stops the loop to match WantedClip. Every frame, and at once
-    /// when the switch changes.
+    /// Starts, changes or stops the loop to match WantedClip; every frame.
     void Follow();
+    /// Reads the settings' music switch again and follows it at once.
+    void SwitchChanged();
 
     void Awake() override;
     void Update() override;
 
 private:
+    /// The switch as read at creation and at each change, not from the store every frame.
+    bool musicOn = true;
     static inline platform::Ref<LevelMusic> instance;
     static platform::StaticReset reset;
 };

@@ -37,7 +37,7 @@ void SettingsPanel::SetSoundOn(bool on) {
 
 void SettingsPanel::SetMusicOn(bool on) {
     SaveService::Set<bool>(Key("Music"), on);
-    if (LevelMusic* music = LevelMusic::Instance()) music->Follow();
+    if (LevelMusic* music = LevelMusic::Instance()) music->SwitchChanged();
 }
 
 void SettingsPanel::SetHapticsOn(bool on) {
