@@ -197,7 +197,8 @@ struct Score {
         synth.Tone(wave, Hz(note), Hz(note), beat * secondsPerBeat, beats * secondsPerBeat, amplitude, envelope);
     }
     void Kick(float beat, float amplitude) {
-        synth.Tone(Waveform::Sine, 120, 45, beat * secondsPerBeat, 0.14f, amplitude, Envelope{0.001f, 0.03f, 0.5f, 0.08f});
+        synth.Tone(Waveform::Sine, 120, 45, beat * secondsPerBeat, 0.14f, amplitude,
+                   Envelope{0.001f, 0.03f, 0.5f, 0.08f});
     }
     void Hiss(float beat, float seconds, float amplitude, float cutoffHz, std::uint32_t seed) {
         synth.Noise(beat * secondsPerBeat, seconds, amplitude, cutoffHz, Envelope{0.001f, 0.01f, 0.4f, seconds * 0.7f},
@@ -229,7 +230,8 @@ std::unique_ptr<platform::AudioClip> MusicCity() {
             m.Note(Waveform::Sine, root - 12 + bass[i], b + static_cast<float>(i), 0.9f, 0.22f, kPluck);
         m.Kick(b, 0.3f);
         m.Kick(b + 2, 0.3f);
-        for (int i = 0; i < 4; ++i) m.Hiss(b + static_cast<float>(i) + 0.5f, 0.04f, 0.05f, 0, 71 + static_cast<std::uint32_t>(i));
+        for (int i = 0; i < 4; ++i)
+            m.Hiss(b + static_cast<float>(i) + 0.5f, 0.04f, 0.05f, 0, 71 + static_cast<std::uint32_t>(i));
     }
     return m.Loop("MusicCity", 16);
 }
@@ -245,8 +247,8 @@ std::unique_ptr<platform::AudioClip> MusicSuburb() {
         m.Note(Waveform::Sine, chords[bar][0] - 5, b + 2, 2, 0.16f, kPluck);
     }
     // A pentatonic tune (G A B D E), one phrase over the three bars.
-    const float tune[][3] = {{79, 0, 1},  {76, 1, 1},  {74, 2, 1.5f}, {71, 3.5f, 0.5f}, {72, 4, 1},  {76, 5, 1},
-                             {79, 6, 2},  {78, 8, 1},  {76, 9, 0.5f}, {74, 9.5f, 0.5f}, {69, 10, 2}};
+    const float tune[][3] = {{79, 0, 1}, {76, 1, 1}, {74, 2, 1.5f}, {71, 3.5f, 0.5f}, {72, 4, 1}, {76, 5, 1},
+                             {79, 6, 2}, {78, 8, 1}, {76, 9, 0.5f}, {74, 9.5f, 0.5f}, {69, 10, 2}};
     for (const auto& n : tune) {
         m.Note(Waveform::Sine, static_cast<int>(n[0]), n[1], n[2], 0.12f, kBell);
         m.Note(Waveform::Sine, static_cast<int>(n[0]) + 12, n[1], n[2], 0.025f, kBell);
@@ -301,9 +303,10 @@ int main(int argc, char** argv) {
         if (arg == "--content" && i + 1 < argc) {
             content = argv[++i];
         } else {
-            std::fputs("usage: crashroads-soundsynth [--content DIR]\n  Writes DIR/sounds/*.wav: the effects, the "
-                       "interface sounds and a music loop for the menu and each environment.\n",
-                       arg == "--help" ? stdout : stderr);
+            std::fputs(
+                "usage: crashroads-soundsynth [--content DIR]\n  Writes DIR/sounds/*.wav: the effects, the "
+                "interface sounds and a music loop for the menu and each environment.\n",
+                arg == "--help" ? stdout : stderr);
             return arg == "--help" ? 0 : 2;
         }
     }
@@ -313,13 +316,22 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::path(content) / "sounds";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::vector<Sound> sounds = {
-        {"Engine.wav", Engine},         {"Brake.wav", Brake},           {"Screech.wav", Screech},
-        {"Horn.wav", Horn},             {"CrashLight.wav", CrashLight}, {"CrashHard.wav", CrashHard},
-        {"CrashHeavy.wav", CrashHeavy}, {"Start.wav", Start},           {"Win.wav", Win},
-        {"Lose.wav", Lose},             {"Coin.wav", Coin},             {"Click.wav", Click},
-        {"MusicMenu.wav", MusicMenu},   {"MusicCity.wav", MusicCity},   {"MusicSuburb.wav", MusicSuburb},
-        {"MusicIndustrial.wav", MusicIndustrial}};
+    const std::vector<Sound> sounds = {{"Engine.wav", Engine},
+                                       {"Brake.wav", Brake},
+                                       {"Screech.wav", Screech},
+                                       {"Horn.wav", Horn},
+                                       {"CrashLight.wav", CrashLight},
+                                       {"CrashHard.wav", CrashHard},
+                                       {"CrashHeavy.wav", CrashHeavy},
+                                       {"Start.wav", Start},
+                                       {"Win.wav", Win},
+                                       {"Lose.wav", Lose},
+                                       {"Coin.wav", Coin},
+                                       {"Click.wav", Click},
+                                       {"MusicMenu.wav", MusicMenu},
+                                       {"MusicCity.wav", MusicCity},
+                                       {"MusicSuburb.wav", MusicSuburb},
+                                       {"MusicIndustrial.wav", MusicIndustrial}};
     for (const Sound& sound : sounds) {
         auto clip = sound.make();
         if (!clip || !platform::WavFile::Save(*clip, folder / sound.file)) return 1;

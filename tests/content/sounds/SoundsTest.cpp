@@ -29,11 +29,11 @@ struct SoundCase {
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.file; }
 
 const SoundCase kSounds[] = {
-    {"Engine", 0.5f, 2, false},       {"Brake", 0.2f, 1, false},       {"Screech", 0.5f, 1.5f, false},
+    {"Engine", 0.5f, 2, false},       {"Brake", 0.2f, 1, false},          {"Screech", 0.5f, 1.5f, false},
     {"Horn", 0.2f, 1, false},         {"CrashLight", 0.08f, 0.5f, false}, {"CrashHard", 0.3f, 1, false},
-    {"CrashHeavy", 0.8f, 2, false},   {"Start", 0.3f, 1.5f, false},    {"Win", 0.5f, 2, false},
-    {"Lose", 0.8f, 2.5f, false},      {"Coin", 0.1f, 0.5f, false},     {"Click", 0.01f, 0.1f, false},
-    {"MusicMenu", 4, 12, true},       {"MusicCity", 4, 12, true},      {"MusicSuburb", 4, 12, true},
+    {"CrashHeavy", 0.8f, 2, false},   {"Start", 0.3f, 1.5f, false},       {"Win", 0.5f, 2, false},
+    {"Lose", 0.8f, 2.5f, false},      {"Coin", 0.1f, 0.5f, false},        {"Click", 0.01f, 0.1f, false},
+    {"MusicMenu", 4, 12, true},       {"MusicCity", 4, 12, true},         {"MusicSuburb", 4, 12, true},
     {"MusicIndustrial", 4, 12, true},
 };
 

@@ -49,7 +49,8 @@ protected:
     const platform::AudioClip* Playing() const { return source->isPlaying() ? source->clip.get() : nullptr; }
 
     std::shared_ptr<platform::SilentAudioDevice> device = std::make_shared<platform::SilentAudioDevice>();
-    std::unique_ptr<platform::AudioClip> menu = Loop("menu", 220), city = Loop("city", 330), suburb = Loop("suburb", 440);
+    std::unique_ptr<platform::AudioClip> menu = Loop("menu", 220), city = Loop("city", 330),
+                                         suburb = Loop("suburb", 440);
     platform::AudioSource* source = nullptr;
     LevelMusic* music = nullptr;
 };

@@ -40,7 +40,8 @@ protected:
 
     std::shared_ptr<platform::SilentAudioDevice> device = std::make_shared<platform::SilentAudioDevice>();
     std::shared_ptr<platform::AudioClip> horn = Clip("horn", 400), screech = Clip("screech", 1800);
-    std::shared_ptr<platform::AudioClip> light = Clip("light", 100), hard = Clip("hard", 200), heavy = Clip("heavy", 300);
+    std::shared_ptr<platform::AudioClip> light = Clip("light", 100), hard = Clip("hard", 200),
+                                         heavy = Clip("heavy", 300);
     testing_support::CrashBody body;
 };
 
