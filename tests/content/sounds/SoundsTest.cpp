@@ -72,8 +72,9 @@ TEST_P(SoundsTest, ReadsBackAsAMonoClipOfItsLengthThatIsHeardAndLoopsWithoutASea
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, SoundsTest, ::testing::ValuesIn(kSounds),
-                         [](const auto& info) { return std::string(info.param.file); });
+std::string SoundName(const ::testing::TestParamInfo<SoundCase>& param) { return param.param.file; }
+
+INSTANTIATE_TEST_SUITE_P(Content, SoundsTest, ::testing::ValuesIn(kSounds), SoundName);
 
 TEST(SoundsDistinctTest, NoTwoSoundsAreTheSameAndEveryFileIsListed) {
     std::map<std::vector<std::int16_t>, std::string> seen;
