@@ -6,7 +6,7 @@
 // truck), DIR/skins/<NN>_<Name>.json for the further skins the skins screen offers
 // (numbered in the order they unlock), the cars' event channels
 // DIR/events/{OnTap,OnMove,OnStop,OnLevelStart}.json and DIR/templates/Car.json. The car template
-// names the sounds by path, so DIR/sounds/{Brake,Engine}.wav must exist, and the bodies
+// names the sounds by path, so DIR/sounds/{Brake,Engine,Horn,Screech,Crash*}.wav must exist, and the bodies
 // name their materials, DIR/materials/Car{Paint,Trim,Glass,Arrow,Shadow}.json. Nothing random and no time
 // stamps: every run writes the same bytes.
 
@@ -241,10 +241,15 @@ std::unique_ptr<platform::Node> MakeBody(const BodyKind& kind) {
 std::unique_ptr<platform::Node> MakeCar(platform::AssetDatabase& assets, std::string& error) {
     auto brake = assets.Load<platform::AudioClip>("sounds/Brake.wav");
     auto engine = assets.Load<platform::AudioClip>("sounds/Engine.wav");
+    auto horn = assets.Load<platform::AudioClip>("sounds/Horn.wav");
+    auto screech = assets.Load<platform::AudioClip>("sounds/Screech.wav");
+    std::vector<std::shared_ptr<platform::AudioClip>> crashes;
+    for (const char* crash : {"sounds/CrashLight.wav", "sounds/CrashHard.wav", "sounds/CrashHeavy.wav"})
+        if (auto clip = assets.Load<platform::AudioClip>(crash)) crashes.push_back(clip);
     auto onTap = assets.Load<GameEvent>("events/OnTap.json");
     auto onMove = assets.Load<GameEvent>("events/OnMove.json");
     auto onStop = assets.Load<GameEvent>("events/OnStop.json");
-    if (!brake || !engine || !onTap || !onMove || !onStop) {
+    if (!brake || !engine || !horn || !screech || crashes.size() != 3 || !onTap || !onMove || !onStop) {
         error = "the car's sounds or event channels are missing";
         return nullptr;
     }
@@ -261,6 +266,9 @@ std::unique_ptr<platform::Node> MakeCar(platform::AssetDatabase& assets, std::st
     auto& follower = root->AddComponent<platform::SplineFollower>();
 
     platform::Node& rotate = root->AddChild("Rotate");
+    // A second source, so the horn and the crash outlast the engine and brake changes.
+    auto& effects = rotate.AddComponent<platform::AudioSource>();
+    effects.playOnAwake = false;
     platform::Node& placeholder = rotate.AddChild("Placeholder");
     auto& skin = placeholder.AddComponent<CarSkin>();
     platform::Node& selector = placeholder.AddChild("Selector");
@@ -273,6 +281,10 @@ std::unique_ptr<platform::Node> MakeCar(platform::AssetDatabase& assets, std::st
     car.audioSource.Reset(&source);
     car.brakeSounds = {brake};
     car.accelerationSounds = {engine};
+    car.effectSource.Reset(&effects);
+    car.hornSound = horn;
+    car.screechSound = screech;
+    car.crashSounds = crashes;
     car.vehicleMask = 1 << kVehicleLayer;
     car.onTap = onTap;
     car.onMove = onMove;

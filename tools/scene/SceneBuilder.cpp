@@ -23,6 +23,7 @@
 #include "game/economy/UICurrencyAnimationController.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/LevelButton.h"
+#include "game/flow/LevelMusic.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -381,8 +382,19 @@ bool SceneBuilder::LoadSceneInputs(std::string& error) {
     }
     if (!(startSound = Load<platform::AudioClip>("sounds/Start.wav", error)) ||
         !(winSound = Load<platform::AudioClip>("sounds/Win.wav", error)) ||
-        !(coinSound = Load<platform::AudioClip>("sounds/Coin.wav", error)))
+        !(coinSound = Load<platform::AudioClip>("sounds/Coin.wav", error)) ||
+        !(loseSound = Load<platform::AudioClip>("sounds/Lose.wav", error)) ||
+        !(clickSound = Load<platform::AudioClip>("sounds/Click.wav", error)) ||
+        !(menuMusic = Load<platform::AudioClip>("sounds/MusicMenu.wav", error)))
         return false;
+    // An environment's loop is sounds/Music<name>.wav; one without it plays the menu's.
+    for (const nlohmann::json& environment : CatalogueList("environments")) {
+        const std::string name = environment.value("name", "");
+        const std::string path = "sounds/Music" + name + ".wav";
+        const bool exists = !name.empty() && std::filesystem::exists(std::filesystem::path(options.content) / path);
+        environmentMusic.push_back(exists ? Load<platform::AudioClip>(path, error) : nullptr);
+        if (exists && !environmentMusic.back()) return false;
+    }
     gold = Load<CurrencyData>("currency/Gold.json", error);
     levelButton = Load<platform::Template>("templates/LevelButton.json", error);
     if (!gold || !levelButton) return false;
@@ -422,6 +434,7 @@ std::unique_ptr<Node> SceneBuilder::BuildScene(std::string& error) {
     TrafficController& traffic = BuildTraffic(managers);
     Node& canvas = root->AddChild("Canvas");
     UIManager& flow = BuildFlow(canvas, *catalogueManager, skinsManager);
+    BuildMusic(*root, flow);
     const std::vector<int> unlocks =
         SkinUnlockLevels(skins.size(), static_cast<int>(CatalogueList("levels").size()), options.unlockEvery);
     ScreenBuilder screens([this](const std::string& name) { return Sprite(name); }, skins, unlocks,
@@ -568,6 +581,8 @@ UIManager& SceneBuilder::BuildFlow(Node& canvasNode, LevelListManager& catalogue
     flow.startSound.Reset(startSound.get());
     flow.winSound.Reset(winSound.get());
     flow.coinSound.Reset(coinSound.get());
+    flow.loseSound.Reset(loseSound.get());
+    flow.clickSound.Reset(clickSound.get());
     flow.undoCost = 20;
     flow.skipLevelCost = 50;
     flow.levelListManager.Reset(&catalogueManager);
@@ -576,6 +591,20 @@ UIManager& SceneBuilder::BuildFlow(Node& canvasNode, LevelListManager& catalogue
     flow.CarPrefab = platform::TemplateRef<CarWithAI>(car);
     flow.levelButton = platform::TemplateRef<LevelButton>(levelButton);
     return flow;
+}
+
+void SceneBuilder::BuildMusic(Node& root, UIManager& flow) const {
+    Node& node = root.AddChild("Music");
+    auto& source = node.AddComponent<platform::AudioSource>();
+    source.playOnAwake = false;
+    source.loop = true;
+    // Background: well under the effects, which play at full volume.
+    source.volume = 0.35f;
+    auto& music = node.AddComponent<LevelMusic>();
+    music.audioSource.Reset(&source);
+    music.flow.Reset(&flow);
+    music.menuMusic.Reset(menuMusic.get());
+    for (const auto& loop : environmentMusic) music.environmentMusic.emplace_back(loop.get());
 }
 
 bool SceneBuilder::Run(std::string& error) {

@@ -82,6 +82,7 @@ private:
     LevelListManager* BuildCatalogue(platform::Node& root, std::string& error);
     CustomizationManager& BuildSkinsManager(platform::Node& managers) const;
     TrafficController& BuildTraffic(platform::Node& managers) const;
+    void BuildMusic(platform::Node& root, UIManager& flow) const;
     UIManager& BuildFlow(platform::Node& canvas, LevelListManager& catalogueManager,
                          CustomizationManager& skinsManager) const;
     platform::Sprite* Sprite(const std::string& name) const;
@@ -105,6 +106,8 @@ private:
     // What LoadSceneInputs found.
     nlohmann::json catalogue;
     std::shared_ptr<platform::Template> truck, car, cameraSetup, levelButton;
-    std::shared_ptr<platform::AudioClip> startSound, winSound, coinSound;
+    std::shared_ptr<platform::AudioClip> startSound, winSound, coinSound, loseSound, clickSound, menuMusic;
+    /// By environment, in the catalogue's order; null for one without its own loop.
+    std::vector<std::shared_ptr<platform::AudioClip>> environmentMusic;
     std::shared_ptr<CurrencyData> gold;
 };

@@ -452,9 +452,13 @@ void ScreenBuilder::BuildSettingsPanel() {
     ui.FillBox(panel, "Shade", kShade);
     Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1440}, kPanel, Sprite("Panel")).node();
     ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "SETTINGS", 96, kYellow);
-    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {0, 270}, {640, 150}, kGreen, "", 58);
+    // Sound and music share a row, each half as wide.
+    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {-165, 270}, {310, 150}, kGreen, "", 46);
     settings.soundButton.Reset(&sound);
-    settings.soundText.Reset(&ui.FillLabel(sound.node(), "Caption", "SOUND: ON", 58, kWhite));
+    settings.soundText.Reset(&ui.FillLabel(sound.node(), "Caption", "SOUND: ON", 46, kWhite));
+    platform::Button& music = ui.Button(card, "Music", UiKit::centre, {165, 270}, {310, 150}, kGreen, "", 46);
+    settings.musicButton.Reset(&music);
+    settings.musicText.Reset(&ui.FillLabel(music.node(), "Caption", "MUSIC: ON", 46, kWhite));
     platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, 90}, {640, 150}, kGreen, "", 58);
     settings.hapticsButton.Reset(&haptics);
     settings.hapticsText.Reset(&ui.FillLabel(haptics.node(), "Caption", "HAPTICS: ON", 58, kWhite));

@@ -74,7 +74,7 @@ private:
     void BuildCustomizationScreen();
     /// Over a running level: resume, restart, or leave for the menu.
     void BuildPausePanel();
-    /// From the menu: sound, haptics and quality switches, and quit where the run allows it.
+    /// From the menu: sound, music, haptics and quality switches, and quit where the run allows it.
     void BuildSettingsPanel();
     /// Escape steps back from whatever is on top (after the panels it closes).
     void BuildEscapeKey();

@@ -7,6 +7,7 @@
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/EscapeKey.h"
 #include "game/flow/LevelButton.h"
+#include "game/flow/LevelMusic.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
@@ -105,6 +106,8 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("closeButton", &SettingsPanel::closeButton)
         .Field("soundButton", &SettingsPanel::soundButton)
         .Field("soundText", &SettingsPanel::soundText)
+        .Field("musicButton", &SettingsPanel::musicButton)
+        .Field("musicText", &SettingsPanel::musicText)
         .Field("hapticsButton", &SettingsPanel::hapticsButton)
         .Field("hapticsText", &SettingsPanel::hapticsText)
         .Field("qualityButton", &SettingsPanel::qualityButton)
@@ -112,6 +115,11 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("reduceMotionButton", &SettingsPanel::reduceMotionButton)
         .Field("reduceMotionText", &SettingsPanel::reduceMotionText)
         .Field("quitButton", &SettingsPanel::quitButton);
+    r.Component<LevelMusic>("LevelMusic")
+        .Field("audioSource", &LevelMusic::audioSource)
+        .Field("flow", &LevelMusic::flow)
+        .Field("menuMusic", &LevelMusic::menuMusic)
+        .Field("environmentMusic", &LevelMusic::environmentMusic);
     r.Component<EscapeKey>("EscapeKey")
         .Field("flow", &EscapeKey::flow)
         .Field("pausePanel", &EscapeKey::pausePanel)
@@ -172,6 +180,8 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("winSound", &UIManager::winSound)
         .Field("startSound", &UIManager::startSound)
         .Field("coinSound", &UIManager::coinSound)
+        .Field("loseSound", &UIManager::loseSound)
+        .Field("clickSound", &UIManager::clickSound)
         .Field("customizationManager", &UIManager::customizationManager)
         .Field("CarPrefab", &UIManager::CarPrefab)
         .Field("_timer", &UIManager::_timer)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/economy/SaveService.h"
+#include "game/flow/LevelMusic.h"
 #include "game/services/HapticService.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -25,11 +26,18 @@ platform::StaticReset reset([] {
 
 bool SettingsPanel::SoundOn() { return SaveService::Get<bool>(Key("Sound"), true); }
 
+bool SettingsPanel::MusicOn() { return SaveService::Get<bool>(Key("Music"), true); }
+
 bool SettingsPanel::HapticsOn() { return SaveService::Get<bool>(Key("Haptics"), true); }
 
 void SettingsPanel::SetSoundOn(bool on) {
     SaveService::Set<bool>(Key("Sound"), on);
     ApplyStored();
+}
+
+void SettingsPanel::SetMusicOn(bool on) {
+    SaveService::Set<bool>(Key("Music"), on);
+    if (LevelMusic* music = LevelMusic::Instance()) music->SwitchChanged();
 }
 
 void SettingsPanel::SetHapticsOn(bool on) {
@@ -82,6 +90,11 @@ void SettingsPanel::ToggleSound() {
     Refresh();
 }
 
+void SettingsPanel::ToggleMusic() {
+    SetMusicOn(!MusicOn());
+    Refresh();
+}
+
 void SettingsPanel::ToggleHaptics() {
     SetHapticsOn(!HapticsOn());
     Refresh();
@@ -105,6 +118,8 @@ void SettingsPanel::Refresh() {
     const platform::Color off(0.5f, 0.5f, 0.55f, 1);
     if (soundText) soundText->text = SoundOn() ? "SOUND: ON" : "SOUND: OFF";
     if (soundButton) soundButton->normalColor = SoundOn() ? platform::Color::white() : off;
+    if (musicText) musicText->text = MusicOn() ? "MUSIC: ON" : "MUSIC: OFF";
+    if (musicButton) musicButton->normalColor = MusicOn() ? platform::Color::white() : off;
     if (hapticsText) hapticsText->text = HapticsOn() ? "HAPTICS: ON" : "HAPTICS: OFF";
     if (hapticsButton) hapticsButton->normalColor = HapticsOn() ? platform::Color::white() : off;
     // Both qualities are a choice, neither is "off".
@@ -129,6 +144,7 @@ void SettingsPanel::Awake() {
     wire(openButton, &SettingsPanel::Open);
     wire(closeButton, &SettingsPanel::Close);
     wire(soundButton, &SettingsPanel::ToggleSound);
+    wire(musicButton, &SettingsPanel::ToggleMusic);
     wire(hapticsButton, &SettingsPanel::ToggleHaptics);
     wire(qualityButton, &SettingsPanel::ToggleQuality);
     wire(reduceMotionButton, &SettingsPanel::ToggleReduceMotion);

@@ -13,8 +13,8 @@ class Node;
 class Text;
 }  // namespace platform
 
-/// The menu's settings: switches for sound, haptics, the material quality and reduced
-/// motion (no camera shake or slow motion at crashes), kept in
+/// The menu's settings: switches for sound, music, haptics, the material quality and
+/// reduced motion (no camera shake or slow motion at crashes), kept in
 /// the save store and applied from the start of every run, and a quit button where the
 /// run can end at the player's wish (a desktop window; the button is hidden elsewhere).
 class SettingsPanel : public platform::Component {
@@ -25,6 +25,8 @@ public:
     platform::Ref<platform::Button> closeButton;
     platform::Ref<platform::Button> soundButton;
     platform::Ref<platform::Text> soundText;
+    platform::Ref<platform::Button> musicButton;
+    platform::Ref<platform::Text> musicText;
     platform::Ref<platform::Button> hapticsButton;
     platform::Ref<platform::Text> hapticsText;
     platform::Ref<platform::Button> qualityButton;
@@ -37,8 +39,12 @@ public:
 
     /// The stored switches; on when nothing is stored.
     static bool SoundOn();
+    /// The music alone (LevelMusic); the sound switch silences it too.
+    static bool MusicOn();
     static bool HapticsOn();
     static void SetSoundOn(bool on);
+    /// Stores the switch and starts or stops the music at once.
+    static void SetMusicOn(bool on);
     static void SetHapticsOn(bool on);
     /// Off when nothing is stored.
     static bool ReduceMotionOn();
@@ -64,6 +70,7 @@ public:
     void Open();
     void Close();
     void ToggleSound();
+    void ToggleMusic();
     void ToggleHaptics();
     void ToggleQuality();
     void ToggleReduceMotion();

@@ -46,6 +46,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiClickSound.h"
 
 platform::StaticReset UIManager::reset([] {
     instance.Reset();
@@ -105,6 +106,8 @@ std::int32_t UIManager::LastLevelIndex() const {
 
 void UIManager::Awake() {
     instance.Reset(this);
+    // Quieter than the game's sounds: it comes with every press.
+    platform::UiClickSound::Set(clickSound.get(), 0.6f);
     auto wire = [this](const platform::Ref<platform::Button>& button, void (UIManager::*operation)()) {
         if (!button) return;
         platform::Ref<UIManager> self(this);
@@ -308,6 +311,7 @@ void UIManager::Win() {
 void UIManager::Lose() {
     if (IsLevelEnded || IsMenuActive()) return;
     IsLevelEnded = true;
+    PlaySound(loseSound.get());
     RemoteEventService::SendLevelFailEvent(CurrentLevel);
     TrafficController::IsInputsBlocked = true;
     OrbitalCamera::IsLocked = false;

@@ -118,6 +118,10 @@ public:
     platform::Ref<platform::AudioClip> winSound;
     platform::Ref<platform::AudioClip> startSound;
     platform::Ref<platform::AudioClip> coinSound;
+    /// Played when a level is lost.
+    platform::Ref<platform::AudioClip> loseSound;
+    /// Every press on a button of the interface (platform::UiClickSound).
+    platform::Ref<platform::AudioClip> clickSound;
     platform::Ref<CustomizationManager> customizationManager;
     /// Copied for every spawned car.
     platform::TemplateRef<CarWithAI> CarPrefab;

@@ -1,5 +1,7 @@
 #include "game/hazards/Train.h"
 
+#include <limits>
+
 #include "game/flow/CrashEffects.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/levels/LevelGenerator.h"
@@ -25,4 +27,6 @@ void Train::OnTriggerEnter(platform::Collider& other) {
     if (CrashEffects* effects = CrashEffects::Instance())
         effects->Play(car->node().position() + glm::vec3(0, 1.5f, 0), effects->fullImpactSpeed, car->IsCrashed);
     car->Crash(node());
+    // Nothing a car meets closes on it faster than a train.
+    car->PlayCrashSound(std::numeric_limits<float>::infinity());
 }

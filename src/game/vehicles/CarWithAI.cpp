@@ -422,6 +422,10 @@ void CarWithAI::PlayRandomClip(const std::vector<std::shared_ptr<platform::Audio
     audioSource->Play();
 }
 
+void CarWithAI::PlayEffect(const std::shared_ptr<platform::AudioClip>& clip) {
+    if (effectSource && clip) effectSource->PlayOneShot(*clip);
+}
+
 void CarWithAI::StartTilt(float pitch, bool settle) {
     rotateTween.Kill();
     rotateTween = platform::Tween();
@@ -482,11 +486,13 @@ void CarWithAI::OnTap() {
         if (onStop) onStop->Raise();
         isTappedForStop = true;
         SetBreaking(true);
+        PlayEffect(screechSound);
         TriggerBehindCar();
     } else {
         if (onMove) onMove->Raise();
         isTappedForSpeed = true;
         Move(0.1f);
+        PlayEffect(hornSound);
         Trigger();
     }
     if (onTap) onTap->Raise();
@@ -556,6 +562,8 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
         !generator->IsInScreen(a.node().position(), false))
         return;
     platform::Log::Debug("CRASH", this);
+    // Read before the crash stops one car and kicks the other.
+    const float closing = platform::Magnitude(a.Velocity() - b->Velocity());
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
     // Seen before the cars are kicked apart: where they met and how fast.
     if (CrashEffects* effects = CrashEffects::Instance()) {
@@ -569,6 +577,26 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
     }
     a.Crash(*b);
     b->Crash(a);
+    a.PlayCrashSound(closing);
+}
+
+glm::vec3 CarWithAI::Velocity() const {
+    if (splineFollower && splineFollower->enabled()) return splineFollower->followSpeed * node().forward();
+    if (rb && !rb->isKinematic) return rb->velocity();
+    return glm::vec3(0);
+}
+
+int CarWithAI::CrashSoundIndex(float closingSpeed) const {
+    if (crashSounds.empty()) return -1;
+    std::size_t index = 0;
+    for (float from : crashSoundSpeeds)
+        if (closingSpeed >= from) ++index;
+    return static_cast<int>(std::min(index, crashSounds.size() - 1));
+}
+
+void CarWithAI::PlayCrashSound(float closingSpeed) {
+    const int index = CrashSoundIndex(closingSpeed);
+    if (index >= 0) PlayEffect(crashSounds[static_cast<std::size_t>(index)]);
 }
 
 glm::vec3 CarWithAI::MovingVelocity() const {

@@ -59,6 +59,20 @@ public:
     std::vector<std::shared_ptr<platform::AudioClip>> brakeSounds;
     std::vector<std::shared_ptr<platform::AudioClip>> accelerationSounds;
     platform::Ref<platform::AudioSource> audioSource;
+    /// Plays the horn, the screech and the crash sounds: audioSource is stopped at every
+    /// change between braking and accelerating, which would cut them short.
+    platform::Ref<platform::AudioSource> effectSource;
+    /// A standing car sent off by a tap sounds its horn.
+    std::shared_ptr<platform::AudioClip> hornSound;
+    /// A moving car stopped by a tap screeches.
+    std::shared_ptr<platform::AudioClip> screechSound;
+    /// From the lightest crash to the heaviest, picked by the speed at which the two
+    /// cars close on each other (CrashSoundIndex): no draw from the game's random source.
+    std::vector<std::shared_ptr<platform::AudioClip>> crashSounds;
+    /// Closing speeds in units/s, ascending: from crashSoundSpeeds[i] on, crashSounds[i + 1]
+    /// plays. Measured over the catalogue: wrecks sliding into cars close at 2 to 5, a
+    /// braking car running into a stopped one at 12 to 18, a car at full speed at 25 or more.
+    std::vector<float> crashSoundSpeeds{8, 20};
     /// Layers of car colliders, for the look-ahead rays: bit 1 << layer per layer
     /// (held as int32 like every content integer; -1 is every layer).
     std::int32_t vehicleMask = 0;
@@ -214,6 +228,13 @@ public:
     void Crash(CarWithAI& other);
     /// The same against any solid body that is not a car (a train).
     void Crash(platform::Node& other);
+    /// World units per second: along the road while driving, the body's once wrecked.
+    glm::vec3 Velocity() const;
+    /// The crashSounds entry for a crash at `closingSpeed` (units/s): one step up for
+    /// every crashSoundSpeeds value it reaches, the last entry at most; -1 without sounds.
+    int CrashSoundIndex(float closingSpeed) const;
+    /// Plays the crash sound for `closingSpeed` on the effect source.
+    void PlayCrashSound(float closingSpeed);
     /// Takes the car out of the level: off its slot, counted with the level content,
     /// destroyed at the end of the frame.
     virtual void Exit();
@@ -250,6 +271,8 @@ private:
     void SettleTilt();
     /// Stops the audio source and plays one clip of `clips`, picked at random.
     void PlayRandomClip(const std::vector<std::shared_ptr<platform::AudioClip>>& clips);
+    /// Plays `clip` once on the effect source, over whatever it plays already.
+    void PlayEffect(const std::shared_ptr<platform::AudioClip>& clip);
     bool FollowerOff() const;
     /// What every frame of a car keeps true (checked in builds with asserts on): it is
     /// listed by exactly one slot, its current one, and a wreck does not drive.

@@ -46,6 +46,10 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(AudioClip& oneShot, float volumeScale) {
+    // Nothing keeps a silent one-shot worth hearing later: started with the master
+    // volume at 0 (sound off, or an undo replaying the level within one real frame),
+    // it would sound out of its time once the volume came back.
+    if (Audio::masterVolume() <= 0) return;
     auto current = Audio::deviceHandle();
     if (device.lock() != current) {
         voice = 0;

@@ -30,7 +30,8 @@ public:
     /// Stops the clip and every one-shot.
     void Stop();
     /// Plays `oneShot` once over whatever is playing, at volume × `volumeScale`;
-    /// it does not count for isPlaying and is not changed by Play.
+    /// it does not count for isPlaying and is not changed by Play. Not played at all
+    /// while the master volume is 0.
     void PlayOneShot(AudioClip& oneShot, float volumeScale = 1);
     /// `clip` is playing: looping, or not yet played out.
     bool isPlaying() const;

@@ -31,7 +31,7 @@ float AudioSynth::Gain(const Envelope& e, float t, float seconds) const {
 }
 
 AudioSynth& AudioSynth::Tone(Waveform wave, float startHz, float endHz, float start, float seconds, float amplitude,
-                             const Envelope& envelope) {
+                             const Envelope& envelope, const Vibrato& vibrato) {
     std::size_t count = 0;
     const std::size_t begin = Span(start, seconds, count);
     const double dt = 1.0 / rate;
@@ -48,7 +48,9 @@ AudioSynth& AudioSynth::Tone(Waveform wave, float startHz, float endHz, float st
         }
         buffer[begin + i] +=
             static_cast<float>(value) * amplitude * Gain(envelope, static_cast<float>(t), seconds);
-        const double hz = glide ? startHz * std::pow(static_cast<double>(endHz) / startHz, t / seconds) : startHz;
+        double hz = glide ? startHz * std::pow(static_cast<double>(endHz) / startHz, t / seconds) : startHz;
+        if (vibrato.hz > 0 && vibrato.depth != 0)
+            hz *= 1.0 + vibrato.depth * std::sin(2.0 * std::numbers::pi * vibrato.hz * t);
         phase += hz * dt;
         phase -= std::floor(phase);
     }
@@ -76,9 +78,26 @@ AudioSynth& AudioSynth::Noise(float start, float seconds, float amplitude, float
     return *this;
 }
 
+AudioSynth& AudioSynth::Normalize(float peak) {
+    float loudest = 0;
+    for (float s : buffer) loudest = std::max(loudest, std::fabs(s));
+    if (loudest > 0)
+        for (float& s : buffer) s *= peak / loudest;
+    return *this;
+}
+
 std::unique_ptr<AudioClip> AudioSynth::Build(std::string name, float seconds) const {
     std::vector<float> samples = buffer;
     if (seconds > 0) samples.resize(static_cast<std::size_t>(std::floor(seconds * static_cast<double>(rate) + 0.5)), 0.0f);
+    for (float& s : samples) s = std::fmax(-1.0f, std::fmin(1.0f, s));
+    return AudioClip::FromFloat(std::move(name), 1, rate, std::move(samples));
+}
+
+std::unique_ptr<AudioClip> AudioSynth::BuildLoop(std::string name, float seconds) const {
+    const auto length = static_cast<std::size_t>(std::floor(std::max(0.0f, seconds) * static_cast<double>(rate) + 0.5));
+    if (length == 0) return Build(std::move(name));
+    std::vector<float> samples(length, 0.0f);
+    for (std::size_t i = 0; i < buffer.size(); ++i) samples[i % length] += buffer[i];
     for (float& s : samples) s = std::fmax(-1.0f, std::fmin(1.0f, s));
     return AudioClip::FromFloat(std::move(name), 1, rate, std::move(samples));
 }

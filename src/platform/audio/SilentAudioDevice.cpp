@@ -38,6 +38,7 @@ VoiceId SilentAudioDevice::Play(const AudioClip& clip, const VoiceSettings& sett
         voices.insert(at, {id, voice});
     }
     ++plays;
+    last.Reset(&clip);
     return id;
 }
 

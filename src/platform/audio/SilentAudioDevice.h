@@ -29,6 +29,8 @@ public:
 
     /// Voices started so far (one-shots included), for tests.
     int playCount() const { return plays; }
+    /// The clip of the voice started last (null before any), for tests.
+    const AudioClip* lastPlayed() const { return last.get(); }
     /// Voices still sounding.
     int activeVoices() const;
 
@@ -53,6 +55,7 @@ private:
     Voices voices;
     VoiceId nextId = 1;
     int plays = 0;
+    Ref<const AudioClip> last;
 };
 
 }  // namespace platform

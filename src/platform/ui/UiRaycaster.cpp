@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiClickSound.h"
 #include "platform/ui/UiDrawOrder.h"
 
 namespace platform {
@@ -39,6 +40,7 @@ Button* UiRaycaster::Click(const Scene& scene, glm::vec2 screenPoint) {
     if (!hit.clickable) return nullptr;
     const Ref<Button> button(hit.button);
     const bool clicked = hit.button->Click();
+    if (clicked) UiClickSound::Play();
     // A click handler may have destroyed the button at once.
     return clicked ? button.get() : nullptr;
 }

@@ -18,6 +18,7 @@
 #include "game/economy/UICurrencyAnimationController.h"
 #include "game/flow/EscapeKey.h"
 #include "game/flow/LevelButton.h"
+#include "game/flow/LevelMusic.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiClickSound.h"
 #include "support/SceneFixture.h"
 #include "support/TempDataFolder.h"
 
@@ -170,8 +172,9 @@ TEST_F(GameSceneTest, TheToolWritesTheSameSceneEachRunAndItOpensOnTheMenu) {
         flow->difficultyLabel.get(), flow->skipLevelCostText.get(), flow->winText.get(), flow->crashCountText.get(),
         flow->MoveCountText.get(), flow->errorPanel.get(), flow->undoGroup.get(), flow->scrollRect.get(),
         flow->maskImage.get(), flow->back.get(), flow->frame.get(), flow->content.get(), flow->audioSource.get(),
-        flow->winSound.get(), flow->startSound.get(), flow->coinSound.get(), flow->customizationManager.get(),
-        flow->featureCaption.get(), flow->starTotalText.get()};
+        flow->winSound.get(), flow->startSound.get(), flow->coinSound.get(), flow->loseSound.get(),
+        flow->clickSound.get(), flow->customizationManager.get(), flow->featureCaption.get(),
+        flow->starTotalText.get()};
     for (std::size_t i = 0; i < std::size(widgets); ++i) EXPECT_NE(widgets[i], nullptr) << "widget " << i;
     EXPECT_EQ(flow->healths.size(), 3u);
     ASSERT_EQ(flow->winStars.size(), 3u);
@@ -361,6 +364,18 @@ TEST_F(GameSceneTest, ThePauseAndSettingsPanelsAreWiredAndEscapeStepsBackThrough
     EXPECT_EQ(settings->qualityText->text, "QUALITY: HIGH");
     ASSERT_TRUE(settings->qualityButton->Click());
     EXPECT_EQ(settings->qualityText->text, "QUALITY: LOW");
+    // The menu's music plays until its switch stops it; every press clicks.
+    auto* music = scene->FindFirstObjectOfType<LevelMusic>();
+    ASSERT_TRUE(music && music->audioSource && music->menuMusic);
+    ASSERT_EQ(music->environmentMusic.size(), 1u);
+    EXPECT_EQ(music->environmentMusic[0]->path, "sounds/MusicCity.wav");
+    EXPECT_EQ(platform::UiClickSound::clip(), flow->clickSound.get());
+    EXPECT_TRUE(music->audioSource->isPlaying());
+    ASSERT_TRUE(settings->musicButton && settings->musicText);
+    EXPECT_EQ(settings->musicText->text, "MUSIC: ON");
+    ASSERT_TRUE(settings->musicButton->Click());
+    EXPECT_EQ(settings->musicText->text, "MUSIC: OFF");
+    EXPECT_FALSE(music->audioSource->isPlaying());
     EXPECT_EQ(escape->Press(), EscapeKey::Action::ClosedSettings);
     ASSERT_TRUE(ButtonNamed(*flow->LevelMenu, "Skins")->Click());
     EXPECT_EQ(escape->Press(), EscapeKey::Action::ClosedSkins);

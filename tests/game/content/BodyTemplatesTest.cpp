@@ -275,6 +275,16 @@ TEST_F(BodyTemplates, TheCarTemplateIsATriggerOnTheVehicleLayerWithSoundsAndChan
     ASSERT_EQ(car->accelerationSounds.size(), 1u);
     EXPECT_EQ(car->brakeSounds[0]->path, "sounds/Brake.wav");
     EXPECT_EQ(car->accelerationSounds[0]->path, "sounds/Engine.wav");
+    // The horn, screech and crashes on a source of their own, which the engine and
+    // brake changes never stop; one brake and one engine sound keep the one draw each.
+    ASSERT_TRUE(car->effectSource && car->hornSound && car->screechSound);
+    EXPECT_NE(car->effectSource.get(), car->audioSource.get());
+    EXPECT_FALSE(car->effectSource->playOnAwake);
+    EXPECT_EQ(car->hornSound->path, "sounds/Horn.wav");
+    EXPECT_EQ(car->screechSound->path, "sounds/Screech.wav");
+    ASSERT_EQ(car->crashSounds.size(), 3u);
+    EXPECT_EQ(car->crashSounds[0]->path, "sounds/CrashLight.wav");
+    EXPECT_EQ(car->crashSounds[2]->path, "sounds/CrashHeavy.wav");
     ASSERT_TRUE(car->onTap && car->onMove && car->onStop);
     EXPECT_EQ(car->onTap->path, "events/OnTap.json");
     EXPECT_EQ(car->onMove->path, "events/OnMove.json");

@@ -137,6 +137,26 @@ TEST_F(AudioTest, SynthesisedTonesHaveTheirPitchLengthAndEnvelope) {
     EXPECT_EQ(AudioSynth(8000).Tone(Waveform::Sine, 55, 55, 0, 2, 1).Build("loop", 1.0f)->samples(), 8000);
 }
 
+TEST_F(AudioTest, ALoopCarriesWhatRingsPastItsEndOntoItsStartAndNormalisingSetsThePeak) {
+    // A note from 0.9 s to 1.2 s in a loop of 1 s: its last 0.2 s sound at the loop's start.
+    AudioSynth synth(8000);
+    synth.Tone(Waveform::Sine, 100, 100, 0.9f, 0.3f, 0.4f, Envelope::Flat());
+    auto loop = synth.BuildLoop("loop", 1.0f);
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->samples(), 8000);
+    EXPECT_EQ(loop->Sample(4000, 0), 0.0f) << "silence in the middle";
+    ASSERT_EQ(synth.mix().size(), 9600u);
+    for (int i : {0, 200, 1599}) EXPECT_FLOAT_EQ(loop->Sample(i, 0), synth.mix()[8000 + i]) << "wrapped, sample " << i;
+    EXPECT_FLOAT_EQ(loop->Sample(7999, 0), synth.mix()[7999]);
+    EXPECT_NE(loop->Sample(200, 0), 0.0f);
+
+    synth.Normalize(0.5f);
+    float peak = 0;
+    for (float s : synth.mix()) peak = std::fmax(peak, std::fabs(s));
+    EXPECT_NEAR(peak, 0.5f, 1e-6);
+    EXPECT_EQ(AudioSynth(8000).Normalize(0.5f).mix().size(), 0u) << "nothing to scale is no fault";
+}
+
 TEST_F(AudioTest, TheSilentDeviceEndsANonLoopingClipOnceItHasPlayedOut) {
     auto clip = Beep(0.5f);
     auto& source = CreateNode().AddComponent<AudioSource>();
@@ -199,6 +219,14 @@ TEST_F(AudioTest, SourcesPlayOnAwakeStopWhenDisabledAndOneShotsStandApart) {
     EXPECT_EQ(device.activeVoices(), 1) << "the one-shot plays on beside the clip";
     node.SetActive(false);
     EXPECT_EQ(device.activeVoices(), 0);
+    // One-shots started silent would sound late once the volume is back: none start.
+    node.SetActive(true);
+    Audio::SetMasterVolume(0);
+    const int plays = device.playCount();
+    source.PlayOneShot(*coin);
+    Audio::SetMasterVolume(1);
+    EXPECT_EQ(device.playCount(), plays);
+    node.SetActive(false);
 
     source.clip = nullptr;
     source.Play();

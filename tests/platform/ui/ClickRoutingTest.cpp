@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSynth.h"
+#include "platform/audio/SilentAudioDevice.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiClickSound.h"
 #include "platform/ui/UiRaycaster.h"
 #include "support/UiFixture.h"
 
@@ -134,6 +139,41 @@ TEST_F(UiClickTest, AButtonDestroyedByItsOwnClickEndsTheClickSafely) {
     EXPECT_EQ(UiRaycaster::Click(*scene, ScreenPoint({0, 0})), nullptr);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(UiRaycaster::Raycast(*scene, ScreenPoint({0, 0})).graphic, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ClickSoundTest : public testing_support::UiFixture {
+protected:
+    ClickSoundTest() { Audio::SetDevice(device); }
+    std::shared_ptr<SilentAudioDevice> device = std::make_shared<SilentAudioDevice>();
+    std::unique_ptr<AudioClip> click = AudioSynth(8000).Tone(Waveform::Sine, 2000, 1200, 0, 0.04f, 0.4f).Build("click");
+};
+
+TEST_F(ClickSoundTest, APressThatClicksAButtonPlaysTheClickAndNoOtherPressDoes) {
+    int clicks = 0;
+    Button& button = ButtonWidget(*canvasNode, "button", {0, 0}, {300, 300}, &clicks);
+    UiRaycaster::Click(*scene, ScreenPoint({0, 0}));
+    EXPECT_EQ(device->playCount(), 0) << "no clip set: silent";
+
+    UiClickSound::Set(click.get());
+    UiRaycaster::Click(*scene, ScreenPoint({0, 0}));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(device->playCount(), 1);
+    EXPECT_EQ(device->lastPlayed(), click.get());
+
+    UiRaycaster::Click(*scene, ScreenPoint({400, 400}));
+    button.interactable = false;
+    UiRaycaster::Click(*scene, ScreenPoint({0, 0}));
+    EXPECT_EQ(device->playCount(), 1) << "a miss and a button that takes no click are silent";
+
+    button.interactable = true;
+    Audio::SetMasterVolume(0);
+    UiRaycaster::Click(*scene, ScreenPoint({0, 0}));
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(device->playCount(), 1) << "the sound switch silences clicks";
 }
 
 }  // namespace
