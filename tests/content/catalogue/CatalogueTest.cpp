@@ -41,8 +41,8 @@ protected:
             EXPECT_GE(run.spawners, 1u) << "no spawners";
             for (const std::string& line : run.errors) ADD_FAILURE() << "error: " << line;
             if (smallestCarShare <= 0) continue;
-            std::printf("smallest car: LEVEL %zu %.1f px of %.0f (%.1f%%) %s\n", i + 1, run.smallestCarLength, width,
-                        100 * run.smallestCarLength / width, run.smallestCarBody.c_str());
+            std::printf("smallest car: LEVEL %zu %.1f px of %.0f (%.1f%%)\n", i + 1, run.smallestCarLength, width,
+                        100 * run.smallestCarLength / width);
             EXPECT_GE(run.smallestCarLength, smallestCarShare * width)
                 << run.smallestCarBody << " is too short to read on a phone";
             if (i == 0 || run.smallestCarLength < smallest) {
