@@ -5,6 +5,7 @@
 
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
+#include "game/levels/LevelGenerator.h"
 #include "game/road/CarSlot.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarWithAI.h"
@@ -97,8 +98,15 @@ struct Track {
 bool OnScreen(const platform::Camera& camera, const glm::vec3& world, glm::vec2* point = nullptr) {
     const glm::vec3 s = camera.WorldToScreenPoint(world);
     if (point) *point = {s.x, s.y};
-    return s.z > 0 && s.x > kMargin && s.y > kMargin && s.x < static_cast<float>(platform::Screen::width()) - kMargin &&
-           s.y < static_cast<float>(platform::Screen::height()) - kMargin;
+    const float height = static_cast<float>(platform::Screen::height());
+    if (!(s.z > 0 && s.x > kMargin && s.y > kMargin && s.x < static_cast<float>(platform::Screen::width()) - kMargin &&
+          s.y < height - kMargin))
+        return false;
+    // A player sees the road only between the interface's bars, the level's play area.
+    const LevelGenerator* generator = LevelGenerator::Instance();
+    if (!generator) return true;
+    const float v = s.y / height;
+    return generator->playHeightRatio.x <= v && v <= generator->playHeightRatio.y;
 }
 
 /// The moving car whose chain a stop of `car` would start, as the chain picks it.

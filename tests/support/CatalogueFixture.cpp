@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <glm/geometric.hpp>
+
 #include "game/GameTypes.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/flow/CrashStreakUI.h"
@@ -10,6 +12,7 @@
 #include "game/levels/LevelCatalogueBuilder.h"
 #include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
+#include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelListManager.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarSkin.h"
@@ -18,6 +21,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 
 namespace testing_support {
@@ -124,6 +128,26 @@ std::size_t CatalogueFixture::CarsOnScreen() const {
     return count;
 }
 
+void CatalogueFixture::MeasureCars(LevelRun& run) const {
+    const platform::Camera* camera = platform::Camera::main();
+    LevelGenerator* generator = LevelGenerator::Instance();
+    if (!camera || !generator) return;
+    for (const CarWithAI* car : scene->FindObjectsOfType<CarWithAI>()) {
+        // A wreck tumbles and may stand on its nose; what the player reads is traffic.
+        if (car->IsCrashed || !generator->IsInScreen(car->node().position(), false)) continue;
+        const auto* volume = car->node().GetComponent<platform::BoxCollider>();
+        if (!volume) continue;
+        const glm::vec3 half(0, 0, volume->size.z * 0.5f);
+        const glm::vec3 back = camera->WorldToScreenPoint(car->node().TransformPoint(volume->center - half));
+        const glm::vec3 front = camera->WorldToScreenPoint(car->node().TransformPoint(volume->center + half));
+        const float length = glm::length(glm::vec2(front) - glm::vec2(back));
+        if (run.smallestCarLength == 0 || length < run.smallestCarLength) {
+            run.smallestCarLength = length;
+            run.smallestCarBody = car->node().name;
+        }
+    }
+}
+
 CatalogueFixture::LevelRun CatalogueFixture::PlayLevel(std::size_t index, double seconds) {
     LevelRun run;
     if (!catalogue || index >= catalogue->LevelList.size()) return run;
@@ -158,6 +182,7 @@ CatalogueFixture::LevelRun CatalogueFixture::PlayLevel(std::size_t index, double
             if (const CarTutorial* tutorial = CarTutorial::IsReadyToTap ? CarTutorial::Instance() : nullptr)
                 if (CarWithAI* car = tutorial->CurrentCar()) car->OnTap();
             Step();
+            MeasureCars(run);
         }
         run.seconds = platform::Time::timeAsDouble() - start;
     }

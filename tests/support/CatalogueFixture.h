@@ -36,6 +36,11 @@ protected:
         std::size_t spawners = 0;
         /// Game time the level ran for.
         double seconds = 0;
+        /// The shortest car seen in the play area over the run, in screen pixels from
+        /// its trigger volume's back to its front (0 when none was seen), and that
+        /// car's node name.
+        float smallestCarLength = 0;
+        std::string smallestCarBody;
         /// Error lines logged from its creation to the end of its run, with their node.
         std::vector<std::string> errors;
     };
@@ -44,6 +49,8 @@ protected:
     LevelRun PlayLevel(std::size_t index, double seconds = 60);
     /// Cars in the active part of the scene that project inside the main camera's view.
     std::size_t CarsOnScreen() const;
+    /// Lowers `run`'s smallest car length by every unwrecked car in the play area now.
+    void MeasureCars(LevelRun& run) const;
 
     std::unique_ptr<platform::AssetDatabase> assets;
     LevelListManager* catalogue = nullptr;

@@ -73,14 +73,20 @@ std::unique_ptr<Node> PropMaker::Model(const std::string& name, std::vector<Mode
 
 std::unique_ptr<Node> PropMaker::TrafficLight(platform::AssetDatabase& assets, float laneOffset) {
     // The pole stands at the node; the light faces oncoming cars (they drive along +z).
-    auto root = Model("TrafficLight", {Post({0, 0, 0}, 4.6f, 0.25f, kPole), Box({0, 4.1f, 0.1f}, {0.6f, 1.5f, 0.5f}, kDark),
-                                        Box({-laneOffset * 0.5f, 4.7f, 0.1f}, {laneOffset, 0.18f, 0.18f}, kPole)});
+    // Seen from high above, what reads is what faces up: the lamps' tops, the lane and a
+    // disc at the pole's foot are all lit in the light's colour.
+    auto root = Model("TrafficLight", {Post({0, 0, 0}, 5.2f, 0.36f, kPole), Box({0, 4.3f, 0.1f}, {1.0f, 2.2f, 0.7f}, kDark),
+                                        Box({-laneOffset * 0.5f, 5.0f, 0.1f}, {laneOffset, 0.26f, 0.26f}, kPole),
+                                        Box({-laneOffset, 4.8f, 0.1f}, {1.4f, 0.9f, 1.4f}, kDark)});
     auto& light = root->AddComponent<::TrafficLight>();
 
-    // Marking and lamp share one renderer, so the light's switch of material recolours both.
-    auto floor = Model("Signal", {Box({-laneOffset, 0.06f, -1.2f}, {3.2f, 0.04f, 1.2f}, kWhite),
-                                  Box({0, 4.1f, -0.18f}, {0.42f, 0.42f, 0.1f}, kWhite),
-                                  Box({-laneOffset, 4.45f, -0.12f}, {0.5f, 0.5f, 0.1f}, kWhite)});
+    // Marking and lamps share one renderer, so the light's switch of material recolours all.
+    auto floor = Model("Signal", {Box({-laneOffset, 0.06f, -3.0f}, {3.6f, 0.04f, 8.0f}, kWhite),
+                                  Post({0, 0.16f, 0}, 0.04f, 3.0f, kWhite, 16),
+                                  Box({0, 4.7f, -0.3f}, {0.8f, 0.8f, 0.1f}, kWhite),
+                                  Box({0, 5.45f, 0.1f}, {0.9f, 0.1f, 0.6f}, kWhite),
+                                  Box({-laneOffset, 5.3f, 0.1f}, {1.2f, 0.12f, 1.2f}, kWhite),
+                                  Box({-laneOffset, 4.8f, -0.65f}, {0.9f, 0.6f, 0.1f}, kWhite)});
     auto* existing = floor->GetComponent<platform::MeshRenderer>();
     auto& renderer = existing ? *existing : floor->AddComponent<platform::MeshRenderer>();
     renderer.castShadows = false;
@@ -94,7 +100,7 @@ std::unique_ptr<Node> PropMaker::TrafficLight(platform::AssetDatabase& assets, f
 
     // The countdown sign above the lamp, turned to the camera while the light runs.
     auto sign = Model("Sign", {Box({0, 0, 0}, {1.3f, 1.3f, 0.08f}, kDark)});
-    sign->setLocalPosition({0, 5.6f, 0});
+    sign->setLocalPosition({0, 6.6f, 0});
     Node& count = sign->AddChild("Count");
     light.text.Reset(&count.AddComponent<platform::Text>());
     Node& fill = sign->AddChild("Fill");
@@ -120,14 +126,20 @@ std::unique_ptr<Node> PropMaker::Train(int wagons, Color livery) {
     root->AddComponent<platform::Rigidbody>().isKinematic = true;
     root->AddComponent<::Train>();
 
-    const Color roof(livery.r * 0.6f, livery.g * 0.6f, livery.b * 0.6f, 1);
+    // From above a train is its roofs: the livery runs along them, with a yellow nose and
+    // white wagon roofs that stand out from the ground.
+    const Color nose = kYellow;
+    const Color side(livery.r * 0.8f, livery.g * 0.8f, livery.b * 0.8f, 1);
     root->AddChild(Model("Locomotive", {Box({0, 0.7f, -kLoco * 0.5f}, {2.8f, 0.8f, kLoco}, kDark),
-                                        Box({0, 2.2f, -kLoco * 0.5f - 1}, {2.8f, 2.3f, kLoco - 2}, livery),
+                                        Box({0, 2.2f, -kLoco * 0.5f - 1}, {2.8f, 2.3f, kLoco - 2}, side),
                                         Box({0, 2.6f, -1.0f}, {2.6f, 1.5f, 2.0f}, kGlass),
-                                        Box({0, 3.45f, -kLoco * 0.5f}, {2.6f, 0.2f, kLoco - 0.4f}, roof)}));
+                                        Box({0, 1.6f, -0.1f}, {2.9f, 1.2f, 0.3f}, nose),
+                                        Box({0, 3.45f, -kLoco * 0.5f}, {2.6f, 0.2f, kLoco - 0.4f}, livery),
+                                        Box({0, 3.5f, -1.2f}, {2.6f, 0.2f, 2.0f}, nose)}));
     for (int i = 0; i < wagons; ++i) {
         auto wagon = Model("Wagon", {Box({0, 0.7f, 0}, {2.8f, 0.8f, kWagon}, kDark),
-                                     Box({0, 2.1f, 0}, {2.9f, 2.2f, kWagon - 0.4f}, Color(0.55f, 0.35f, 0.25f, 1))});
+                                     Box({0, 2.1f, 0}, {2.9f, 2.2f, kWagon - 0.4f}, side),
+                                     Box({0, 3.25f, 0}, {2.7f, 0.1f, kWagon - 0.8f}, Color(0.92f, 0.92f, 0.9f, 1))});
         wagon->setLocalPosition({0, 0, -kLoco - kGap - kWagon * 0.5f - static_cast<float>(i) * (kWagon + kGap)});
         root->AddChild(std::move(wagon));
     }
@@ -135,10 +147,12 @@ std::unique_ptr<Node> PropMaker::Train(int wagons, Color livery) {
 }
 
 std::unique_ptr<Node> PropMaker::CrossingSign() {
-    auto sign = Model("CrossingSign", {Box({0, 0, 0}, {1.8f, 1.8f, 0.1f}, kDark), Box({0, 0, 0.06f}, {1.5f, 1.5f, 0.02f}, kWhite),
-                                       Box({0, -3.5f, 0.1f}, {0.18f, 5.2f, 0.18f}, kPole),
-                                       Box({0, -1.6f, 0.12f}, {2.2f, 0.3f, 0.06f}, Color(0.85f, 0.1f, 0.1f, 1), {0, 0, 35}),
-                                       Box({0, -1.6f, 0.12f}, {2.2f, 0.3f, 0.06f}, Color(0.85f, 0.1f, 0.1f, 1), {0, 0, -35})});
+    const Color red(0.9f, 0.1f, 0.1f, 1);
+    // A bigger board and cross than a road sign's: the view is from high above.
+    auto sign = Model("CrossingSign", {Box({0, 0, 0}, {2.8f, 2.8f, 0.1f}, kDark), Box({0, 0, 0.06f}, {2.4f, 2.4f, 0.02f}, kWhite),
+                                       Box({0, -4.2f, 0.1f}, {0.3f, 6.0f, 0.3f}, kPole),
+                                       Box({0, -2.2f, 0.14f}, {3.4f, 0.5f, 0.08f}, red, {0, 0, 35}),
+                                       Box({0, -2.2f, 0.14f}, {3.4f, 0.5f, 0.08f}, red, {0, 0, -35})});
     sign->AddChild("Count").AddComponent<platform::Text>();
     sign->AddChild("Fill").AddComponent<platform::Image>().fillMethod = platform::Image::FillMethod::Radial360;
     sign->AddChild("Colour").AddComponent<platform::Image>();

@@ -182,14 +182,28 @@ std::unique_ptr<Node> SceneryBuilder::Build() {
         for (float z : {-0.75f, 0.75f})
             rail.push_back(PropMaker::Box({(from + to) * 0.5f, 0.1f, layout.railZ + z}, {to - from, 0.14f, 0.15f}, Color(0.6f, 0.6f, 0.62f, 1)));
         root->AddChild(PropMaker::Model("Rail", std::move(rail)));
-        // Raised barriers either side of every road that crosses the line.
+        // At every road that crosses the line: stop lines and a yellow hatch on the road,
+        // which read from high above, and raised barriers either side, striped red and
+        // white with a red lamp on top.
+        const Color red(0.95f, 0.1f, 0.1f, 1), white(0.95f, 0.95f, 0.95f, 1);
+        const Color yellow(0.98f, 0.8f, 0.1f, 1);
         for (const auto& j : layout.junctions) {
             if (!(j.centre.z < layout.railZ) || !j.arms[CityLayout::North]) continue;
+            const float road = CityLayout::kLaneWidth * 2;
+            Parts marks;
+            for (float s : {-1.0f, 1.0f})
+                marks.push_back(PropMaker::Box({j.centre.x, 0.05f, layout.railZ + s * 4.6f}, {road, 0.02f, 0.7f}, white));
+            // Slanted bars whose ends stay on the road and between the stop lines.
+            for (int k = -2; k <= 2; ++k)
+                marks.push_back(PropMaker::Box({j.centre.x + 1.1f * static_cast<float>(k), 0.045f, layout.railZ},
+                                               {0.45f, 0.02f, 5.0f}, yellow, {0, 40, 0}));
+            root->AddChild(PropMaker::Model("CrossingMarks", std::move(marks)));
             for (float s : {-1.0f, 1.0f}) {
-                auto barrier = PropMaker::Model("Barrier", {PropMaker::Box({0, 0.6f, 0}, {0.5f, 1.2f, 0.5f}, Color(0.2f, 0.2f, 0.2f, 1)),
-                                                            PropMaker::Box({0, 3.6f, 0}, {0.2f, 5.0f, 0.2f}, Color(0.9f, 0.1f, 0.1f, 1)),
-                                                            PropMaker::Box({0, 2.2f, 0}, {0.22f, 1.0f, 0.22f}, Color(0.95f, 0.95f, 0.95f, 1)),
-                                                            PropMaker::Box({0, 4.6f, 0}, {0.22f, 1.0f, 0.22f}, Color(0.95f, 0.95f, 0.95f, 1))});
+                Parts parts = {PropMaker::Box({0, 0.6f, 0}, {0.9f, 1.2f, 0.9f}, Color(0.2f, 0.2f, 0.2f, 1)),
+                               PropMaker::Box({0, 6.4f, 0}, {0.8f, 0.4f, 0.8f}, red)};
+                for (int k = 0; k < 5; ++k)
+                    parts.push_back(PropMaker::Box({0, 1.7f + static_cast<float>(k), 0}, {0.4f, 1.0f, 0.4f}, k % 2 ? white : red));
+                auto barrier = PropMaker::Model("Barrier", std::move(parts));
                 barrier->setPosition({j.centre.x + s * (CityLayout::kLaneWidth + 1.2f), 0, layout.railZ - s * 3.5f});
                 root->AddChild(std::move(barrier));
             }

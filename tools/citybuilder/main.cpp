@@ -72,17 +72,23 @@ bool WriteTree(const Options& o, const std::string& path, const platform::Node& 
 std::unique_ptr<platform::Node> CameraSetup() {
     // The one camera set-up: the levels are generated with it and the game scene copies it.
     auto root = std::make_unique<platform::Node>("Main Camera");
-    root->setPosition({0, 70, -40});
-    root->setEulerAngles({60, 0, 0});
+    // Steep and narrow, so that a car at the far edge of the view is hardly smaller than
+    // one at the near edge: at a wide, shallow angle the far cars shrink to specks.
+    root->setPosition({0, 110, -30});
+    root->setEulerAngles({75, 0, 0});
     auto& camera = root->AddComponent<platform::Camera>();
     camera.isMain = true;
-    camera.fieldOfView = 85.6f;  // 55 degrees across at 9:16
+    camera.fieldOfView = 58.6f;  // 35 degrees across at 9:16
     camera.farClipPlane = 1000;
     root->AddComponent<OrbitalCamera>();
     auto& generator = root->AddChild("LevelGenerator").AddComponent<LevelGenerator>();
     generator.screenSize = {1080, 1920};
+    // The game screen's top bar (with the counters hanging below it) covers the top 320
+    // of 1920 pixels and the UNDO and REPLAY buttons the bottom 200: the play area is the
+    // band between them, and what a level keeps stands a little inside it.
+    generator.playHeightRatio = {0.11f, 0.83f};
     generator.widthRatio = {0.06f, 0.94f};
-    generator.heightRatio = {0.1f, 0.86f};
+    generator.heightRatio = {0.14f, 0.80f};
     return root;
 }
 

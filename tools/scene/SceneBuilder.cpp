@@ -479,14 +479,15 @@ platform::Camera& SceneBuilder::BuildCamera(Node& root) const {
 }
 
 void SceneBuilder::BuildScreenTest(Node& root, platform::Camera& camera) const {
-    // The screen test: a crash counts when a car is on the portrait screen; the
-    // preferred band keeps generated levels off the top bar and the bottom buttons.
+    // The screen test: a crash counts when a car is in the play area between the top
+    // bar and the bottom buttons; the preferred band keeps generated levels inside it.
     const auto& setupGenerator = *cameraSetup->root()->GetComponentInChildren<LevelGenerator>(true);
     Node& generatorNode = root.AddChild("LevelGenerator");
     auto& generator = generatorNode.AddComponent<LevelGenerator>();
     generator.screenSize = setupGenerator.screenSize;
     generator.widthRatio = setupGenerator.widthRatio;
     generator.heightRatio = setupGenerator.heightRatio;
+    generator.playHeightRatio = setupGenerator.playHeightRatio;
     generator._camera.Reset(&camera);
 }
 

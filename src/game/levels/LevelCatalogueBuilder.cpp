@@ -19,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/math/Ray.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -81,6 +82,22 @@ void LevelCatalogueBuilder::FrameLevel(platform::Camera& cam, OrbitalCamera& orb
     cam.fieldOfView = LevelContent::VerticalFieldOfView(fov, cam.aspect());
 }
 
+void LevelCatalogueBuilder::CentreInPlayArea(platform::Camera& cam, OrbitalCamera& orbit, platform::Node& target,
+                                             const LevelGenerator& generator) {
+    const float middle = (generator.playHeightRatio.x + generator.playHeightRatio.y) * 0.5f;
+    if (middle == 0.5f) return;
+    const platform::Ray ray = cam.ViewportPointToRay({0.5f, middle});
+    if (ray.direction.y >= 0) return;  // a camera that does not look down frames no ground
+    const glm::vec3 wanted = target.position();
+    const glm::vec3 shown = ray.GetPoint((wanted.y - ray.origin.y) / ray.direction.y);
+    // The camera keeps its pose relative to the target, so the picture shifts with it.
+    target.setPosition(wanted + glm::vec3(wanted.x - shown.x, 0, wanted.z - shown.z));
+    const bool blocked = TrafficController::IsInputsBlocked;
+    TrafficController::IsInputsBlocked = false;
+    orbit.LateUpdate();
+    TrafficController::IsInputsBlocked = blocked;
+}
+
 bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& error) const {
     const LevelCatalogueDescription::Level& level = description.levels.at(index);
     const std::string where = "level " + std::to_string(index + 1) + " (" + level.file + "): ";
@@ -132,6 +149,7 @@ bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& e
     platform::Node& target = root->AddChild("CameraTarget");
     target.setPosition(level.cameraTarget);
     FrameLevel(*cam, *orbit, target, level.camZoom, level.camFov, general->camStartPos.get());
+    CentreInPlayArea(*cam, *orbit, target, *generator);
 
     Trim(*generator, *general, *root, level.cars, level.hazards, env.hazardParents, env.slotsParent);
 

@@ -60,6 +60,11 @@ public:
     /// degrees across the camera's aspect.
     static void FrameLevel(platform::Camera& camera, OrbitalCamera& orbit, platform::Node& target, float zoom,
                            float fov, platform::Node* startPos);
+    /// Moves `target` over the ground so that the point the level was framed on shows
+    /// at the middle of the generator's play area rather than of the whole screen, and
+    /// places the camera again. Nothing moves when the play area is centred already.
+    static void CentreInPlayArea(platform::Camera& camera, OrbitalCamera& orbit, platform::Node& target,
+                                 const LevelGenerator& generator);
 
     /// Runs `generator`'s GenerateLevel on the general level `general` (on `root`) with
     /// the given maxima; the parents are node paths under `root` (the slots default to

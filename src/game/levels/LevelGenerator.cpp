@@ -68,7 +68,7 @@ bool LevelGenerator::IsInScreen(const glm::vec3& pos, bool isPreferedBorder) {
     const float v = screen.y / static_cast<float>(std::max(1, platform::Screen::height()));
     if (isPreferedBorder)
         return widthRatio.x <= u && u <= widthRatio.y && heightRatio.x <= v && v <= heightRatio.y;
-    return 0 <= u && u <= 1 && 0 <= v && v <= 1;
+    return 0 <= u && u <= 1 && playHeightRatio.x <= v && v <= playHeightRatio.y;
 }
 
 int LevelGenerator::SlotCountAround(const CarSlot& slot) {

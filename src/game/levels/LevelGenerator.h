@@ -67,14 +67,20 @@ public:
     glm::vec2 widthRatio{0, 1};
     /// Preferred vertical band, likewise.
     glm::vec2 heightRatio{0, 1};
+    /// The play area: the vertical band of the drawn screen (lower, upper bound as a
+    /// share of its height) left between the top bar and the bottom buttons. The plain
+    /// screen test counts only this band as on screen, so no crash counts, no route
+    /// ends and no car is tapped in view where the interface hides the road.
+    glm::vec2 playHeightRatio{0, 1};
     /// The main camera, taken at creation.
     platform::Ref<platform::Camera> _camera;
 
     /// The generator of the game scene, set when it is created.
     static LevelGenerator* Instance();
 
-    /// Whether `pos` projects into the screen the camera draws (bounds inclusive), or
-    /// into the preferred band with `isPreferedBorder`. Never true behind the camera.
+    /// Whether `pos` projects into the play area of the screen the camera draws (bounds
+    /// inclusive), or into the preferred band with `isPreferedBorder`. Never true behind
+    /// the camera.
     bool IsInScreen(const glm::vec3& pos, bool isPreferedBorder);
 
     /// Appends to car.direcitons a random route from the car's slot to the first slot

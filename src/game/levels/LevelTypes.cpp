@@ -47,6 +47,7 @@ void RegisterLevelTypes(platform::TypeRegistry& r) {
         .Field("screenSize", &LevelGenerator::screenSize)
         .Field("widthRatio", &LevelGenerator::widthRatio)
         .Field("heightRatio", &LevelGenerator::heightRatio)
+        .Field("playHeightRatio", &LevelGenerator::playHeightRatio)
         .Field("_camera", &LevelGenerator::_camera)
         .Method("GenerateLevel", &LevelGenerator::GenerateLevel);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Bot.h"
+#include "game/levels/LevelGenerator.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -48,6 +49,21 @@ TEST_F(BotLookTest, SkipsACarWhoseTapPointTheInterfaceCovers) {
     // A tap there would press the button, open the menu and leave the level unended.
     Cover(open[0].point, {80, 80});
     Step();
+    EXPECT_TRUE(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).empty());
+}
+
+TEST_F(BotLookTest, SeesOnlyThePlayAreaBetweenTheInterfacesBars) {
+    Obstacle("Near", 20);
+    Step();
+    const auto open = app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0));
+    ASSERT_EQ(open.size(), 1u);
+    const float v = open[0].point.y / static_cast<float>(platform::Screen::height());
+
+    LevelGenerator& generator = CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
+    generator.playHeightRatio = {0, v + 0.01f};
+    EXPECT_EQ(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).size(), 1u);
+    // Under the top bar a player sees no car to tap.
+    generator.playHeightRatio = {v + 0.01f, 1};
     EXPECT_TRUE(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).empty());
 }
 

@@ -32,10 +32,11 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-// LEVEL 1 of the shipped game is its car tutorial, won by tapping the car under the
-// hand, then the second one; the win screen opens at 5.95 s, its COLLECT (shown from
-// 7.15 s) at (270, 265) and WATCH AD at (270, 185) in the default 540 x 960 screen.
-const std::string kWinLevelOne = "--tap 1.3:183.61,466.81 --tap 2.1:252,552 ";
+// LEVEL 1 of the shipped game is its car tutorial, won by its replay's taps: the car
+// under the hand, the second one, then a third; the win screen opens at 5.38 s, its
+// COLLECT (shown from 6.58 s) at (270, 265) and WATCH AD at (270, 185) in the default
+// 540 x 960 screen.
+const std::string kWinLevelOne = "--tap 1.04:251.68,591.15 --tap 1.67:251.34,534.61 --tap 2.17:290.46,230.62 ";
 const std::string kGame = "--headless --frames 720 " + kWinLevelOne;
 
 TEST(HeadlessGame, TheWinScreensTwoGoldButtonsPressedOftenPayOnceAndContinueOnce) {
@@ -43,7 +44,7 @@ TEST(HeadlessGame, TheWinScreensTwoGoldButtonsPressedOftenPayOnceAndContinueOnce
         // WATCH AD while the bar moves, again, then COLLECT once it shows, then WATCH AD.
         "--tap 6.1:270,185 --tap 6.5:270,185 --tap 7.5:270,265 --tap 8.0:270,185",
         // COLLECT as soon as it shows, then WATCH AD three times.
-        "--tap 7.3:270,265 --tap 7.5:270,185 --tap 7.7:270,185 --tap 7.9:270,185 --tap 8.1:270,265",
+        "--tap 6.7:270,265 --tap 6.9:270,185 --tap 7.1:270,185 --tap 7.3:270,185 --tap 7.5:270,265",
     };
     for (const std::string& taps : orders) {
         SCOPED_TRACE(taps);
@@ -64,8 +65,8 @@ TEST(HeadlessGame, WithoutTapsToComeTheRunCollectsTheGoldItself) {
     EXPECT_EQ(Count(run.text, "start: LEVEL 2 (index 1)"), 1u) << run.text;
 }
 
-// LEVEL 3's replay tap at 2.76 s crashes once 0.16 s later and reaches its target of
-// two 0.74 s after the tap; UNDO sits at (100, 62).
+// LEVEL 3's replay tap at 1.01 s crashes once 0.24 s later and reaches its target of
+// two 1.34 s after the tap; UNDO sits at (100, 62).
 TEST(HeadlessGame, AnUndoBringsTheLevelBackToJustBeforeTheLastTapForItsPrice) {
     testing_support::TempDataFolder data;
     const std::string game = "--headless --data '" + data.path().string() + "' ";
@@ -75,12 +76,12 @@ TEST(HeadlessGame, AnUndoBringsTheLevelBackToJustBeforeTheLastTapForItsPrice) {
     const std::filesystem::path copy = data.path() / "save.copy";
     std::filesystem::copy_file(saved, copy);
 
-    const std::string level3 = game + "--frames 500 --level 2 --tap 2.76:292.07,343.86 ";
+    const std::string level3 = game + "--frames 500 --level 2 --tap 1.01:290.04,301.51 ";
     const auto plain = GameProcess::Run(level3);
     ASSERT_EQ(plain.exitCode, 0) << plain.text;
     std::filesystem::copy_file(copy, saved, std::filesystem::copy_options::overwrite_existing);
     // Undo between the two crashes, then the same tap again in the first frame after it.
-    const auto undone = GameProcess::Run(level3 + "--tap 3.05:100,62 --tap 3.055:292.07,343.86");
+    const auto undone = GameProcess::Run(level3 + "--tap 1.6:100,62 --tap 1.605:290.04,301.51");
     ASSERT_EQ(undone.exitCode, 0) << undone.text;
 
     EXPECT_NE(undone.text.find("clicks Undo"), std::string::npos) << undone.text;

@@ -9,6 +9,7 @@
 #include "game/levels/LevelListManager.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/Screen.h"
 #include "support/CatalogueContentFolder.h"
 #include "support/CatalogueFixture.h"
 
@@ -22,10 +23,15 @@ const char* const kGameScene = "scenes/Game.json";
 
 class CatalogueTest : public CatalogueFixture {
 protected:
-    /// Plays every level of the catalogue in turn for a minute of game time.
-    void PlayEveryLevel() {
+    /// Plays every level of the catalogue in turn for a minute of game time. With a
+    /// `smallestCarShare`, every car seen in the play area must be at least that share
+    /// of the screen's width long, and the shortest of each level is printed.
+    void PlayEveryLevel(float smallestCarShare = 0) {
         ASSERT_NE(catalogue, nullptr);
         ASSERT_FALSE(catalogue->LevelList.empty());
+        const float width = static_cast<float>(platform::Screen::width());
+        float smallest = 0;
+        std::size_t smallestLevel = 0;
         for (std::size_t i = 0; i < catalogue->LevelList.size(); ++i) {
             const LevelRun run = PlayLevel(i);
             SCOPED_TRACE("level " + std::to_string(i + 1) + " (" + run.file + ")");
@@ -34,7 +40,19 @@ protected:
             EXPECT_GE(run.carsOnScreen, 1u) << "no car in view";
             EXPECT_GE(run.spawners, 1u) << "no spawners";
             for (const std::string& line : run.errors) ADD_FAILURE() << "error: " << line;
+            if (smallestCarShare <= 0) continue;
+            std::printf("smallest car: LEVEL %zu %.1f px of %.0f (%.1f%%)\n", i + 1, run.smallestCarLength, width,
+                        100 * run.smallestCarLength / width);
+            EXPECT_GE(run.smallestCarLength, smallestCarShare * width)
+                << run.smallestCarBody << " is too short to read on a phone";
+            if (i == 0 || run.smallestCarLength < smallest) {
+                smallest = run.smallestCarLength;
+                smallestLevel = i;
+            }
         }
+        if (smallestCarShare > 0)
+            std::printf("smallest car overall: LEVEL %zu %.1f px (%.1f%%)\n", smallestLevel + 1, smallest,
+                        100 * smallest / width);
     }
 };
 
@@ -59,7 +77,8 @@ TEST_F(CatalogueTest, EveryLevelOfTheGamePlaysAMinuteWithoutErrorsWithCarsInView
     } else {
         ASSERT_TRUE(OpenDescription(content.string(), description, error)) << error;
     }
-    PlayEveryLevel();
+    // A car shorter than a twentieth of the screen's width is a speck on a phone.
+    PlayEveryLevel(0.05f);
 }
 
 /// The fixture catalogue, generated into a temporary content folder, played both in

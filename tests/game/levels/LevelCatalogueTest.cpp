@@ -12,6 +12,7 @@
 #include "game/levels/LevelCatalogueBuilder.h"
 #include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
+#include "game/levels/LevelGenerator.h"
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
@@ -247,6 +248,37 @@ TEST_F(LevelCatalogueTest, LevelsAreFramedWhereTheOrbitalCameraPutsThemInPlay) {
     EXPECT_EQ(other.position(), camera->node().position());
     EXPECT_EQ(other.rotation(), camera->node().rotation());
     EXPECT_EQ(otherCamera.fieldOfView, camera->fieldOfView);
+    platform::Screen::SetSize(platform::Screen::defaultWidth, platform::Screen::defaultHeight);
+}
+
+TEST(LevelFramingTest, TheFramedPointShowsInTheMiddleOfThePlayArea) {
+    platform::Screen::SetSize(LevelCatalogueBuilder::screenWidth, LevelCatalogueBuilder::screenHeight);
+    platform::Scene scene;
+    platform::Engine engine(scene);
+    platform::Node& cameraNode = scene.CreateNode("Camera");
+    cameraNode.setEulerAngles({75, 0, 0});
+    platform::Camera& camera = cameraNode.AddComponent<platform::Camera>();
+    OrbitalCamera& orbit = cameraNode.AddComponent<OrbitalCamera>();
+    LevelGenerator& generator = scene.CreateNode("Generator").AddComponent<LevelGenerator>();
+    const glm::vec3 framed{10, 0, 20};
+    platform::Node& target = scene.CreateNode("Target");
+
+    // A play area centred on the screen leaves the target where it is, to the bit.
+    target.setPosition(framed);
+    LevelCatalogueBuilder::FrameLevel(camera, orbit, target, 100, 35, nullptr);
+    LevelCatalogueBuilder::CentreInPlayArea(camera, orbit, target, generator);
+    EXPECT_EQ(target.position(), framed);
+
+    // A play area lower than the screen's middle: the camera looks a little further on,
+    // so that the framed point lands in the middle of the band, and still at its target.
+    generator.playHeightRatio = {0.11f, 0.83f};
+    LevelCatalogueBuilder::CentreInPlayArea(camera, orbit, target, generator);
+    EXPECT_GT(target.position().z, framed.z);
+    EXPECT_FLOAT_EQ(target.position().y, framed.y);
+    const glm::vec3 shown = camera.WorldToViewportPoint(framed);
+    EXPECT_NEAR(shown.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(shown.y, 0.47f, 1e-4f);
+    testing_support::ExpectVecNear(camera.WorldToViewportPoint(target.position()), {0.5f, 0.5f, 100}, 1e-3f);
     platform::Screen::SetSize(platform::Screen::defaultWidth, platform::Screen::defaultHeight);
 }
 

@@ -88,6 +88,29 @@ TEST_F(LevelGeneratorTest, ScreenTestIncludesTheEdgesAndNeverSeesBehindTheCamera
     }
 }
 
+TEST_F(LevelGeneratorTest, PlainScreenTestCountsOnlyThePlayAreaBetweenTheBars) {
+    // A point on the view axis is at v = 0.5; one 3 units up shows near the top edge.
+    const glm::vec3 ahead{0, 0, 10};
+    const glm::vec3 high{0, 3, 10};
+    const float v = camera->WorldToScreenPoint(high).y / 960.0f;
+    ASSERT_GT(v, 0.75f);
+    ASSERT_LT(v, 1.0f);
+    struct Case {
+        glm::vec2 play;
+        bool aheadInside, highInside;
+    };
+    for (const Case& c : {Case{{0, 1}, true, true}, Case{{0.11f, 0.83f}, true, v <= 0.83f},
+                          Case{{0.11f, 0.75f}, true, false}, Case{{0.6f, 1}, false, true}}) {
+        generator->playHeightRatio = c.play;
+        EXPECT_EQ(generator->IsInScreen(ahead, false), c.aheadInside) << c.play.x << ".." << c.play.y;
+        EXPECT_EQ(generator->IsInScreen(high, false), c.highInside) << c.play.x << ".." << c.play.y;
+    }
+    // The preferred band is judged on its own bounds.
+    generator->playHeightRatio = {0.6f, 1};
+    generator->heightRatio = {0, 1};
+    EXPECT_TRUE(generator->IsInScreen(ahead, true));
+}
+
 class ExitPathTest : public LevelGeneratorTest {
 protected:
     ExitPathTest() { net.Attach(*scene); }
