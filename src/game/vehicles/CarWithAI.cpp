@@ -562,18 +562,17 @@ void CarWithAI::OnTriggerEnter(platform::Collider& other) {
         !generator->IsInScreen(a.node().position(), false))
         return;
     platform::Log::Debug("CRASH", this);
-    // Read before the crash stops one car and kicks the other.
-    const float closing = platform::Magnitude(a.Velocity() - b->Velocity());
+    // Read before the crash stops one car and kicks the other: the sound follows how
+    // fast the two meet, the effects how fast they close along the line between them.
+    const glm::vec3 relative = a.Velocity() - b->Velocity();
+    const float closing = platform::Magnitude(relative);
     if (CrashStreakUI* streak = CrashStreakUI::Instance()) streak->AddCrash();
-    // Seen before the cars are kicked apart: where they met and how fast.
     if (CrashEffects* effects = CrashEffects::Instance()) {
         const glm::vec3 pa = a.node().position(), pb = b->node().position();
         const glm::vec3 between = pb - pa;
         const float apart = platform::Magnitude(between);
-        const float closing =
-            apart <= 1e-5f ? platform::Magnitude(a.MovingVelocity() - b->MovingVelocity())
-                           : std::max(0.0f, glm::dot(a.MovingVelocity() - b->MovingVelocity(), between / apart));
-        effects->Play((pa + pb) * 0.5f + glm::vec3(0, kCrashEffectHeight, 0), closing, a.IsCrashed || b->IsCrashed);
+        const float approach = apart <= 1e-5f ? closing : std::max(0.0f, glm::dot(relative, between / apart));
+        effects->Play((pa + pb) * 0.5f + glm::vec3(0, kCrashEffectHeight, 0), approach, a.IsCrashed || b->IsCrashed);
     }
     a.Crash(*b);
     b->Crash(a);
@@ -597,11 +596,6 @@ int CarWithAI::CrashSoundIndex(float closingSpeed) const {
 void CarWithAI::PlayCrashSound(float closingSpeed) {
     const int index = CrashSoundIndex(closingSpeed);
     if (index >= 0) PlayEffect(crashSounds[static_cast<std::size_t>(index)]);
-}
-
-glm::vec3 CarWithAI::MovingVelocity() const {
-    if (IsCrashed) return rb ? rb->velocity() : glm::vec3(0);
-    return node().forward() * CurrentSpeed();
 }
 
 void CarWithAI::Crash(CarWithAI& other) { Crash(other.node()); }

@@ -177,8 +177,6 @@ public:
     // Driving control ------------------------------------------------------------
     /// Follow speed, world units per second.
     float CurrentSpeed() const;
-    /// World velocity: along the road while driving, the body's once a wreck.
-    glm::vec3 MovingVelocity() const;
     /// Sent, tap-stopped or crashed: the car no longer answers taps.
     bool IsEffectedFromTap() const { return isTriggered || isTappedForStop || IsCrashed; }
     bool IsSlotStopOnSlotChange() const { return false; }

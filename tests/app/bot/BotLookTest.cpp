@@ -59,11 +59,11 @@ TEST_F(BotLookTest, SeesOnlyThePlayAreaBetweenTheInterfacesBars) {
     ASSERT_EQ(open.size(), 1u);
     const float v = open[0].point.y / static_cast<float>(platform::Screen::height());
 
-    LevelGenerator& generator = CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
-    generator.playHeightRatio = {0, v + 0.01f};
+    LevelGenerator& playArea = CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
+    playArea.playHeightRatio = {0, v + 0.01f};
     EXPECT_EQ(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).size(), 1u);
     // Under the top bar a player sees no car to tap.
-    generator.playHeightRatio = {v + 0.01f, 1};
+    playArea.playHeightRatio = {v + 0.01f, 1};
     EXPECT_TRUE(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).empty());
 }
 
