@@ -346,7 +346,7 @@ void UIManager::ShowLoseScreen() {
     if (skipLevel) skipLevel->interactable = skipAffordable;
     if (skipGroup) skipGroup->alpha = skipAffordable ? 1.0f : 0.6f;
     ShowPrice(skipLevelCostText.get(), skipCostColor, skipAffordable);
-    if (skipRefusalText) skipRefusalText->node().SetActive(false);
+    if (skipRefusal) skipRefusal->node().SetActive(false);
     SetText(loseCrashCountText, "CRASHES " + std::to_string(CrashCount) + "/" + std::to_string(crashTarget));
     const bool timed = levelContent && levelContent->GameMode == ::GameMode::TIME;
     SetText(failHeader, std::string("OUT OF ") + (timed ? "TIME" : "MOVE"));
@@ -613,15 +613,16 @@ std::string UIManager::NotEnoughGoldText(std::int32_t price) { return "NOT ENOUG
 
 void UIManager::RefuseUndo() {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
-    if (gold < undoCost) ShowRefusal(undoRefusalText.get(), undoButton.get(), NotEnoughGoldText(undoCost));
-    else ShowRefusal(undoRefusalText.get(), undoButton.get(), "NO UNDOS LEFT IN THIS LEVEL");
+    ShowRefusal(undoRefusal.get(), undoRefusalText.get(), undoButton.get(),
+                gold < undoCost ? NotEnoughGoldText(undoCost) : "NO UNDOS LEFT IN THIS LEVEL");
 }
 
 void UIManager::RefuseSkip() {
-    ShowRefusal(skipRefusalText.get(), skipLevel.get(), NotEnoughGoldText(skipLevelCost));
+    ShowRefusal(skipRefusal.get(), skipRefusalText.get(), skipLevel.get(), NotEnoughGoldText(skipLevelCost));
 }
 
-void UIManager::ShowRefusal(platform::Text* notice, platform::Button* button, const std::string& why) {
+void UIManager::ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button,
+                            const std::string& why) {
     // Real time throughout: the lose screen and a frozen tutorial both stop game time.
     if (button) {
         platform::Node& face = button->node();
@@ -629,13 +630,13 @@ void UIManager::ShowRefusal(platform::Text* notice, platform::Button* button, co
         platform::Tweens::Kill(face, true);
         platform::NodeTweens::PunchPosition(face, {kRefusalShake, 0, 0}, 0.4f, 12, 0.6f).SetUpdate(true);
     }
-    if (!notice) return;
-    platform::Tweens::Kill(*notice);
-    notice->text = why;
-    notice->color.a = 1;
-    notice->node().SetActive(true);
-    platform::Ref<platform::Text> shown(notice);
-    platform::UiTweens::Fade(*notice, 0, kRefusalFadeSeconds)
+    if (text) text->text = why;
+    if (!note) return;
+    platform::Tweens::Kill(*note);
+    note->alpha = 1;
+    note->node().SetActive(true);
+    platform::Ref<platform::CanvasGroup> shown(note);
+    platform::UiTweens::Fade(*note, 0, kRefusalFadeSeconds)
         .SetDelay(kRefusalSeconds)
         .SetUpdate(true)
         .OnComplete([shown] {

@@ -93,8 +93,11 @@ public:
     platform::Ref<platform::CanvasGroup> undoGroup;
     /// Dims the skip button when gold is short; optional.
     platform::Ref<platform::CanvasGroup> skipGroup;
-    /// Shown for a moment when a closed UNDO or SKIP is pressed, saying why; optional.
+    /// Notes shown for a moment when a closed UNDO or SKIP is pressed (faded in and
+    /// out as a whole), and the texts in them that say why; optional.
+    platform::Ref<platform::CanvasGroup> undoRefusal;
     platform::Ref<platform::Text> undoRefusalText;
+    platform::Ref<platform::CanvasGroup> skipRefusal;
     platform::Ref<platform::Text> skipRefusalText;
     /// The lose screen's "CRASHES {CrashCount}/{crashTarget}"; optional.
     platform::Ref<platform::Text> loseCrashCountText;
@@ -256,8 +259,8 @@ public:
 
 private:
     void ShowLoseScreen();
-    /// Shows `why` in `notice` for a moment and shakes `button`, in real time.
-    void ShowRefusal(platform::Text* notice, platform::Button* button, const std::string& why);
+    /// Shows `note` with `why` in `text` for a moment and shakes `button`, in real time.
+    void ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button, const std::string& why);
     /// A price label in its own colour, or in red while the gold falls short of it.
     void ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const;
     /// Win screen steps at 2 s and 3 s after the win.
