@@ -33,9 +33,10 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 // LEVEL 1 of the shipped game is its car tutorial, won by tapping the car under the
-// hand, then the second one; the win screen opens at 5.95 s, its COLLECT (shown from
+// hand, then the second one, which runs into the car ahead 0.2 s later; the win
+// screen opens at 5.95 s, its COLLECT (shown from
 // 7.15 s) at (270, 265) and WATCH AD at (270, 185) in the default 540 x 960 screen.
-const std::string kWinLevelOne = "--tap 1.3:183.61,466.81 --tap 2.1:252,552 ";
+const std::string kWinLevelOne = "--tap 1.3:252,552 --tap 2.73:409,500 ";
 const std::string kGame = "--headless --frames 720 " + kWinLevelOne;
 
 TEST(HeadlessGame, TheWinScreensTwoGoldButtonsPressedOftenPayOnceAndContinueOnce) {
