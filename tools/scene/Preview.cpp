@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
         shot("game", 1.5);
         // A press as the player makes it, through the interface's hit test.
         auto press = [&](platform::Button* button) {
-            const platform::RectTransform* rect = button ? button->node().GetComponent<platform::RectTransform>() : nullptr;
+            const platform::RectTransform* rect =
+                button ? button->node().GetComponent<platform::RectTransform>() : nullptr;
             if (rect) platform::UiRaycaster::Click(scene, rect->screenRect().center());
         };
         // The first level starts without gold: UNDO is closed and says why.

@@ -609,7 +609,9 @@ void UIManager::ShowPrice(platform::Text* label, const platform::Color& own, boo
     if (label) label->color = affordable ? own : kShortPriceColor;
 }
 
-std::string UIManager::NotEnoughGoldText(std::int32_t price) { return "NOT ENOUGH GOLD: NEED " + std::to_string(price); }
+std::string UIManager::NotEnoughGoldText(std::int32_t price) {
+    return "NOT ENOUGH GOLD: NEED " + std::to_string(price);
+}
 
 void UIManager::RefuseUndo() {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;

@@ -260,7 +260,8 @@ public:
 private:
     void ShowLoseScreen();
     /// Shows `note` with `why` in `text` for a moment and shakes `button`, in real time.
-    void ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button, const std::string& why);
+    void ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button,
+                     const std::string& why);
     /// A price label in its own colour, or in red while the gold falls short of it.
     void ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const;
     /// Win screen steps at 2 s and 3 s after the win.

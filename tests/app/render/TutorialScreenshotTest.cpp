@@ -50,7 +50,8 @@ protected:
         ASSERT_EQ(platform::Time::timeScale(), 0);
         tutorial = CarTutorial::Instance();
         ASSERT_TRUE(tutorial && tutorial->targetCar1);
-        const std::vector<Tarnwell::TapHandTutorial*> hands = game.scene().FindObjectsOfType<Tarnwell::TapHandTutorial>();
+        const std::vector<Tarnwell::TapHandTutorial*> hands =
+            game.scene().FindObjectsOfType<Tarnwell::TapHandTutorial>();
         ASSERT_EQ(hands.size(), 1u);
         hand = hands[0];
         ASSERT_TRUE(TrafficController::ScreenRect(*tutorial->targetCar1, carLow, carHigh));

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClickRoutingTest,
     ::testing::Values(
         ClickCase{"Interactable", [](Canvas&, CanvasGroup&, Button&, Button&) {}, 0, 1},
-        ClickCase{"NotInteractableStillShieldsTheButtonBeneathAndRefusesThePress",
+        ClickCase{"NotInteractableStillShieldsTheButtonBeneath",
                   [](Canvas&, CanvasGroup&, Button&, Button& f) { f.interactable = false; }, 0, 0, 1},
         ClickCase{"GroupNotInteractable", [](Canvas&, CanvasGroup& g, Button&, Button&) { g.interactable = false; }, 0,
                   0},
