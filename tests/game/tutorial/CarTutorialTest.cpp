@@ -110,11 +110,11 @@ TEST_F(CarTutorialTest, ItRunsItsPhasesFreezingOverEachCarAndIgnoringEveryOtherT
 }
 
 TEST_F(CarTutorialTest, TheFingertipLandsOnTheCarHoweverFarTheCameraFramesIt) {
-    platform::Node& camera = platform::Camera::main()->node();
+    platform::Node& eye = platform::Camera::main()->node();
     for (float distance : {1.0f, 4.0f, 12.0f}) {
         SCOPED_TRACE(distance);
-        camera.setPosition(glm::vec3(0, 30, -20) * distance);
-        camera.LookAt({0, 0, 0});
+        eye.setPosition(glm::vec3(0, 30, -20) * distance);
+        eye.LookAt({0, 0, 0});
         glm::vec2 low, high;
         ASSERT_TRUE(TrafficController::ScreenRect(first, low, high));
         const glm::vec2 tip = tap->FingertipFor(first.node());
