@@ -18,8 +18,7 @@ namespace Tarnwell {
 namespace {
 // The appear and disappear fades of every hand widget.
 constexpr float kFadeSeconds = 0.15f;
-// The pulse: a third larger at its peak, rung down within a third of a second.
-constexpr float kPulseStrength = 0.35f;
+// A pulse rings down within a third of a second.
 constexpr float kPulseSeconds = 0.35f;
 }  // namespace
 
@@ -119,12 +118,12 @@ void BaseHandTutorial::PreDisappear() {
     platform::UiTweens::Fade(*group, 0, kFadeSeconds).OnComplete([this] { platform::Destroy(node()); });
 }
 
-void BaseHandTutorial::Pulse() {
+void BaseHandTutorial::Pulse(float strength) {
     platform::RectTransform* rect = rectTransform();
     if (!rect) return;
     // Completed, not just stopped: a punch ends at the scale it started from.
     pulse.Kill(true);
-    pulse = platform::UiTweens::PunchScale(*rect, rect->node().localScale() * kPulseStrength, kPulseSeconds, 6, 0.5f)
+    pulse = platform::UiTweens::PunchScale(*rect, rect->node().localScale() * strength, kPulseSeconds, 6, 0.5f)
                 .SetUpdate(true);
 }
 

@@ -85,10 +85,11 @@ public:
     /// appear fade ends.
     virtual void PlayHandAnimation(bool isFirst) = 0;
 
-    /// A short punch of the whole widget in real time, so it catches the eye over a
-    /// frozen game (a tap that missed what it points at); a pulse under way is cut
-    /// short first, so the widget always comes back to its own scale.
-    void Pulse();
+    /// A short punch of the whole widget in real time, `strength` times its scale at
+    /// the peak, so it catches the eye over a frozen game (a tap that missed what it
+    /// points at); a pulse under way is cut short first, so the widget always comes
+    /// back to its own scale.
+    void Pulse(float strength);
 
     /// Stops the hand animation.
     void OnDestroy() override;

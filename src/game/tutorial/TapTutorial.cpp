@@ -80,6 +80,7 @@ bool TapTutorial::HandCovers(glm::vec2 point) const {
 }
 
 void TapTutorial::PulseHand() {
-    if (tapHandTutorial) tapHandTutorial->Pulse();
-    if (headerTextTutorial) headerTextTutorial->Pulse();
+    // The banner spans most of the screen's width: a gentler swell keeps it on the screen.
+    if (tapHandTutorial) tapHandTutorial->Pulse(0.35f);
+    if (headerTextTutorial) headerTextTutorial->Pulse(0.06f);
 }
