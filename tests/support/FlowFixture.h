@@ -85,6 +85,12 @@ protected:
         flow->loseReplay = &ButtonNode("LoseReplay");
         flow->selectSkinButton = &ButtonNode("SelectSkin");
         flow->undoGroup = &flow->undoButton->node().AddComponent<platform::CanvasGroup>();
+        flow->skipGroup = &flow->skipLevel->node().AddComponent<platform::CanvasGroup>();
+        flow->loseCrashCountText = &Label("LoseCrashCount");
+        flow->undoRefusal = &CreateNode("UndoRefusal", holder).AddComponent<platform::CanvasGroup>();
+        flow->undoRefusalText = &Label("UndoRefusalText");
+        flow->skipRefusal = &CreateNode("SkipRefusal", holder).AddComponent<platform::CanvasGroup>();
+        flow->skipRefusalText = &Label("SkipRefusalText");
 
         streak = &CreateNode("Streak", holder).AddComponent<CrashStreakUI>();
         streak->streaktext = &Label("Streak");

@@ -18,6 +18,7 @@
 #include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
 #include "game/GameTypes.h"
+#include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
@@ -36,7 +37,9 @@
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace {
 
@@ -44,7 +47,8 @@ const char* const kUsage =
     "usage: crashroads-scene-preview [--content DIR] [--scene FILE] [--out DIR] [--width W] [--height H]\n"
     "         [--data DIR]\n"
     "  Draws the game scene's screens offscreen to menu.png, settings.png, skins.png, skins-end.png, game.png,\n"
-    "  pause.png, win.png and lose.png in DIR.\n"
+    "  undo-refused.png (UNDO pressed without gold), pause.png, win.png, lose.png and\n"
+    "  lose-short.png (short of the skip's price, SKIP pressed) in DIR.\n"
     "  Defaults: --content the content the build made, --scene scenes/Game.json,\n"
     "            --out " CRASHROADS_PREVIEW_FOLDER ", --width 540 --height 960\n"
     "  --data DIR reads the progress saved there (the game's own --data folder) and keeps\n"
@@ -171,6 +175,15 @@ int main(int argc, char** argv) {
         flow->customizationManager->SetActive(false);
         flow->playButton->Click();
         shot("game", 1.5);
+        // A press as the player makes it, through the interface's hit test.
+        auto press = [&](platform::Button* button) {
+            const platform::RectTransform* rect =
+                button ? button->node().GetComponent<platform::RectTransform>() : nullptr;
+            if (rect) platform::UiRaycaster::Click(scene, rect->screenRect().center());
+        };
+        // The first level starts without gold: UNDO is closed and says why.
+        press(flow->undoButton.get());
+        shot("undo-refused", 0.15);
         if (auto* pause = scene.FindFirstObjectOfType<PausePanel>(); pause && pause->Open()) {
             shot("pause", 0.1);
             pause->Resume();
@@ -184,6 +197,14 @@ int main(int argc, char** argv) {
         engine.RunFor(3, 1.0f / 60.0f);
         flow->Lose();
         shot("lose", 1.3);
+        // Again short of the skip's price: the lose screen shows SKIP closed and, pressed, why.
+        if (flow->goldCurrency) flow->goldCurrency->AddCurrency(flow->skipLevelCost - 1 - flow->goldCurrency->Amount());
+        flow->LoseRaplay();
+        engine.RunFor(0.5, 1.0f / 60.0f);
+        flow->Lose();
+        engine.RunFor(1.3, 1.0f / 60.0f);
+        press(flow->skipLevel.get());
+        shot("lose-short", 0.15);
         platform::Routines::Clear();
     }
     platform::Statics::ResetAll();

@@ -156,9 +156,8 @@ void ScreenBuilder::BuildGameScreen() {
     flow.crashCountText.Reset(&counter("Crashes", 1, "CRASHES", "0/1"));
 
     // Health icons on a white strip that flashes green for a counted error: one per
-    // undo the level allows. They sit at the foot of the top bar, between the two
-    // counters and below the clock, so they hide none of the level.
-    platform::Image& strip = ui.Box(game, "Healths", UiKit::top, {0, -292}, {210, 56}, kWhite);
+    // undo the level allows, so they sit on top of the UNDO button they belong to.
+    platform::Image& strip = ui.Box(game, "Healths", {{0, 0}, {0.5f, 0}}, {200, 212}, {210, 56}, kWhite);
     strip.raycastTarget = false;
     flow.errorPanel.Reset(&strip);
     for (int i = 0; i < 3; ++i) {
@@ -177,6 +176,15 @@ void ScreenBuilder::BuildGameScreen() {
     flow.undoCostText.Reset(&ui.Label(undo.node(), "UndoCost", UiKit::bottom, {30, 42}, {120, 56}, "20", 44, kYellow));
     flow.undoButton.Reset(&undo);
     flow.undoGroup.Reset(&undo.node().AddComponent<platform::CanvasGroup>());
+    // Why a closed UNDO does nothing, shown for a moment above its hearts.
+    platform::Image& undoNote =
+        ui.Box(game, "UndoRefusal", {{0, 0}, {0, 0}}, {50, 284}, {640, 70}, Color(0, 0, 0, 0.72f));
+    undoNote.raycastTarget = false;
+    flow.undoRefusal.Reset(&undoNote.node().AddComponent<platform::CanvasGroup>());
+    platform::Text& undoWhy = ui.FillLabel(undoNote.node(), "Text", "", 38, kRed);
+    undoWhy.raycastTarget = false;
+    flow.undoRefusalText.Reset(&undoWhy);
+    SetActive(undoNote.node(), false);
     platform::Button& replay = ui.Button(game, "Replay", {{1, 0}, {1, 0}}, {-50, 50}, {300, 150}, kOrange, "REPLAY", 50);
     replay.node().GetComponent<RectTransform>()->setPivot({1, 0});
     flow.replay.Reset(&replay);
@@ -329,6 +337,9 @@ void ScreenBuilder::BuildLoseScreen() {
     ui.FillBox(lose, "Shade", kShade);
     Node& loseCard = ui.Box(lose, "Card", UiKit::centre, {0, 0}, {900, 900}, kPanel, Sprite("Panel")).node();
     flow.failHeader.Reset(&ui.Label(loseCard, "FailHeader", UiKit::top, {0, -150}, {860, 140}, "OUT OF MOVE", 92, kRed));
+    // How far the level got: the crashes reached against its target.
+    flow.loseCrashCountText.Reset(
+        &ui.Label(loseCard, "CrashCount", UiKit::top, {0, -270}, {860, 80}, "CRASHES 0/1", 60, kSoft));
     platform::Button& loseReplay =
         ui.Button(loseCard, "LoseReplay", UiKit::centre, {0, 10}, {680, 170}, kGreen, "REPLAY", 70);
     flow.loseReplay.Reset(&loseReplay);
@@ -338,6 +349,15 @@ void ScreenBuilder::BuildLoseScreen() {
     flow.skipLevelCostText.Reset(
         &ui.Label(skip.node(), "SkipCost", {{1, 0.5f}, {1, 0.5f}}, {-30, 0}, {110, 90}, "50", 56, kWhite, true, Align::MiddleRight));
     flow.skipLevel.Reset(&skip);
+    flow.skipGroup.Reset(&skip.node().AddComponent<platform::CanvasGroup>());
+    // Why a closed SKIP does nothing, between it and REPLAY.
+    platform::Image& skipNote = ui.Box(loseCard, "SkipRefusal", UiKit::bottom, {0, 272}, {680, 64}, Color(0, 0, 0, 0.45f));
+    skipNote.raycastTarget = false;
+    flow.skipRefusal.Reset(&skipNote.node().AddComponent<platform::CanvasGroup>());
+    platform::Text& skipWhy = ui.FillLabel(skipNote.node(), "Text", "", 38, kRed);
+    skipWhy.raycastTarget = false;
+    flow.skipRefusalText.Reset(&skipWhy);
+    SetActive(skipNote.node(), false);
 
 }
 

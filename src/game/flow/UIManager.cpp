@@ -39,6 +39,7 @@
 #include "platform/services/Services.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -78,6 +79,13 @@ const char* DifficultyName(LevelDifficulty difficulty) {
     }
     return "UNKNOWN";
 }
+
+// A price the gold does not reach.
+const platform::Color kShortPriceColor(1.0f, 0.32f, 0.28f, 1);
+// A refusal's note stays this long, then fades; the button's shake swings this far (canvas units).
+constexpr float kRefusalSeconds = 1.4f;
+constexpr float kRefusalFadeSeconds = 0.4f;
+constexpr float kRefusalShake = 22;
 }  // namespace
 
 UIManager* UIManager::Instance() { return SceneInstance(instance); }
@@ -122,6 +130,18 @@ void UIManager::Awake() {
         });
     }
     wire(undoButton, &UIManager::Undo);
+    // A closed UNDO or SKIP says why when pressed.
+    auto refusal = [this](const platform::Ref<platform::Button>& button, void (UIManager::*operation)()) {
+        if (!button) return;
+        platform::Ref<UIManager> self(this);
+        button->onRefused.AddListener([self, operation] {
+            if (UIManager* flow = self.get()) (flow->*operation)();
+        });
+    };
+    refusal(undoButton, &UIManager::RefuseUndo);
+    refusal(skipLevel, &UIManager::RefuseSkip);
+    if (undoCostText) undoCostColor = undoCostText->color;
+    if (skipLevelCostText) skipCostColor = skipLevelCostText->color;
     wire(loseReplay, &UIManager::LoseRaplay);
     wire(replay, &UIManager::Replay);
     wire(get, &UIManager::GetGold);
@@ -330,7 +350,12 @@ void UIManager::ShowLoseScreen() {
     SetActive(GameScreen, false);
     SetActive(LoseScreen, true);
     SetText(skipLevelCostText, std::to_string(skipLevelCost));
-    if (skipLevel) skipLevel->interactable = goldCurrency && goldCurrency->Amount() >= skipLevelCost;
+    const bool skipAffordable = goldCurrency && goldCurrency->Amount() >= skipLevelCost;
+    if (skipLevel) skipLevel->interactable = skipAffordable;
+    if (skipGroup) skipGroup->alpha = skipAffordable ? 1.0f : 0.6f;
+    ShowPrice(skipLevelCostText.get(), skipCostColor, skipAffordable);
+    if (skipRefusal) skipRefusal->node().SetActive(false);
+    SetText(loseCrashCountText, "CRASHES " + std::to_string(CrashCount) + "/" + std::to_string(crashTarget));
     const bool timed = levelContent && levelContent->GameMode == ::GameMode::TIME;
     SetText(failHeader, std::string("OUT OF ") + (timed ? "TIME" : "MOVE"));
     lastEndScreenTween.Reset();
@@ -615,6 +640,48 @@ void UIManager::UpdateUndoButton() {
     if (undoButton) undoButton->interactable = open;
     if (undoGroup) undoGroup->alpha = open ? 1.0f : 0.6f;
     SetText(undoCostText, std::to_string(undoCost));
+    ShowPrice(undoCostText.get(), undoCostColor, gold >= undoCost);
+}
+
+void UIManager::ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const {
+    if (label) label->color = affordable ? own : kShortPriceColor;
+}
+
+std::string UIManager::NotEnoughGoldText(std::int32_t price) {
+    return "NOT ENOUGH GOLD: NEED " + std::to_string(price);
+}
+
+void UIManager::RefuseUndo() {
+    const int gold = goldCurrency ? goldCurrency->Amount() : 0;
+    ShowRefusal(undoRefusal.get(), undoRefusalText.get(), undoButton.get(),
+                gold < undoCost ? NotEnoughGoldText(undoCost) : "NO UNDOS LEFT IN THIS LEVEL");
+}
+
+void UIManager::RefuseSkip() {
+    ShowRefusal(skipRefusal.get(), skipRefusalText.get(), skipLevel.get(), NotEnoughGoldText(skipLevelCost));
+}
+
+void UIManager::ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button,
+                            const std::string& why) {
+    // Real time throughout: the lose screen and a frozen tutorial both stop game time.
+    if (button) {
+        platform::Node& face = button->node();
+        // Completed, so a shake cut short leaves the button where it belongs.
+        platform::Tweens::Kill(face, true);
+        platform::NodeTweens::PunchPosition(face, {kRefusalShake, 0, 0}, 0.4f, 12, 0.6f).SetUpdate(true);
+    }
+    if (text) text->text = why;
+    if (!note) return;
+    platform::Tweens::Kill(*note);
+    note->alpha = 1;
+    note->node().SetActive(true);
+    platform::Ref<platform::CanvasGroup> shown(note);
+    platform::UiTweens::Fade(*note, 0, kRefusalFadeSeconds)
+        .SetDelay(kRefusalSeconds)
+        .SetUpdate(true)
+        .OnComplete([shown] {
+            if (shown) shown->node().SetActive(false);
+        });
 }
 
 bool UIManager::CanUndo() const {

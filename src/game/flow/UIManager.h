@@ -91,6 +91,16 @@ public:
     platform::Ref<platform::Image> errorPanel;
     /// Its alpha dims the undo button when gold is short.
     platform::Ref<platform::CanvasGroup> undoGroup;
+    /// Dims the skip button when gold is short; optional.
+    platform::Ref<platform::CanvasGroup> skipGroup;
+    /// Notes shown for a moment when a closed UNDO or SKIP is pressed (faded in and
+    /// out as a whole), and the texts in them that say why; optional.
+    platform::Ref<platform::CanvasGroup> undoRefusal;
+    platform::Ref<platform::Text> undoRefusalText;
+    platform::Ref<platform::CanvasGroup> skipRefusal;
+    platform::Ref<platform::Text> skipRefusalText;
+    /// The lose screen's "CRASHES {CrashCount}/{crashTarget}"; optional.
+    platform::Ref<platform::Text> loseCrashCountText;
     std::shared_ptr<CurrencyData> goldCurrency;
     /// The level list's scroll view.
     platform::Ref<platform::ScrollRect> scrollRect;
@@ -235,6 +245,13 @@ public:
     /// Called on every car exit; decides nothing.
     void CheckWin();
     void RevertCrash();
+    /// UNDO pressed while closed: says why (the gold and its price, or every undo of
+    /// the level used) and shakes the button; nothing is spent.
+    void RefuseUndo();
+    /// SKIP pressed without the gold for it: says so with the price and shakes it.
+    void RefuseSkip();
+    /// "NOT ENOUGH GOLD: NEED {price}".
+    static std::string NotEnoughGoldText(std::int32_t price);
     void PlaySound(platform::AudioClip* clip);
     /// "{CrashCount}/{crashTarget}" in crashCountText.
     void UpadateCrashText();
@@ -255,6 +272,11 @@ public:
 
 private:
     void ShowLoseScreen();
+    /// Shows `note` with `why` in `text` for a moment and shakes `button`, in real time.
+    void ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button,
+                     const std::string& why);
+    /// A price label in its own colour, or in red while the gold falls short of it.
+    void ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const;
     /// Win screen steps at 2 s and 3 s after the win.
     void WinScreenText();
     void ShowWinScreen();
@@ -280,6 +302,9 @@ private:
     void ServiceCarMeshes();
 
     LevelUndo undo;
+    // The price labels' own colours, kept from the content when the controller is made.
+    platform::Color undoCostColor = platform::Color::white();
+    platform::Color skipCostColor = platform::Color::white();
     bool undoRequested = false;
     std::int32_t readAheadLevel = 0;
     int readAheadPart = -1;  // the next part of preparing the level; -1: none to do

@@ -18,6 +18,8 @@ namespace Tarnwell {
 namespace {
 // The appear and disappear fades of every hand widget.
 constexpr float kFadeSeconds = 0.15f;
+// A pulse rings down within a third of a second.
+constexpr float kPulseSeconds = 0.35f;
 }  // namespace
 
 glm::vec2 BaseHandTutorial::AppearPosition() {
@@ -114,6 +116,15 @@ void BaseHandTutorial::PreDisappear() {
     platform::Tweens::Kill(*group);
     // Game time: a frozen game keeps the faded hand until it runs again.
     platform::UiTweens::Fade(*group, 0, kFadeSeconds).OnComplete([this] { platform::Destroy(node()); });
+}
+
+void BaseHandTutorial::Pulse(float strength) {
+    platform::RectTransform* rect = rectTransform();
+    if (!rect) return;
+    // Completed, not just stopped: a punch ends at the scale it started from.
+    pulse.Kill(true);
+    pulse = platform::UiTweens::PunchScale(*rect, rect->node().localScale() * strength, kPulseSeconds, 6, 0.5f)
+                .SetUpdate(true);
 }
 
 void BaseHandTutorial::OnDestroy() {

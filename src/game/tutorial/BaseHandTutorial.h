@@ -85,6 +85,12 @@ public:
     /// appear fade ends.
     virtual void PlayHandAnimation(bool isFirst) = 0;
 
+    /// A short punch of the whole widget in real time, `strength` times its scale at
+    /// the peak, so it catches the eye over a frozen game (a tap that missed what it
+    /// points at); a pulse under way is cut short first, so the widget always comes
+    /// back to its own scale.
+    void Pulse(float strength);
+
     /// Stops the hand animation.
     void OnDestroy() override;
 
@@ -106,6 +112,7 @@ private:
     void UpdateImage();
 
     int currentPositionIndex = 0;
+    platform::Tween pulse;
 };
 
 }  // namespace Tarnwell

@@ -51,6 +51,17 @@ platform::Routine CarTutorial::StartRoutineSteps() {
     platform::Log::Info("CarTutorial: game frozen over the first car, " + targetCar1->node().name, this);
 }
 
+CarWithAI* CarTutorial::CarUnderHand(glm::vec2 point) {
+    if (!IsCarTutorialActive || !IsReadyToTap) return nullptr;
+    const CarTutorial* tutorial = Instance();
+    if (!tutorial || !tutorial->tapTutorial || !tutorial->tapTutorial->HandCovers(point)) return nullptr;
+    return tutorial->CurrentCar();
+}
+
+void CarTutorial::PointAgain() {
+    if (tapTutorial) tapTutorial->PulseHand();
+}
+
 void CarTutorial::OnTutorialCarTapped() { platform::StartRoutine(*this, AfterFirstTap()); }
 
 platform::Routine CarTutorial::AfterFirstTap() {

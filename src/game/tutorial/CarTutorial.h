@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "game/services/MonoSingleton.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/CallbackList.h"
@@ -36,6 +38,12 @@ public:
 
     /// The car the tutorial currently asks the player to tap.
     CarWithAI* CurrentCar() const { return state != 0 ? targetCar2.get() : targetCar1.get(); }
+
+    /// While the game waits for the tap: the expected car when `point` (screen pixels)
+    /// lies on the hand that points at it, so a tap on the picture is a tap on the car.
+    static CarWithAI* CarUnderHand(glm::vec2 point);
+    /// A tap during the freeze missed the expected car: the hand pulses.
+    void PointAgain();
 
     /// The first car was tapped: the game runs again until the second freeze.
     void OnTutorialCarTapped();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/flow/UIManager.h"
+#include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/OffScreenIndicator.h"
 #include "platform/core/Node.h"
@@ -31,21 +32,28 @@ void TrafficController::Start() {
     if (missMarker) missMarker->node().SetActive(false);
 }
 
-float TrafficController::ScreenDistance(const CarWithAI& car, glm::vec2 point) {
+bool TrafficController::ScreenRect(const CarWithAI& car, glm::vec2& low, glm::vec2& high) {
     const platform::Camera* camera = platform::Camera::main();
-    if (!camera) return -1;
+    if (!camera) return false;
     const platform::BoxCollider* box = car._collider.get();
     const glm::vec3 centre = box ? box->center : glm::vec3(0);
     const glm::vec3 half = box ? box->size * 0.5f : glm::vec3(0);
-    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    low = glm::vec2(std::numeric_limits<float>::max());
+    high = glm::vec2(std::numeric_limits<float>::lowest());
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 local = centre + glm::vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
                                                    corner & 4 ? half.z : -half.z);
         const glm::vec3 screen = camera->WorldToScreenPoint(car.node().TransformPoint(local));
-        if (screen.z <= 0) return -1;
+        if (screen.z <= 0) return false;
         low = glm::min(low, glm::vec2(screen));
         high = glm::max(high, glm::vec2(screen));
     }
+    return true;
+}
+
+float TrafficController::ScreenDistance(const CarWithAI& car, glm::vec2 point) {
+    glm::vec2 low, high;
+    if (!ScreenRect(car, low, high)) return -1;
     const glm::vec2 outside = glm::max(glm::max(low - point, point - high), glm::vec2(0));
     return std::sqrt(outside.x * outside.x + outside.y * outside.y);
 }
@@ -95,15 +103,21 @@ void TrafficController::Update() {
     // A press that clicked a button (undo, pause, a panel's RESUME) was the button's, not a car's.
     if (platform::Input::PointerPressTaken()) return;
     if (const platform::Scene* active = scene(); active && platform::UiRaycaster::Raycast(*active, point).button) return;
-    CarWithAI* car = CarAt(point);
+    // The tutorial's hand lies over the car it points at: a tap on the picture is the car's.
+    CarWithAI* car = CarTutorial::CarUnderHand(point);
+    if (!car) car = CarAt(point);
+    const bool tutorialWaits = CarTutorial::IsCarTutorialActive && CarTutorial::IsReadyToTap;
     if (!car) {
         ShowMiss(point);
-        return;
+    } else {
+        const std::int32_t movesBefore = flow->MoveCount;
+        car->OnTap();
+        // Only a tap the car accepted (it spent a move) is one an undo can take back.
+        if (flow->MoveCount < movesBefore) flow->RecordMove(*car);
     }
-    const std::int32_t movesBefore = flow->MoveCount;
-    car->OnTap();
-    // Only a tap the car accepted (it spent a move) is one an undo can take back.
-    if (flow->MoveCount < movesBefore) flow->RecordMove(*car);
+    // Still frozen: the tap missed the car the tutorial asks for, so its hand shows where to tap.
+    if (tutorialWaits && CarTutorial::IsReadyToTap)
+        if (CarTutorial* tutorial = CarTutorial::Instance()) tutorial->PointAgain();
 }
 
 void TrafficController::ShowMiss(glm::vec2 point) {

@@ -42,6 +42,9 @@ public:
     /// The car a tap at `point` (screen pixels) goes to: the one its ray meets, else the
     /// nearest whose screen outline is within tapReach; null when there is none.
     CarWithAI* CarAt(glm::vec2 point) const;
+    /// The rectangle `car`'s box covers on the screen, in pixels; false when the car is
+    /// (partly) behind the camera or there is no main camera.
+    static bool ScreenRect(const CarWithAI& car, glm::vec2& low, glm::vec2& high);
     /// Pixels from `point` to the rectangle that `car`'s box covers on the screen
     /// (0 inside it); negative when the car is behind the camera.
     static float ScreenDistance(const CarWithAI& car, glm::vec2 point);

@@ -15,6 +15,13 @@ bool Button::Click() {
     return true;
 }
 
+bool Button::Refuse() {
+    // A screen whose canvas group holds every button (a fade) is not this button's refusal.
+    if (interactable || !isActiveAndEnabled() || !CanvasGroup::AllowsInteraction(node())) return false;
+    onRefused.Invoke();
+    return true;
+}
+
 Graphic* Button::target() const {
     if (targetGraphic) return targetGraphic.get();
     return node().GetComponent<Graphic>();

@@ -15,6 +15,9 @@ namespace platform {
 class Button : public Component {
 public:
     ButtonClickedEvent onClick;
+    /// Run when a press lands on the button while it is switched off (`interactable`
+    /// false) but shown and reachable: the game can say why nothing happened.
+    ButtonClickedEvent onRefused;
     bool interactable = true;
     /// Tinted by the state below (a graphic on the button's node or below it); null
     /// means the graphic on the button's own node.
@@ -33,6 +36,9 @@ public:
     bool IsInteractable() const;
     /// Runs the click list when IsInteractable(); returns whether it did.
     bool Click();
+    /// A press the button cannot take: runs onRefused when only its own
+    /// `interactable` stands in the way; returns whether it did.
+    bool Refuse();
     /// The graphic the state tint applies to, or null.
     Graphic* target() const;
     /// disabledColor when it cannot take clicks, else pressedColor, highlightedColor or

@@ -37,7 +37,10 @@ UiHit UiRaycaster::Raycast(const Scene& scene, glm::vec2 screenPoint) {
 
 Button* UiRaycaster::Click(const Scene& scene, glm::vec2 screenPoint) {
     const UiHit hit = Raycast(scene, screenPoint);
-    if (!hit.clickable) return nullptr;
+    if (!hit.clickable) {
+        if (hit.button) hit.button->Refuse();
+        return nullptr;
+    }
     const Ref<Button> button(hit.button);
     const bool clicked = hit.button->Click();
     if (clicked) UiClickSound::Play();

@@ -27,8 +27,9 @@ class UiRaycaster {
 public:
     /// Screen point in pixels, origin bottom-left.
     static UiHit Raycast(const Scene& scene, glm::vec2 screenPoint);
-    /// Raycast, then click the button hit when it is clickable (with the click sound,
-    /// UiClickSound); returns that button, or null when no click was made.
+    /// Raycast, then click the button hit when it is clickable, with the click sound
+    /// (UiClickSound), or let a switched-off one refuse the press (Button::Refuse);
+    /// returns the button clicked, or null when no click was made.
     static Button* Click(const Scene& scene, glm::vec2 screenPoint);
 };
 

@@ -32,19 +32,19 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-// LEVEL 1 of the shipped game is its car tutorial, won by its replay's taps: the car
-// under the hand, the second one, then a third; the win screen opens at 5.38 s, its
-// COLLECT (shown from 6.58 s) at (270, 265) and WATCH AD at (270, 185) in the default
-// 540 x 960 screen.
-const std::string kWinLevelOne = "--tap 1.04:251.68,591.15 --tap 1.67:251.34,534.61 --tap 2.17:290.46,230.62 ";
+// LEVEL 1 of the shipped game is its car tutorial, won by tapping the car under the
+// hand, then the second one, which runs into the car ahead of it 0.25 s later; the
+// win screen opens at 4.95 s, its COLLECT (shown from 6.15 s) at (270, 265) and
+// WATCH AD at (270, 185) in the default 540 x 960 screen.
+const std::string kWinLevelOne = "--tap 1.04:251.34,534.61 --tap 1.68:479.37,471.37 ";
 const std::string kGame = "--headless --frames 720 " + kWinLevelOne;
 
 TEST(HeadlessGame, TheWinScreensTwoGoldButtonsPressedOftenPayOnceAndContinueOnce) {
     const std::string orders[] = {
         // WATCH AD while the bar moves, again, then COLLECT once it shows, then WATCH AD.
-        "--tap 6.1:270,185 --tap 6.5:270,185 --tap 7.5:270,265 --tap 8.0:270,185",
+        "--tap 5.67:270,185 --tap 6.07:270,185 --tap 7.07:270,265 --tap 7.57:270,185",
         // COLLECT as soon as it shows, then WATCH AD three times.
-        "--tap 6.7:270,265 --tap 6.9:270,185 --tap 7.1:270,185 --tap 7.3:270,185 --tap 7.5:270,265",
+        "--tap 6.27:270,265 --tap 6.47:270,185 --tap 6.67:270,185 --tap 6.87:270,185 --tap 7.07:270,265",
     };
     for (const std::string& taps : orders) {
         SCOPED_TRACE(taps);

@@ -96,6 +96,7 @@ TEST_F(UIManagerTest, TheLastMoveWithoutACrashShowsOutOfMoveSixSecondsAfterTheTa
     Play(0);
     flow->skipLevelCost = 50;
     gold->SetAmount(49);
+    flow->OnCrash();
     for (int i = 0; i < 3; ++i) flow->UseMove();
     platform::Time::setTimeScale(0);  // the grace and the screen delay go on while the game is frozen
     StepSeconds(5.9);
@@ -104,6 +105,7 @@ TEST_F(UIManagerTest, TheLastMoveWithoutACrashShowsOutOfMoveSixSecondsAfterTheTa
     EXPECT_TRUE(LoseShown());
     EXPECT_FALSE(flow->GameScreen->activeSelf());
     EXPECT_EQ(flow->failHeader->text, "OUT OF MOVE");
+    EXPECT_EQ(flow->loseCrashCountText->text, "CRASHES 1/2") << "how far the level got";
     EXPECT_EQ(flow->skipLevelCostText->text, "50");
     EXPECT_FALSE(flow->skipLevel->interactable);
     EXPECT_FALSE(flow->lastEndScreenTween.IsActive());
@@ -298,14 +300,72 @@ TEST_F(UIManagerTest, TimerTextShowsWholeMinutesAndSeconds) {
     for (const auto& [seconds, text] : cases) EXPECT_EQ(UIManager::TimerText(seconds), text) << seconds;
 }
 
-TEST_F(UIManagerTest, UndoIsDimmedAndDisabledWhenGoldIsShort) {
-    const std::pair<int, bool> cases[] = {{19, false}, {20, true}};
+TEST_F(UIManagerTest, UndoAndSkipAreDimmedAndDisabledWithTheirPriceInRedWhenGoldIsShort) {
+    const platform::Color own = flow->undoCostText->color;
+    const std::pair<int, bool> cases[] = {{19, false}, {20, true}, {49, false}, {50, true}};
     for (const auto& [amount, enough] : cases) {
         gold->SetAmount(amount);
+        // Undo costs 20, the skip 50: each case is one button's edge.
+        const bool skip = amount >= 49;
+        if (!skip) {
+            flow->UpdateUndoButton();
+        } else {
+            Play(0);
+            flow->Lose();
+            StepSeconds(1.1);
+        }
+        platform::Button& button = skip ? *flow->skipLevel : *flow->undoButton;
+        platform::CanvasGroup& group = skip ? *flow->skipGroup : *flow->undoGroup;
+        platform::Text& price = skip ? *flow->skipLevelCostText : *flow->undoCostText;
+        EXPECT_EQ(button.interactable, enough) << amount;
+        EXPECT_FLOAT_EQ(group.alpha, enough ? 1.0f : 0.6f) << amount;
+        EXPECT_EQ(price.text, skip ? "50" : "20");
+        EXPECT_EQ(price.color == own, enough) << amount << ": red while short";
+    }
+}
+
+TEST_F(UIManagerTest, AClosedUndoOrSkipSaysWhyWhenPressedAndSpendsNothing) {
+    for (int i = 0; i < 3; ++i) flow->healths.emplace_back(&CreateNode("Health", holder));
+    struct Case {
+        const char* name;
+        int gold;
+        bool allUndosUsed;
+        bool skip;
+        const char* why;
+    };
+    const Case cases[] = {{"undo without gold", 19, false, false, "NOT ENOUGH GOLD: NEED 20"},
+                          {"undo with every heart marked", 100, true, false, "NO UNDOS LEFT IN THIS LEVEL"},
+                          {"skip without gold", 49, false, true, "NOT ENOUGH GOLD: NEED 50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gold->SetAmount(c.gold);
+        Play(0);
+        flow->ErrorCount = c.allUndosUsed ? 3 : 0;
         flow->UpdateUndoButton();
-        EXPECT_EQ(flow->undoButton->interactable, enough) << amount;
-        EXPECT_FLOAT_EQ(flow->undoGroup->alpha, enough ? 1.0f : 0.6f) << amount;
-        EXPECT_EQ(flow->undoCostText->text, "20");
+        if (c.skip) {
+            flow->Lose();
+            StepSeconds(1.1);
+        }
+        platform::Button& button = c.skip ? *flow->skipLevel : *flow->undoButton;
+        platform::CanvasGroup& note = c.skip ? *flow->skipRefusal : *flow->undoRefusal;
+        platform::Text& why = c.skip ? *flow->skipRefusalText : *flow->undoRefusalText;
+        const glm::vec3 place = button.node().localPosition();
+        // The game frozen (a tutorial, the lose screen): the note and the shake run in real time.
+        platform::Time::setTimeScale(0);
+        ASSERT_TRUE(button.Refuse());
+        StepSeconds(0.1);
+        EXPECT_TRUE(note.node().activeSelf());
+        EXPECT_EQ(why.text, c.why);
+        EXPECT_NE(button.node().localPosition(), place) << "the button shakes";
+        EXPECT_EQ(gold->Amount(), c.gold) << "nothing spent";
+        EXPECT_FALSE(flow->IsUndoPending());
+        EXPECT_EQ(flow->LoseScreen->activeSelf(), c.skip) << "the lose screen stays";
+        StepSeconds(2);
+        EXPECT_FALSE(note.node().activeSelf()) << "gone after a moment";
+        EXPECT_EQ(button.node().localPosition(), place);
+        platform::Time::setTimeScale(1);
+        flow->LoseScreen->SetActive(false);
+        flow->Replay();
     }
 }
 

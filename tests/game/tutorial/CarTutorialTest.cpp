@@ -5,6 +5,7 @@
 #include "game/tutorial/CarTutorial.h"
 #include "game/tutorial/TapTutorial.h"
 #include "game/vehicles/CarSkin.h"
+#include "game/vehicles/TrafficController.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Outline.h"
@@ -106,6 +107,21 @@ TEST_F(CarTutorialTest, ItRunsItsPhasesFreezingOverEachCarAndIgnoringEveryOtherT
     EXPECT_EQ(tap->state, 2);
     EXPECT_EQ(flow->MoveCount, 1);
     EXPECT_GT(second.CurrentSpeed(), 0);
+}
+
+TEST_F(CarTutorialTest, TheFingertipLandsOnTheCarHoweverFarTheCameraFramesIt) {
+    platform::Node& eye = platform::Camera::main()->node();
+    for (float distance : {1.0f, 4.0f, 12.0f}) {
+        SCOPED_TRACE(distance);
+        eye.setPosition(glm::vec3(0, 30, -20) * distance);
+        eye.LookAt({0, 0, 0});
+        glm::vec2 low, high;
+        ASSERT_TRUE(TrafficController::ScreenRect(first, low, high));
+        const glm::vec2 tip = tap->FingertipFor(first.node());
+        EXPECT_EQ(TrafficController::ScreenDistance(first, tip), 0) << "on the car's rectangle";
+        EXPECT_GT(tip.x, (low.x + high.x) * 0.5f) << "right of its middle";
+        EXPECT_LT(tip.y, (low.y + high.y) * 0.5f) << "below it";
+    }
 }
 
 TEST_F(CarTutorialTest, DestroyingItGivesTheGameItsTimeAndTapsBack) {

@@ -9,6 +9,7 @@
 #include "game/tutorial/TapTutorial.h"
 #include "game/tutorial/TapTutorialUI.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -99,9 +100,11 @@ TEST_F(LevelTutorialTest, ALevelEndDuringTheFirstPhaseHidesEverythingAndKeepsThe
     swipe.StartTutorial();
     EXPECT_TRUE(OrbitalCamera::IsLocked);
     const glm::vec3 screen = camera.WorldToScreenPoint(car.position());
+    // The tap hand's offset is in canvas units (a node without a car body has no outline to keep to).
+    const float canvasScale = canvasNode->GetComponent<platform::Canvas>()->scaleFactor();
     const glm::vec3 tapAt = tap.tapHandTutorial->rectTransform()->position();
-    EXPECT_NEAR(tapAt.x, screen.x + 50, 1e-2f);
-    EXPECT_NEAR(tapAt.y, screen.y - 40, 1e-2f);
+    EXPECT_NEAR(tapAt.x, screen.x + 50 * canvasScale, 1e-2f);
+    EXPECT_NEAR(tapAt.y, screen.y - 40 * canvasScale, 1e-2f);
     const glm::vec3 holdAt = hold.tapAndHoldHandTutorial->rectTransform()->position();
     EXPECT_NEAR(holdAt.x, screen.x + 30, 1e-2f);
     EXPECT_NEAR(holdAt.y, screen.y - 50, 1e-2f);

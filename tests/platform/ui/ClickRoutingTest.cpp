@@ -25,6 +25,8 @@ struct ClickCase {
     std::function<void(Canvas&, CanvasGroup& frontGroup, Button& back, Button& front)> setup;
     int backClicks;
     int frontClicks;
+    /// Presses the front button refused (switched off itself, so it may say why).
+    int frontRefusals = 0;
 };
 
 void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
@@ -38,10 +40,13 @@ TEST_P(ClickRoutingTest, PressAtTheOverlapGoesToTheTopmostButtonThatMayTakeIt) {
     auto& group = panel.AddComponent<CanvasGroup>();
     Button& front = ButtonWidget(panel, "front", {50, 0}, {300, 300}, &frontClicks);
     GetParam().setup(*canvas, group, back, front);
+    int frontRefusals = 0;
+    front.onRefused.AddListener([&] { ++frontRefusals; });
 
     const Button* clicked = UiRaycaster::Click(*scene, ScreenPoint({10, 10}));
     EXPECT_EQ(backClicks, GetParam().backClicks);
     EXPECT_EQ(frontClicks, GetParam().frontClicks);
+    EXPECT_EQ(frontRefusals, GetParam().frontRefusals);
     EXPECT_EQ(clicked, backClicks ? &back : frontClicks ? &front : nullptr);
 }
 
@@ -50,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClickCase{"Interactable", [](Canvas&, CanvasGroup&, Button&, Button&) {}, 0, 1},
         ClickCase{"NotInteractableStillShieldsTheButtonBeneath",
-                  [](Canvas&, CanvasGroup&, Button&, Button& f) { f.interactable = false; }, 0, 0},
+                  [](Canvas&, CanvasGroup&, Button&, Button& f) { f.interactable = false; }, 0, 0, 1},
         ClickCase{"GroupNotInteractable", [](Canvas&, CanvasGroup& g, Button&, Button&) { g.interactable = false; }, 0,
                   0},
         ClickCase{"GroupLetsRaysThrough", [](Canvas&, CanvasGroup& g, Button&, Button&) { g.blocksRaycasts = false; },
