@@ -28,6 +28,7 @@
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Node.h"
 #include "platform/core/Statics.h"
 #include "platform/render/Camera.h"
@@ -49,10 +50,9 @@ bool WriteText(const Options& o, const std::string& path, const std::string& tex
     const std::filesystem::path full = std::filesystem::path(o.content) / path;
     std::error_code ec;
     std::filesystem::create_directories(full.parent_path(), ec);
-    std::ofstream file(full, std::ios::binary);
-    file << text;
-    if (!file.flush()) {
-        std::fprintf(stderr, "%s: cannot write the file\n", full.string().c_str());
+    std::string error;
+    if (!platform::AtomicFile::Write(full, text, error)) {
+        std::fprintf(stderr, "crashroads-citybuilder: %s\n", error.c_str());
         return false;
     }
     return true;

@@ -34,6 +34,7 @@
 #include "platform/content/ContentWriter.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -181,10 +182,9 @@ int Run(const Options& o) {
         return 1;
     }
     const std::string path = o.content + "/" + o.out;
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    if (!file.flush()) {
-        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+    std::string writeError;
+    if (!platform::AtomicFile::Write(path, text, writeError)) {
+        std::fprintf(stderr, "crashroads-levelgen: %s\n", writeError.c_str());
         return 1;
     }
     std::printf("%s: %zu cars, %zu spawners\n", o.out.c_str(), scene.FindObjectsOfType<CarWithAI>().size(),

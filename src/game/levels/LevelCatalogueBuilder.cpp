@@ -13,6 +13,7 @@
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentWriter.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -42,24 +43,7 @@ private:
 bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            error = "cannot write the file";
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write the file: " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return platform::AtomicFile::Write(path, text, error);
 }
 
 }  // namespace
