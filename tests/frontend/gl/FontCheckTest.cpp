@@ -66,12 +66,21 @@ int GlyphOf(const Bytes& font, int codepoint) {
     return stbtt_FindGlyphIndex(&info, codepoint);
 }
 
-TEST(TrueTypeCheck, ReadsTheSystemFontsAsStbDoes) {
+// The system's fonts, and the small ones the font fuzz target starts from (each
+// character map format and kind of kerning we read).
+std::vector<std::filesystem::path> FontsToRead() {
+    std::vector<std::filesystem::path> fonts;
+    for (const auto& folder : {systemFonts, std::filesystem::path(CRASHROADS_SOURCE_DIR) / "fuzz/corpus/font"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".ttf") fonts.push_back(entry.path());
+    return fonts;
+}
+
+TEST(TrueTypeCheck, ReadsFontsAsStbDoes) {
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(systemFonts)) {
-        if (entry.path().extension() != ".ttf") continue;
-        SCOPED_TRACE(entry.path().string());
-        const Bytes font = ReadFile(entry.path());
+    for (const auto& entry : FontsToRead()) {
+        SCOPED_TRACE(entry.string());
+        const Bytes font = ReadFile(entry);
         TrueTypeCheck::Font read;
         std::string fault;
         ASSERT_TRUE(TrueTypeCheck::Check(font, read, fault)) << fault;
@@ -88,12 +97,15 @@ TEST(TrueTypeCheck, ReadsTheSystemFontsAsStbDoes) {
             }
         }
         EXPECT_EQ(differ, 0) << "pairs kerned otherwise than stb kerns them";
-        if (entry.path().filename() == "DejaVuSans.ttf") {
+        // The seeds kern a few pairs each way, DejaVu Sans hundreds (its Mono none).
+        if (entry.parent_path() != systemFonts) {
+            EXPECT_GT(kerned, 0);
+        } else if (entry.filename() == "DejaVuSans.ttf") {
             EXPECT_GT(kerned, 100);
         }
         ++checked;
     }
-    EXPECT_GE(checked, 2);
+    EXPECT_GE(checked, 5);
 }
 
 struct Damage {
