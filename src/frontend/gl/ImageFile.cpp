@@ -51,6 +51,62 @@ std::string PngChunkFault(std::span<const std::uint8_t> bytes) {
     }
 }
 
+// stb_image (2.27) fills a Huffman table with as many codes as a DHT segment counts,
+// past its 256 places. Read here as stb reads it; true when one counts too many.
+bool HuffmanTableOverflows(std::span<const std::uint8_t> bytes, std::size_t at) {
+    auto get = [&](std::size_t i) -> int { return i < bytes.size() ? bytes[i] : 0; };  // stb reads 0 past the end
+    long left = (get(at) << 8 | get(at + 1)) - 2;
+    at += 2;
+    while (left > 0) {
+        const int q = get(at);
+        if (q >> 4 > 1 || (q & 15) > 3) return false;  // stb stops at this
+        int codes = 0;
+        for (int i = 1; i <= 16; ++i) codes += get(at + static_cast<std::size_t>(i));
+        if (codes > 256) return true;
+        at += 17u + static_cast<std::size_t>(codes);
+        left -= 17 + codes;
+    }
+    return false;
+}
+
+// Every DHT segment of a JPEG stb could read: the segments walked by their lengths and
+// the coded data skipped to its next marker; where the walk loses its way, every
+// marker-like FF C4 from there on.
+std::string JpegFault(std::span<const std::uint8_t> bytes) {
+    const std::size_t size = bytes.size();
+    auto skipCodedData = [&](std::size_t at) {
+        // In coded data an FF is followed by 00 (a stuffed byte) or a restart marker.
+        while (at + 1 < size && !(bytes[at] == 0xFF && bytes[at + 1] != 0 && (bytes[at + 1] < 0xD0 || bytes[at + 1] > 0xD7)))
+            ++at;
+        return at;
+    };
+    const std::string tooMany = "a Huffman table of more than 256 codes";
+    std::size_t at = 2;
+    while (at < size) {
+        if (bytes[at] != 0xFF) {
+            for (std::size_t i = at; i + 1 < size; ++i)
+                if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && HuffmanTableOverflows(bytes, i + 2)) return tooMany;
+            return {};
+        }
+        while (at < size && bytes[at] == 0xFF) ++at;  // fill bytes
+        if (at >= size) return {};
+        const std::uint8_t marker = bytes[at++];
+        if (marker == 0xD9) return {};  // the end of the image: stb reads no further
+        if (marker >= 0xD0 && marker <= 0xD7) {
+            at = skipCodedData(at);
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01) continue;
+        if (marker == 0xC4 && HuffmanTableOverflows(bytes, at)) return tooMany;
+        if (at + 2 > size) return {};
+        const std::size_t length = static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]);
+        if (length < 2) return {};  // stb refuses it
+        at += length;
+        if (marker == 0xDA) at = skipCodedData(at);
+    }
+    return {};
+}
+
 }  // namespace
 
 bool ImageFile::Decode(std::span<const std::uint8_t> bytes, bool topRowFirst, std::string& fault, bool checksums) {
@@ -67,6 +123,10 @@ bool ImageFile::Decode(std::span<const std::uint8_t> bytes, bool topRowFirst, st
     static constexpr std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (checksums && bytes.size() >= 8 && std::equal(pngSignature, pngSignature + 8, bytes.begin())) {
         fault = PngChunkFault(bytes);
+        if (!fault.empty()) return false;
+    }
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        fault = JpegFault(bytes);
         if (!fault.empty()) return false;
     }
     const auto size = static_cast<int>(bytes.size());

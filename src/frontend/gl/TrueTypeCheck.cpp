@@ -293,7 +293,8 @@ private:
             const std::int16_t contours = data.S16(0);
             const Extent box{static_cast<double>(data.S16(2)), static_cast<double>(data.S16(4)),
                              static_cast<double>(data.S16(6)), static_cast<double>(data.S16(8)), true};
-            if (contours != 0 && (box.x0 > box.x1 || box.y0 > box.y1)) return GlyphFault(glyph, "with an inside-out box");
+            // stb sizes even an outline-less glyph's bitmap by its box.
+            if (box.x0 > box.x1 || box.y0 > box.y1) return GlyphFault(glyph, "with an inside-out box");
             const bool read = contours > 0 ? SimpleGlyph(glyph, data, contours) : contours < 0 ? Components(glyph, data, depth) : true;
             if (!read) return false;
             GlyphFacts& f = glyphFacts[glyph];  // the map may have grown

@@ -153,6 +153,12 @@ const Damage damages[] = {
          ASSERT_LT(static_cast<std::int16_t>(U16(b, GlyphAt(b, glyph))), 0);
          Put16(b, GlyphAt(b, glyph) + 12, static_cast<std::uint32_t>(glyph));
      }, false},
+    {"an outline-less glyph with an inside-out box", [](Bytes& b) {  // stb_rect_pack walked off its list
+         const std::size_t glyph = GlyphAt(b, GlyphOf(b, 'A'));
+         Put16(b, glyph, 0);
+         Put16(b, glyph + 2, 1000);
+         Put16(b, glyph + 6, static_cast<std::uint32_t>(-1000));
+     }, false},
     {"contour ends past the glyph", [](Bytes& b) { Put16(b, GlyphAt(b, GlyphOf(b, 'o')) + 10, 0xFFF0); }, false},
 };
 

@@ -2,6 +2,7 @@
 // never decoded to noise, and never read past its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,19 @@ TEST(ImageFile, RefusesDamagedImagesAndReadsAWholeOne) {
     }
     ImageFile image;
     std::string fault;
+    // A JPEG whose Huffman table counts more codes than it has places (stb_image wrote
+    // past them); the whole one reads.
+    const auto jpeg = std::filesystem::path(CRASHROADS_SOURCE_DIR) / "fuzz/corpus/image/colour.jpg";
+    ASSERT_TRUE(image.Load(jpeg, true, fault)) << fault;
+    std::ifstream jpegIn(jpeg, std::ios::binary);
+    Bytes damaged(std::istreambuf_iterator<char>(jpegIn), {});
+    const std::uint8_t dht[2] = {0xFF, 0xC4};
+    const auto table = std::search(damaged.begin(), damaged.end(), dht, dht + 2);
+    ASSERT_NE(table, damaged.end());
+    std::fill(table + 5, table + 21, 0x40);
+    EXPECT_FALSE(image.Decode(damaged, true, fault));
+    EXPECT_NE(fault.find("Huffman"), std::string::npos) << fault;
+
     ASSERT_TRUE(image.Load(folder.path() / "a.png", true, fault)) << fault;
     EXPECT_EQ(image.width, w);
     EXPECT_EQ(image.height, h);
