@@ -102,6 +102,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(std::vector<std::uint8_t> bytes, cons
         error = source + " " + fault;
         return nullptr;
     }
+    impl->checked.WidenBoxes(impl->file);
     if (!stbtt_InitFont(&impl->info, impl->file.data(), 0)) {
         error = source + " is not a TrueType font";
         return nullptr;

@@ -81,7 +81,7 @@ std::string JpegFault(std::span<const std::uint8_t> bytes) {
         return at;
     };
     const std::string tooMany = "a Huffman table of more than 256 codes";
-    std::size_t at = 2;
+    std::size_t at = 0;  // stb lets fill bytes come even before the start marker
     while (at < size) {
         if (bytes[at] != 0xFF) {
             for (std::size_t i = at; i + 1 < size; ++i)
@@ -125,7 +125,7 @@ bool ImageFile::Decode(std::span<const std::uint8_t> bytes, bool topRowFirst, st
         fault = PngChunkFault(bytes);
         if (!fault.empty()) return false;
     }
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+    if (bytes[0] == 0xFF) {
         fault = JpegFault(bytes);
         if (!fault.empty()) return false;
     }

@@ -261,8 +261,9 @@ private:
         return 0;
     }
 
-    bool Glyphs(const TrueTypeCheck::Font& font) {
-        for (int glyph : font.glyphs)
+    bool Glyphs(TrueTypeCheck::Font& checked) {
+        result = &checked;
+        for (int glyph : checked.glyphs)
             if (!CheckGlyph(glyph, 0)) return false;
         return true;
     }
@@ -298,10 +299,16 @@ private:
             const bool read = contours > 0 ? SimpleGlyph(glyph, data, contours) : contours < 0 ? Components(glyph, data, depth) : true;
             if (!read) return false;
             GlyphFacts& f = glyphFacts[glyph];  // the map may have grown
-            // The rasteriser sees only what is near the glyph's box.
-            if (f.points.any && (f.points.x0 < box.x0 - lineHeight || f.points.x1 > box.x1 + lineHeight ||
-                                 f.points.y0 < box.y0 - lineHeight || f.points.y1 > box.y1 + lineHeight))
-                return GlyphFault(glyph, "with points far outside its box");
+            // stb sizes the glyph's bitmap by its box, and its rasteriser asserts on an
+            // outline above the bitmap's top: a box that does not hold all the points stb
+            // makes (its components' moves included) is widened to hold them.
+            if (f.points.any && (f.points.x0 < box.x0 || f.points.x1 > box.x1 || f.points.y0 < box.y0 ||
+                                 f.points.y1 > box.y1)) {
+                auto unit = [](double v) { return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0)); };
+                result->boxes.push_back({glyf.offset + start + 2, unit(std::min(box.x0, f.points.x0)),
+                                      unit(std::min(box.y0, f.points.y0)), unit(std::max(box.x1, f.points.x1)),
+                                      unit(std::max(box.y1, f.points.y1))});
+            }
         }
         GlyphFacts& f = glyphFacts[glyph];
         f.busy = false;
@@ -391,15 +398,17 @@ private:
             if (!CheckGlyph(component, depth + 1)) return false;
             const GlyphFacts part = glyphFacts[component];
             if (!part.coords.any) continue;
-            const double m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]), n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
+            const float m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]), n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
+            // Where the corners of a part's extent go, cut to whole units as stb cuts them
+            // (the move is linear, so the part's points stay within the corners').
             auto place = [&](const Extent& e, Extent& into, bool& fits) {
                 for (double x : {e.x0, e.x1})
                     for (double y : {e.y0, e.y1}) {
-                        const double px = m * (mtx[0] * x + mtx[2] * y + mtx[4]), py = n * (mtx[1] * x + mtx[3] * y + mtx[5]);
+                        const float px = m * (mtx[0] * static_cast<float>(x) + mtx[2] * static_cast<float>(y) + mtx[4]);
+                        const float py = n * (mtx[1] * static_cast<float>(x) + mtx[3] * static_cast<float>(y) + mtx[5]);
                         // A little inside 16 bits for the rounding of stb's float sums.
-                        if (std::fabs(px) > 32700 || std::fabs(py) > 32700) fits = false;
-                        into.Add(std::floor(px) - 1, std::floor(py) - 1);
-                        into.Add(std::ceil(px) + 1, std::ceil(py) + 1);
+                        if (!(std::fabs(px) <= 32700 && std::fabs(py) <= 32700)) fits = false;
+                        into.Add(std::trunc(px), std::trunc(py));
                     }
             };
             bool fits = true;
@@ -560,11 +569,24 @@ private:
     std::uint16_t locFormat = 0;
     double lineHeight = 0;
     std::map<int, GlyphFacts> glyphFacts;
+    TrueTypeCheck::Font* result = nullptr;  // while the glyphs are checked
 };
 
 }  // namespace
 
+void TrueTypeCheck::Font::WidenBoxes(std::span<std::uint8_t> file) const {
+    for (const Box& b : boxes) {
+        const std::int16_t values[4] = {b.x0, b.y0, b.x1, b.y1};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto v = static_cast<std::uint16_t>(values[k]);
+            file[b.at + 2 * k] = static_cast<std::uint8_t>(v >> 8);
+            file[b.at + 2 * k + 1] = static_cast<std::uint8_t>(v & 0xFF);
+        }
+    }
+}
+
 bool TrueTypeCheck::Check(std::span<const std::uint8_t> file, Font& font, std::string& fault, bool checksums) {
+    font.boxes.clear();
     Checker checker(file, checksums);
     if (checker.Run(font)) return true;
     fault = checker.fault;

@@ -21,10 +21,21 @@ public:
     /// Larger files are refused unread: every font we ship is well under this.
     static constexpr std::size_t largestFile = 32u << 20;
 
-    /// The glyph of each baked character and the kerning of each pair, in font units.
+    /// The glyph of each baked character and the kerning of each pair, in font units,
+    /// and the glyph boxes to widen before stb reads the file.
     struct Font {
+        /// A glyph box (at `at` in the file) that does not hold all of the glyph's
+        /// points as stb makes them: stb would draw the glyph cut, or assert.
+        struct Box {
+            std::uint64_t at;
+            std::int16_t x0, y0, x1, y1;
+        };
         std::vector<int> glyphs;             // charCount of them
         std::vector<std::int16_t> kerning;   // charCount × charCount, [first * charCount + second]
+        std::vector<Box> boxes;
+
+        /// Writes the widened boxes into `file` (the bytes that were checked).
+        void WidenBoxes(std::span<std::uint8_t> file) const;
     };
 
     /// True with `font` filled when stb may read `file`; false with `fault` saying

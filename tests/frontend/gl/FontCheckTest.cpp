@@ -98,10 +98,15 @@ TEST(TrueTypeCheck, ReadsFontsAsStbDoes) {
         }
         EXPECT_EQ(differ, 0) << "pairs kerned otherwise than stb kerns them";
         // The seeds kern a few pairs each way, DejaVu Sans hundreds (its Mono none).
+        // DejaVu's boxes hold their glyphs; a seed's component glyph is widened to
+        // what stb makes of its scaled part.
         if (entry.parent_path() != systemFonts) {
             EXPECT_GT(kerned, 0);
-        } else if (entry.filename() == "DejaVuSans.ttf") {
-            EXPECT_GT(kerned, 100);
+        } else {
+            EXPECT_TRUE(read.boxes.empty());
+            if (entry.filename() == "DejaVuSans.ttf") {
+                EXPECT_GT(kerned, 100);
+            }
         }
         ++checked;
     }
@@ -178,6 +183,19 @@ TEST(FontAtlas, RefusesDamagedFontsNamingThem) {
     const auto atlas = FontAtlas::Bake(intact, "DejaVuSans.ttf", error);
     ASSERT_NE(atlas, nullptr) << error;
     EXPECT_GT(atlas->Measure("Crashroads", 64), 200);
+
+    // A glyph whose box leaves out its points is drawn whole, not cut (stb's
+    // rasteriser asserted on an outline above the bitmap's top).
+    Bytes lowBox = intact;
+    Put16(lowBox, GlyphAt(lowBox, GlyphOf(lowBox, 'o')) + 8, 0);  // the top at the baseline
+    const auto widened = FontAtlas::Bake(lowBox, "low.ttf", error, false);
+    ASSERT_NE(widened, nullptr) << error;
+    std::vector<frontend::GlyphQuad> whole, drawn;
+    atlas->LayOutLine("o", 64, {0, 0}, whole);
+    widened->LayOutLine("o", 64, {0, 0}, drawn);
+    ASSERT_EQ(whole.size(), 1u);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].max.y - drawn[0].min.y, whole[0].max.y - whole[0].min.y);
     EXPECT_LT(atlas->Measure("AV", 64), atlas->Measure("A", 64) + atlas->Measure("V", 64));  // kerned
 }
 

@@ -81,6 +81,8 @@ TEST(ImageFile, RefusesDamagedImagesAndReadsAWholeOne) {
     std::fill(table + 5, table + 21, 0x40);
     EXPECT_FALSE(image.Decode(damaged, true, fault));
     EXPECT_NE(fault.find("Huffman"), std::string::npos) << fault;
+    damaged.insert(damaged.begin(), 0xFF);  // stb lets a fill byte come before the start marker
+    EXPECT_FALSE(image.Decode(damaged, true, fault));
 
     ASSERT_TRUE(image.Load(folder.path() / "a.png", true, fault)) << fault;
     EXPECT_EQ(image.width, w);
