@@ -35,17 +35,25 @@ std::uint32_t U32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
-// stb_image skips the chunks' checksums: a PNG with damaged pixels would decode to
-// noise. Empty when every chunk up to IEND is whole and matches its checksum.
-std::string PngChunkFault(std::span<const std::uint8_t> bytes) {
+// The PNG's chunks as stb reads them, one after the other up to IEND. stb skips their
+// checksums, so a PNG with damaged pixels would decode to noise: with `checksums` each
+// chunk must be whole and match its checksum. stb also copies an empty first IDAT
+// chunk from a null pointer, which a compiler may take as a promise that the pointer
+// is not null. Empty when none of that is so.
+std::string PngChunkFault(std::span<const std::uint8_t> bytes, bool checksums) {
     std::size_t at = 8;
+    bool data = false;
     while (true) {
-        if (bytes.size() - at < 12) return "the file is cut short";
+        if (bytes.size() - at < 12) return checksums ? "the file is cut short" : "";
         const std::uint32_t length = U32(bytes.data() + at);
-        if (length > bytes.size() - at - 12) return "the file is cut short";
+        if (length > bytes.size() - at - 12) return checksums ? "the file is cut short" : "";
         const std::uint8_t* type = bytes.data() + at + 4;
-        if (Crc32(type, length + 4u) != U32(type + 4 + length))
+        if (checksums && Crc32(type, length + 4u) != U32(type + 4 + length))
             return "its '" + std::string(reinterpret_cast<const char*>(type), 4) + "' chunk is damaged (checksum)";
+        if (std::equal(type, type + 4, "IDAT")) {
+            if (length == 0 && !data) return "its first IDAT chunk is empty";
+            data = true;
+        }
         if (std::equal(type, type + 4, "IEND")) return {};
         at += 12u + length;
     }
@@ -121,8 +129,8 @@ bool ImageFile::Decode(std::span<const std::uint8_t> bytes, bool topRowFirst, st
         return false;
     }
     static constexpr std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (checksums && bytes.size() >= 8 && std::equal(pngSignature, pngSignature + 8, bytes.begin())) {
-        fault = PngChunkFault(bytes);
+    if (bytes.size() >= 8 && std::equal(pngSignature, pngSignature + 8, bytes.begin())) {
+        fault = PngChunkFault(bytes, checksums);
         if (!fault.empty()) return false;
     }
     if (bytes[0] == 0xFF) {
