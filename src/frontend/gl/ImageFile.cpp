@@ -36,17 +36,18 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 
 // The PNG's chunks as stb reads them, one after the other up to IEND. stb skips their
-// checksums, so a PNG with damaged pixels would decode to noise: with `checksums` each
-// chunk must be whole and match its checksum. stb also copies an empty first IDAT
+// checksums, so a PNG with damaged pixels would decode to noise: each chunk must be
+// whole and (with `checksums`) match its checksum. stb also copies an empty first IDAT
 // chunk from a null pointer, which a compiler may take as a promise that the pointer
 // is not null. Empty when none of that is so.
 std::string PngChunkFault(std::span<const std::uint8_t> bytes, bool checksums) {
     std::size_t at = 8;
     bool data = false;
     while (true) {
-        if (bytes.size() - at < 12) return checksums ? "the file is cut short" : "";
+        // stb would grow its buffer to what a chunk claims before finding it cut.
+        if (bytes.size() - at < 12) return "the file is cut short";
         const std::uint32_t length = U32(bytes.data() + at);
-        if (length > bytes.size() - at - 12) return checksums ? "the file is cut short" : "";
+        if (length > bytes.size() - at - 12) return "the file is cut short";
         const std::uint8_t* type = bytes.data() + at + 4;
         if (checksums && Crc32(type, length + 4u) != U32(type + 4 + length))
             return "its '" + std::string(reinterpret_cast<const char*>(type), 4) + "' chunk is damaged (checksum)";

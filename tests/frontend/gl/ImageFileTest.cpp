@@ -56,6 +56,7 @@ TEST(ImageFile, RefusesDamagedImagesAndReadsAWholeOne) {
         // The header's own claims, as if its checksum had been redone.
         {"a huge size", [](Bytes& b) { Put32(b, 16, 100000); Put32(b, 20, 100000); }, false},
         {"pixels cut short", [](Bytes& b) { b.resize(b.size() / 2); }, false},
+        {"a chunk claiming 2 GB", [](Bytes& b) { Put32(b, 33, 0x7FFFFF00); }, false},  // stb took the memory first
         {"an empty first IDAT", [](Bytes& b) {  // stb copied it from a null pointer
              const std::uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
              b.insert(b.begin() + 33, empty, empty + 12);  // after the signature and IHDR
