@@ -61,8 +61,9 @@ std::string PngChunkFault(std::span<const std::uint8_t> bytes, bool checksums) {
 }
 
 // stb_image (2.27) fills a Huffman table with as many codes as a DHT segment counts,
-// past its 256 places. Read here as stb reads it; true when one counts too many.
-bool HuffmanTableOverflows(std::span<const std::uint8_t> bytes, std::size_t at) {
+// past its 256 places. Read here as stb reads it: true when one counts too many; the
+// tables it defines are marked in `defined` [class][slot].
+bool HuffmanTableOverflows(std::span<const std::uint8_t> bytes, std::size_t at, bool (&defined)[2][4]) {
     auto get = [&](std::size_t i) -> int { return i < bytes.size() ? bytes[i] : 0; };  // stb reads 0 past the end
     long left = (get(at) << 8 | get(at + 1)) - 2;
     at += 2;
@@ -72,15 +73,35 @@ bool HuffmanTableOverflows(std::span<const std::uint8_t> bytes, std::size_t at) 
         int codes = 0;
         for (int i = 1; i <= 16; ++i) codes += get(at + static_cast<std::size_t>(i));
         if (codes > 256) return true;
+        defined[q >> 4][q & 15] = true;
         at += 17u + static_cast<std::size_t>(codes);
         left -= 17 + codes;
     }
     return false;
 }
 
-// Every DHT segment of a JPEG stb could read: the segments walked by their lengths and
-// the coded data skipped to its next marker; where the walk loses its way, every
-// marker-like FF C4 from there on.
+// A scan (its SOS segment at `at`) that decodes with a Huffman table never defined:
+// stb would read the table's memory uninitialised. A progressive image's first DC
+// scans use only DC tables, its AC scans only AC tables.
+bool ScanUsesUndefinedTable(std::span<const std::uint8_t> bytes, std::size_t at, bool progressive,
+                            const bool (&defined)[2][4]) {
+    if (at + 3 > bytes.size()) return false;
+    const std::size_t components = bytes[at + 2];
+    const std::size_t tail = at + 3 + 2 * components;
+    if (tail + 3 > bytes.size()) return false;  // stb finds it cut short
+    const int start = bytes[tail], high = bytes[tail + 2] >> 4;
+    const bool dc = !progressive || (start == 0 && high == 0), ac = !progressive || start != 0;
+    for (std::size_t c = 0; c < components; ++c) {
+        const int tables = bytes[at + 4 + 2 * c];
+        if (tables >> 4 > 3 || (tables & 15) > 3) return false;  // stb refuses it
+        if ((dc && !defined[0][tables >> 4]) || (ac && !defined[1][tables & 15])) return true;
+    }
+    return false;
+}
+
+// Every DHT segment of a JPEG stb could read, and every scan: the segments walked by
+// their lengths and the coded data skipped to its next marker; where the walk loses
+// its way, every marker-like FF C4 from there on.
 std::string JpegFault(std::span<const std::uint8_t> bytes) {
     const std::size_t size = bytes.size();
     auto skipCodedData = [&](std::size_t at) {
@@ -90,11 +111,14 @@ std::string JpegFault(std::span<const std::uint8_t> bytes) {
         return at;
     };
     const std::string tooMany = "a Huffman table of more than 256 codes";
+    bool defined[2][4] = {};
+    bool progressive = false;
     std::size_t at = 0;  // stb lets fill bytes come even before the start marker
     while (at < size) {
         if (bytes[at] != 0xFF) {
+            bool ignored[2][4] = {};
             for (std::size_t i = at; i + 1 < size; ++i)
-                if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && HuffmanTableOverflows(bytes, i + 2)) return tooMany;
+                if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && HuffmanTableOverflows(bytes, i + 2, ignored)) return tooMany;
             return {};
         }
         while (at < size && bytes[at] == 0xFF) ++at;  // fill bytes
@@ -106,7 +130,10 @@ std::string JpegFault(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (marker == 0xD8 || marker == 0x01) continue;
-        if (marker == 0xC4 && HuffmanTableOverflows(bytes, at)) return tooMany;
+        if (marker == 0xC4 && HuffmanTableOverflows(bytes, at, defined)) return tooMany;
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) progressive = marker == 0xC2;
+        if (marker == 0xDA && ScanUsesUndefinedTable(bytes, at, progressive, defined))
+            return "a scan uses a Huffman table the image never defines";
         if (at + 2 > size) return {};
         const std::size_t length = static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]);
         if (length < 2) return {};  // stb refuses it

@@ -88,6 +88,16 @@ TEST(ImageFile, RefusesDamagedImagesAndReadsAWholeOne) {
     EXPECT_NE(fault.find("Huffman"), std::string::npos) << fault;
     damaged.insert(damaged.begin(), 0xFF);  // stb lets a fill byte come before the start marker
     EXPECT_FALSE(image.Decode(damaged, true, fault));
+    // A scan decoding with a Huffman table the image never defines (stb read it
+    // uninitialised and asserted).
+    std::ifstream again(jpeg, std::ios::binary);
+    Bytes undefinedTable(std::istreambuf_iterator<char>(again), {});
+    const std::uint8_t sos[2] = {0xFF, 0xDA};
+    const auto scan = std::search(undefinedTable.begin(), undefinedTable.end(), sos, sos + 2);
+    ASSERT_NE(scan, undefinedTable.end());
+    scan[6] = 0x33;  // the first component's DC and AC tables: slot 3, never defined
+    EXPECT_FALSE(image.Decode(undefinedTable, true, fault));
+    EXPECT_NE(fault.find("never defines"), std::string::npos) << fault;
 
     ASSERT_TRUE(image.Load(folder.path() / "a.png", true, fault)) << fault;
     EXPECT_EQ(image.width, w);
