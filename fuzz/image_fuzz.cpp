@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the texture cache's image reader (PNG and JPEG through
+// Feeds arbitrary bytes to the texture cache's image reader (PNG through
 // stb_image). A refusal says why; what it accepts is within the size limits and has
 // all its pixels. The PNG checksums are skipped, or no mutation would get past them.
 #include <cstddef>

@@ -7,8 +7,9 @@
 #include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
+// Our images are PNGs: stb_image's JPEG reader (2.27) reads past its tables and
+// uninitialised memory on damaged files, so it is left out.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #include <stb_image.h>
 
 namespace frontend {
@@ -60,89 +61,6 @@ std::string PngChunkFault(std::span<const std::uint8_t> bytes, bool checksums) {
     }
 }
 
-// stb_image (2.27) fills a Huffman table with as many codes as a DHT segment counts,
-// past its 256 places. Read here as stb reads it: true when one counts too many; the
-// tables it defines are marked in `defined` [class][slot].
-bool HuffmanTableOverflows(std::span<const std::uint8_t> bytes, std::size_t at, bool (&defined)[2][4]) {
-    auto get = [&](std::size_t i) -> int { return i < bytes.size() ? bytes[i] : 0; };  // stb reads 0 past the end
-    long left = (get(at) << 8 | get(at + 1)) - 2;
-    at += 2;
-    while (left > 0) {
-        const int q = get(at);
-        if (q >> 4 > 1 || (q & 15) > 3) return false;  // stb stops at this
-        int codes = 0;
-        for (int i = 1; i <= 16; ++i) codes += get(at + static_cast<std::size_t>(i));
-        if (codes > 256) return true;
-        defined[q >> 4][q & 15] = true;
-        at += 17u + static_cast<std::size_t>(codes);
-        left -= 17 + codes;
-    }
-    return false;
-}
-
-// A scan (its SOS segment at `at`) that decodes with a Huffman table never defined:
-// stb would read the table's memory uninitialised. A progressive image's first DC
-// scans use only DC tables, its AC scans only AC tables.
-bool ScanUsesUndefinedTable(std::span<const std::uint8_t> bytes, std::size_t at, bool progressive,
-                            const bool (&defined)[2][4]) {
-    if (at + 3 > bytes.size()) return false;
-    const std::size_t components = bytes[at + 2];
-    const std::size_t tail = at + 3 + 2 * components;
-    if (tail + 3 > bytes.size()) return false;  // stb finds it cut short
-    const int start = bytes[tail], high = bytes[tail + 2] >> 4;
-    const bool dc = !progressive || (start == 0 && high == 0), ac = !progressive || start != 0;
-    for (std::size_t c = 0; c < components; ++c) {
-        const int tables = bytes[at + 4 + 2 * c];
-        if (tables >> 4 > 3 || (tables & 15) > 3) return false;  // stb refuses it
-        if ((dc && !defined[0][tables >> 4]) || (ac && !defined[1][tables & 15])) return true;
-    }
-    return false;
-}
-
-// Every DHT segment of a JPEG stb could read, and every scan: the segments walked by
-// their lengths and the coded data skipped to its next marker; where the walk loses
-// its way, every marker-like FF C4 from there on.
-std::string JpegFault(std::span<const std::uint8_t> bytes) {
-    const std::size_t size = bytes.size();
-    auto skipCodedData = [&](std::size_t at) {
-        // In coded data an FF is followed by 00 (a stuffed byte) or a restart marker.
-        while (at + 1 < size && !(bytes[at] == 0xFF && bytes[at + 1] != 0 && (bytes[at + 1] < 0xD0 || bytes[at + 1] > 0xD7)))
-            ++at;
-        return at;
-    };
-    const std::string tooMany = "a Huffman table of more than 256 codes";
-    bool defined[2][4] = {};
-    bool progressive = false;
-    std::size_t at = 0;  // stb lets fill bytes come even before the start marker
-    while (at < size) {
-        if (bytes[at] != 0xFF) {
-            bool ignored[2][4] = {};
-            for (std::size_t i = at; i + 1 < size; ++i)
-                if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && HuffmanTableOverflows(bytes, i + 2, ignored)) return tooMany;
-            return {};
-        }
-        while (at < size && bytes[at] == 0xFF) ++at;  // fill bytes
-        if (at >= size) return {};
-        const std::uint8_t marker = bytes[at++];
-        if (marker == 0xD9) return {};  // the end of the image: stb reads no further
-        if (marker >= 0xD0 && marker <= 0xD7) {
-            at = skipCodedData(at);
-            continue;
-        }
-        if (marker == 0xD8 || marker == 0x01) continue;
-        if (marker == 0xC4 && HuffmanTableOverflows(bytes, at, defined)) return tooMany;
-        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) progressive = marker == 0xC2;
-        if (marker == 0xDA && ScanUsesUndefinedTable(bytes, at, progressive, defined))
-            return "a scan uses a Huffman table the image never defines";
-        if (at + 2 > size) return {};
-        const std::size_t length = static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]);
-        if (length < 2) return {};  // stb refuses it
-        at += length;
-        if (marker == 0xDA) at = skipCodedData(at);
-    }
-    return {};
-}
-
 }  // namespace
 
 bool ImageFile::Decode(std::span<const std::uint8_t> bytes, bool topRowFirst, std::string& fault, bool checksums) {
@@ -161,14 +79,10 @@ bool ImageFile::Decode(std::span<const std::uint8_t> bytes, bool topRowFirst, st
         fault = PngChunkFault(bytes, checksums);
         if (!fault.empty()) return false;
     }
-    if (bytes[0] == 0xFF) {
-        fault = JpegFault(bytes);
-        if (!fault.empty()) return false;
-    }
     const auto size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-        fault = std::string("not a PNG or JPEG image (") + stbi_failure_reason() + ")";
+        fault = std::string("not a PNG image (") + stbi_failure_reason() + ")";
         return false;
     }
     if (w < 1 || h < 1 || w > longestSide || h > longestSide || static_cast<std::int64_t>(w) * h > mostPixels) {

@@ -8,7 +8,7 @@
 
 namespace frontend {
 
-/// A PNG or JPEG image decoded to RGBA8 with stb_image, for the texture cache. The
+/// A PNG image decoded to RGBA8 with stb_image, for the texture cache. The
 /// size is read from the header first, so a damaged one claiming a huge image is
 /// refused before any memory is taken for it.
 struct ImageFile {

@@ -74,30 +74,10 @@ TEST(ImageFile, RefusesDamagedImagesAndReadsAWholeOne) {
     }
     ImageFile image;
     std::string fault;
-    // A JPEG whose Huffman table counts more codes than it has places (stb_image wrote
-    // past them); the whole one reads.
-    const auto jpeg = std::filesystem::path(CRASHROADS_SOURCE_DIR) / "fuzz/corpus/image/colour.jpg";
-    ASSERT_TRUE(image.Load(jpeg, true, fault)) << fault;
-    std::ifstream jpegIn(jpeg, std::ios::binary);
-    Bytes damaged(std::istreambuf_iterator<char>(jpegIn), {});
-    const std::uint8_t dht[2] = {0xFF, 0xC4};
-    const auto table = std::search(damaged.begin(), damaged.end(), dht, dht + 2);
-    ASSERT_NE(table, damaged.end());
-    std::fill(table + 5, table + 21, 0x40);
-    EXPECT_FALSE(image.Decode(damaged, true, fault));
-    EXPECT_NE(fault.find("Huffman"), std::string::npos) << fault;
-    damaged.insert(damaged.begin(), 0xFF);  // stb lets a fill byte come before the start marker
-    EXPECT_FALSE(image.Decode(damaged, true, fault));
-    // A scan decoding with a Huffman table the image never defines (stb read it
-    // uninitialised and asserted).
-    std::ifstream again(jpeg, std::ios::binary);
-    Bytes undefinedTable(std::istreambuf_iterator<char>(again), {});
-    const std::uint8_t sos[2] = {0xFF, 0xDA};
-    const auto scan = std::search(undefinedTable.begin(), undefinedTable.end(), sos, sos + 2);
-    ASSERT_NE(scan, undefinedTable.end());
-    scan[6] = 0x33;  // the first component's DC and AC tables: slot 3, never defined
-    EXPECT_FALSE(image.Decode(undefinedTable, true, fault));
-    EXPECT_NE(fault.find("never defines"), std::string::npos) << fault;
+    // JPEGs are not read (stb's reader went past its Huffman tables on damaged ones).
+    const std::uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xD9};
+    EXPECT_FALSE(image.Decode(jpeg, true, fault));
+    EXPECT_NE(fault.find("not a PNG"), std::string::npos) << fault;
 
     ASSERT_TRUE(image.Load(folder.path() / "a.png", true, fault)) << fault;
     EXPECT_EQ(image.width, w);
