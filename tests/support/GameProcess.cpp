@@ -5,9 +5,11 @@
 
 namespace testing_support {
 
-GameProcess::Output GameProcess::Run(const std::string& arguments) {
+GameProcess::Output GameProcess::Run(const std::string& arguments) { return RunIn(CRASHROADS_SOURCE_DIR, arguments); }
+
+GameProcess::Output GameProcess::RunIn(const std::string& folder, const std::string& arguments) {
     const std::string command =
-        std::string("cd '") + CRASHROADS_SOURCE_DIR + "' && '" + CRASHROADS_BINARY_DIR + "/crashroads' " + arguments + " 2>&1";
+        "cd '" + folder + "' && '" + CRASHROADS_BINARY_DIR + "/crashroads' " + arguments + " 2>&1";
     Output output;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return output;

@@ -13,6 +13,8 @@ struct GameProcess {
     };
     /// Runs `crashroads` with `arguments` (already shell-quoted) from the source folder.
     static Output Run(const std::string& arguments);
+    /// The same from the working folder `folder`.
+    static Output RunIn(const std::string& folder, const std::string& arguments);
 };
 
 }  // namespace testing_support

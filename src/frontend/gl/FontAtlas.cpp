@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "frontend/gl/TrueTypeCheck.h"
+
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -14,8 +16,8 @@ namespace {
 
 constexpr float bakeHeight = 64.0f;  // pixels of the baked glyphs
 constexpr int atlasSize = 1024;
-constexpr int firstChar = 32;
-constexpr int charCount = 256 - firstChar;  // Latin-1 (128..159 are control codes: left blank)
+constexpr int firstChar = TrueTypeCheck::firstChar;
+constexpr int charCount = TrueTypeCheck::charCount;  // Latin-1 (128..159 are control codes: left blank)
 
 // Next code point of UTF-8 text; malformed bytes read as '?'.
 std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
@@ -39,28 +41,39 @@ int GlyphIndex(std::uint32_t cp) {
 }  // namespace
 
 struct FontAtlas::Impl {
-    std::vector<unsigned char> file;
+    std::vector<std::uint8_t> file;
+    TrueTypeCheck::Font checked;  // glyphs and kerning of the baked characters
     stbtt_fontinfo info{};
     stbtt_packedchar chars[charCount]{};
+    std::vector<unsigned char> coverage;  // until uploaded
     float scale = 1;  // font units to baked pixels
     int ascent = 0, descent = 0, lineGap = 0;
 
+    // Kerning of the characters as drawn (one not baked is drawn as '?'); read by the
+    // check, so that stb never walks the kerning tables.
     float Kern(std::uint32_t a, std::uint32_t b) const {
-        return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b))) * scale;
+        const auto pair = static_cast<std::size_t>(GlyphIndex(a)) * charCount + static_cast<std::size_t>(GlyphIndex(b));
+        return static_cast<float>(checked.kerning[pair]) * scale;
     }
 };
 
-std::filesystem::path FontAtlas::FindDefaultFont(bool bold) {
+std::vector<std::filesystem::path> FontAtlas::DefaultFonts(bool bold) {
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     const std::filesystem::path places[] = {
         std::filesystem::path("content/fonts") / name,
         std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name,
         std::filesystem::path("/usr/local/share/fonts/truetype/dejavu") / name,
     };
+    std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (const auto& p : places)
-        if (std::filesystem::is_regular_file(p, ec)) return p;
-    return {};
+        if (std::filesystem::is_regular_file(p, ec)) found.push_back(p);
+    return found;
+}
+
+std::filesystem::path FontAtlas::FindDefaultFont(bool bold) {
+    const auto fonts = DefaultFonts(bold);
+    return fonts.empty() ? std::filesystem::path() : fonts.front();
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
@@ -69,27 +82,52 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, st
         error = "cannot open " + file.string();
         return nullptr;
     }
+    std::vector<std::uint8_t> bytes;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), block, block + in.gcount());
+        if (bytes.size() > TrueTypeCheck::largestFile) break;  // the check refuses it
+    }
+    auto atlas = Bake(std::move(bytes), file.string(), error);
+    if (atlas) atlas->Upload();
+    return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Bake(std::vector<std::uint8_t> bytes, const std::string& source,
+                                           std::string& error, bool checksums) {
     auto impl = std::make_unique<Impl>();
-    impl->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (impl->file.empty() || !stbtt_InitFont(&impl->info, impl->file.data(), stbtt_GetFontOffsetForIndex(impl->file.data(), 0))) {
-        error = file.string() + " is not a TrueType font";
+    impl->file = std::move(bytes);
+    std::string fault;
+    if (!TrueTypeCheck::Check(impl->file, impl->checked, fault, checksums)) {
+        error = source + " " + fault;
+        return nullptr;
+    }
+    impl->checked.WidenBoxes(impl->file);
+    if (!stbtt_InitFont(&impl->info, impl->file.data(), 0)) {
+        error = source + " is not a TrueType font";
         return nullptr;
     }
     impl->scale = stbtt_ScaleForPixelHeight(&impl->info, bakeHeight);
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
 
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(atlasSize) * atlasSize, 0);
+    impl->coverage.assign(static_cast<std::size_t>(atlasSize) * atlasSize, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.data(), atlasSize, atlasSize, 0, 2, nullptr)) {
-        error = "cannot start packing " + file.string();
+    if (!stbtt_PackBegin(&pack, impl->coverage.data(), atlasSize, atlasSize, 0, 2, nullptr)) {
+        error = "cannot start packing " + source;
         return nullptr;
     }
     stbtt_PackFontRange(&pack, impl->file.data(), 0, bakeHeight, firstChar, charCount, impl->chars);
     stbtt_PackEnd(&pack);
+    std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+    atlas->impl = std::move(impl);
+    return atlas;
+}
 
+void FontAtlas::Upload() {
+    const std::vector<unsigned char>& coverage = impl->coverage;
     std::vector<unsigned char> rgba(coverage.size() * 4, 255);
     for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+    FontAtlas* atlas = this;
     glGenTextures(1, &atlas->textureId);
     glBindTexture(GL_TEXTURE_2D, atlas->textureId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -99,8 +137,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, st
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    atlas->impl = std::move(impl);
-    return atlas;
+    impl->coverage = {};
 }
 
 FontAtlas::~FontAtlas() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,8 +27,17 @@ public:
     /// The default font file (DejaVu Sans, Debian's fonts-dejavu-core), bold or
     /// regular; empty when it is not installed.
     static std::filesystem::path FindDefaultFont(bool bold);
-    /// Null, with the reason in `error`, when the file cannot be read or parsed.
+    /// Every default font file there is, in the order to try them: the game's own
+    /// content/fonts/ first, then the system's.
+    static std::vector<std::filesystem::path> DefaultFonts(bool bold);
+    /// Null, with the reason in `error` (naming the file), when the file cannot be
+    /// read or is not a sound TrueType font.
     static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& file, std::string& error);
+    /// Checks and bakes a font held in memory, without a texture (GL is not touched):
+    /// for measuring text, and for the fuzz target. `source` names it in `error`.
+    /// `checksums` as TrueTypeCheck::Check has it.
+    static std::unique_ptr<FontAtlas> Bake(std::vector<std::uint8_t> bytes, const std::string& source,
+                                           std::string& error, bool checksums = true);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -47,6 +57,8 @@ public:
 
 private:
     FontAtlas() = default;
+    /// Makes the texture from the baked coverage, which is let go of after.
+    void Upload();
     struct Impl;
     std::unique_ptr<Impl> impl;
     GLuint textureId = 0;

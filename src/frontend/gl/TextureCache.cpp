@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
-
+#include "frontend/gl/ImageFile.h"
 #include "platform/core/Log.h"
 
 namespace frontend {
@@ -155,26 +151,25 @@ void TextureCache::Upload(Entry& entry, const platform::Texture& texture) {
     const std::string label = texture.name.empty() ? std::string("texture") : "texture '" + texture.name + "'";
     if (!texture.file.empty()) {
         const std::filesystem::path file = std::filesystem::path(contentFolder) / texture.file;
-        int w = 0, h = 0, channels = 0;
         // Our pixels run bottom row first; cube faces are read top first.
-        stbi_set_flip_vertically_on_load_thread(texture.cube ? 0 : 1);
-        std::uint8_t* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-        if (!data) {
-            platform::Log::Error("Cannot read the image of " + label + " from " + file.string() + ": " +
-                                 stbi_failure_reason());
+        ImageFile image;
+        std::string fault;
+        if (!image.Load(file, texture.cube, fault)) {
+            // Drawn plain white (or grey for a cube map) instead.
+            platform::Log::Error("Cannot read the image of " + label + " from " + file.string() + ": " + fault);
             entry.failed = true;
             return;
         }
+        const int w = image.width, h = image.height;
         if (texture.cube && h != 6 * w) {
             platform::Log::Error("Cannot use the image of " + label + " as a cube map: it is " + std::to_string(w) +
                                  " x " + std::to_string(h) + ", not six square faces stacked");
-            stbi_image_free(data);
             entry.failed = true;
             return;
         }
+        const std::uint8_t* data = image.rgba.data();
         entry.id = texture.cube ? MakeCube(w, data) : MakeTexture(w, h, data, texture.repeat);
         entry.plain = texture.cube || texture.repeat ? PlainArea{} : FindPlainArea(data, w, h);
-        stbi_image_free(data);
         return;
     }
     const auto& pixels = texture.pixels();

@@ -78,31 +78,32 @@ UiRenderer::~UiRenderer() {
 }
 
 FontAtlas* UiRenderer::Font(const platform::Text& text) {
-    std::filesystem::path file;
-    if (!text.font.empty()) {
-        file = std::filesystem::path(textures.ContentFolder()) / text.font;
-    } else {
-        file = FontAtlas::FindDefaultFont(text.bold);
-        // Without the bold face the regular one will do.
-        if (file.empty() && text.bold) file = FontAtlas::FindDefaultFont(false);
-        if (file.empty()) {
-            if (!fonts.count("")) {
-                platform::Log::Error("No font to draw text with: DejaVu Sans (Debian package fonts-dejavu-core) "
-                                     "is not installed");
-                fonts[""] = nullptr;
-            }
-            return nullptr;
-        }
+    // The label's own font, then the default ones in their order, the regular face
+    // after the bold: a font that cannot be read is refused (once, naming it) and the
+    // next one drawn with.
+    std::vector<std::filesystem::path> files;
+    if (!text.font.empty()) files.push_back(std::filesystem::path(textures.ContentFolder()) / text.font);
+    for (bool bold : {text.bold, false}) {
+        for (auto& f : FontAtlas::DefaultFonts(bold)) files.push_back(std::move(f));
+        if (!text.bold) break;
     }
-    const std::string key = file.string();
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second.get();
-    std::string error;
-    auto atlas = FontAtlas::Load(file, error);
-    if (!atlas) platform::Log::Error("Cannot load the font of a text label: " + error, &text);
-    FontAtlas* result = atlas.get();
-    fonts[key] = std::move(atlas);
-    return result;
+    for (const auto& file : files) {
+        const std::string key = file.string();
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            std::string error;
+            auto atlas = FontAtlas::Load(file, error);
+            if (!atlas) platform::Log::Error("Font refused: " + error + "; text is drawn with the next font", &text);
+            it = fonts.emplace(key, std::move(atlas)).first;
+        }
+        if (it->second) return it->second.get();
+    }
+    if (!fonts.count("")) {
+        platform::Log::Error("No font to draw text with: DejaVu Sans (Debian package fonts-dejavu-core) "
+                             "is not installed or cannot be read");
+        fonts[""] = nullptr;
+    }
+    return nullptr;
 }
 
 namespace {

@@ -84,6 +84,9 @@ TEST_F(AudioTest, ABadWavIsRefusedWithOneErrorSayingWhy) {
         {"half a frame", [](auto& b) { b[32] = 4; b[22] = 2; b[40] = 6; b.resize(50); }, "whole number of frames"},
         {"no data", [](auto& b) { b.resize(36); }, "no data chunk"},
         {"no fmt", [](auto& b) { b[12] = 'x'; }, "no fmt chunk"},
+        {"random bytes", [](auto& b) { for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 97 + 13); }, "not a WAV file"},
+        {"cut in the fmt chunk", [](auto& b) { b.resize(30); }, "runs past the end"},
+        {"a chunk size past the end", [](auto& b) { b[16] = 0xF0; b[19] = 0x7F; }, "runs past the end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
