@@ -90,8 +90,8 @@ int RunBot(const Options& options) {
     LevelRun::Result result;
     for (;;) {
         if (stopSignal) {
-            std::printf("bot: stopped by signal %d at LEVEL %d of %d: %d won, %d skipped\n", static_cast<int>(stopSignal),
-                        index + 1, count, won, skipped);
+            std::printf("bot: stopped by signal %d at LEVEL %d of %d: %d won, %d skipped\n",
+                        static_cast<int>(stopSignal), index + 1, count, won, skipped);
             return 0;
         }
         run.Frame();

@@ -83,7 +83,8 @@ PowerCutVfs::PowerCutVfs() {
         auto* r = reinterpret_cast<File*>(f)->real;
         return r->pMethods->xShmUnmap(r, deleteFlag);
     };
-    if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK) throw std::runtime_error("cannot register the power-cut file system");
+    if (sqlite3_vfs_register(&vfs, 1) != SQLITE_OK)
+        throw std::runtime_error("cannot register the power-cut file system");
 }
 
 PowerCutVfs::~PowerCutVfs() {
@@ -198,9 +199,11 @@ int PowerCutVfs::Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int6
             continue;
         }
         const std::int64_t from = std::max<std::int64_t>(change.offset, offset);
-        const std::int64_t to = std::min<std::int64_t>(change.offset + static_cast<std::int64_t>(change.bytes.size()), end);
+        const std::int64_t to =
+            std::min<std::int64_t>(change.offset + static_cast<std::int64_t>(change.bytes.size()), end);
         if (from < to)
-            std::memcpy(out + (from - offset), change.bytes.data() + (from - change.offset), static_cast<std::size_t>(to - from));
+            std::memcpy(out + (from - offset), change.bytes.data() + (from - change.offset),
+                        static_cast<std::size_t>(to - from));
     }
     if (end > it->second.size) {
         const std::int64_t from = std::max<std::int64_t>(it->second.size, offset);
@@ -216,7 +219,8 @@ int PowerCutVfs::Write(sqlite3_file* file, const void* buffer, int amount, sqlit
     if (!self->Powered()) return SQLITE_IOERR_WRITE;
     if (!shim->path) return shim->real->pMethods->xWrite(shim->real, buffer, amount, offset);
     Unsynced& changes = self->UnsyncedOf(*shim);
-    changes.changes.push_back({false, offset, std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(amount))});
+    changes.changes.push_back(
+        {false, offset, std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(amount))});
     changes.size = std::max<std::int64_t>(changes.size, offset + amount);
     return SQLITE_OK;
 }

@@ -75,20 +75,20 @@ protected:
         for (int step = 0; step < steps; ++step) {
             const int level = SaveService::Get<int>(kLevel, 0), gold = SaveService::Get<int>(kGold, 0);
             switch (random() % 4) {
-            case 0:
-            case 1:  // a win: the next level unlocks, then the gold is collected
-                if (!Write<int>(kLevel, level + 1, std::to_string(level + 1))) return;
-                if (!Write<int>(kGold, gold + 100, std::to_string(gold + 100))) return;
-                break;
-            case 2:  // a skip: paid first, then the next level
-                if (!Write<int>(kGold, gold - 50, std::to_string(gold - 50))) return;
-                if (!Write<int>(kLevel, level + 1, std::to_string(level + 1))) return;
-                break;
-            default: {  // a skin chosen
-                const std::string id = std::to_string(random() % 8);
-                if (!Write<std::string>(kSkin, id, "\"" + id + "\"")) return;
-                if (!Write<bool>(kSelected + id, true, "true")) return;
-            }
+                case 0:
+                case 1:  // a win: the next level unlocks, then the gold is collected
+                    if (!Write<int>(kLevel, level + 1, std::to_string(level + 1))) return;
+                    if (!Write<int>(kGold, gold + 100, std::to_string(gold + 100))) return;
+                    break;
+                case 2:  // a skip: paid first, then the next level
+                    if (!Write<int>(kGold, gold - 50, std::to_string(gold - 50))) return;
+                    if (!Write<int>(kLevel, level + 1, std::to_string(level + 1))) return;
+                    break;
+                default: {  // a skin chosen
+                    const std::string id = std::to_string(random() % 8);
+                    if (!Write<std::string>(kSkin, id, "\"" + id + "\"")) return;
+                    if (!Write<bool>(kSelected + id, true, "true")) return;
+                }
             }
             if (random() % 8 == 0) {
                 // The player quits and starts again: closing checkpoints the journal.
@@ -138,7 +138,8 @@ TEST_F(SavePowerCut, NoAcknowledgedValueIsLostAndProgressNeverGoesBack) {
         if (freshInstall) {
             // Now and then the game is installed afresh, so the cut can fall while the save is made.
             Statics::ResetAll();
-            for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry);
+            for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+                std::filesystem::remove_all(entry);
             expected.clear();
             previousLevel = 0;
         }
