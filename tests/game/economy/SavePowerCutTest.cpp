@@ -3,7 +3,7 @@
 // play, start-up or quitting. After each cut the game opens its save again as it does
 // at start-up; the save must open as it is, hold every value whose write had returned,
 // and never go back. CRASHROADS_POWER_CUTS sets how many cuts (50 unless set; the
-// stress run makes 1,000).
+// stress run makes 1,000), CRASHROADS_POWER_CUT_SEED where they fall.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,9 +31,9 @@ const std::string kGold = "Gold.Amount";
 const std::string kSkin = "customizationSaveData.LastSelectedCustomizationID";
 const std::string kSelected = "CustomizationButton.IsSelectedBefore.";
 
-int Cuts() {
-    const char* text = std::getenv("CRASHROADS_POWER_CUTS");
-    return text && std::atoi(text) > 0 ? std::atoi(text) : 50;
+int FromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
 /// What the save may hold for one key: the last value whose write returned, or the
@@ -106,12 +106,12 @@ protected:
     LogCapture quiet;  // the failing writes of a machine going dark are logged, as they should be
     testing_support::TempDataFolder data;
     testing_support::PowerCutVfs vfs;
-    std::mt19937 random{20240611};
+    std::mt19937 random{static_cast<unsigned>(FromEnvironment("CRASHROADS_POWER_CUT_SEED", 20240611))};
     std::map<std::string, Expected> expected;
 };
 
 TEST_F(SavePowerCut, NoAcknowledgedValueIsLostAndProgressNeverGoesBack) {
-    const int cuts = Cuts();
+    const int cuts = FromEnvironment("CRASHROADS_POWER_CUTS", 50);
     int previousLevel = 0, levelsSaved = 0, midway = 0;
     for (int cut = 0; cut <= cuts; ++cut) {
         SCOPED_TRACE("after power cut " + std::to_string(cut));
