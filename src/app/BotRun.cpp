@@ -1,5 +1,6 @@
 #include "app/BotRun.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "app/LevelRun.h"
 #include "app/TapScript.h"
 #include "game/economy/CurrencyData.h"
+#include "game/economy/SaveService.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "platform/core/Node.h"
@@ -23,6 +25,39 @@ constexpr double kLevelLimit = TapScript::kLongestLevel;
 
 bool Ready(const platform::Ref<platform::Button>& button) {
     return button && button->node().activeInHierarchy() && button->IsInteractable();
+}
+
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void StopOnSignal(int signal) { stopSignal = signal; }
+
+/// While it lives, SIGTERM and SIGINT ask the bot to stop at the next frame, so the
+/// process ends through main and the leak check of a sanitizer build still runs.
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        term = std::signal(SIGTERM, StopOnSignal);
+        interrupt = std::signal(SIGINT, StopOnSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGTERM, term);
+        std::signal(SIGINT, interrupt);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    void (*term)(int) = SIG_DFL;
+    void (*interrupt)(int) = SIG_DFL;
+};
+
+/// The line a kill test trusts: printed only once the store's writes for the level
+/// (the furthest level reached, the gold) have returned, and only while the store saves.
+void PrintSaved(UIManager& flow, int index, const char* how) {
+    if (!SaveService::IsSaving()) return;
+    std::printf("saved: LEVEL %d (index %d) %s; furthest level index %d, gold %d\n", index + 1, index, how,
+                UIManager::LastReachedLevel(), flow.goldCurrency ? flow.goldCurrency->Amount() : 0);
+    std::fflush(stdout);
 }
 }  // namespace
 
@@ -42,6 +77,7 @@ int RunBot(const Options& options) {
     }
     UIManager* flow = run.flow();
     const int count = run.LevelCount();
+    const StopSignals stopSignals;
     auto bot = std::make_shared<Bot>();
     run.Frame();  // the menu opens before the first frame
     platform::Input::SetSource(bot);
@@ -50,9 +86,14 @@ int RunBot(const Options& options) {
     platform::Ref<LevelContent> shown;
     int index = -1, attempt = 0, won = 0, skipped = 0;
     double start = 0;
-    bool ended = false;
+    bool ended = false, collected = false;
     LevelRun::Result result;
     for (;;) {
+        if (stopSignal) {
+            std::printf("bot: stopped by signal %d at LEVEL %d of %d: %d won, %d skipped\n",
+                        static_cast<int>(stopSignal), index + 1, count, won, skipped);
+            return 0;
+        }
         run.Frame();
         const double now = platform::Time::unscaledTimeAsDouble();
         if (flow->levelContent.get() != shown.get()) {
@@ -60,6 +101,7 @@ int RunBot(const Options& options) {
             if (UIManager::CurrentLevel != index) attempt = 0;
             index = UIManager::CurrentLevel;
             ended = false;
+            collected = false;
             start = now;
             bot->SetStyle(Bot::StyleOfAttempt(attempt));
             bot->StartLevel(start);
@@ -74,7 +116,6 @@ int RunBot(const Options& options) {
                             LevelRun::Describe(result).c_str(), attempt + 1,
                             flow->goldCurrency ? flow->goldCurrency->Amount() : 0);
                 std::fflush(stdout);
-                if (index + 1 == count) break;
             } else {
                 ++attempt;
             }
@@ -90,7 +131,14 @@ int RunBot(const Options& options) {
                         LevelRun::Describe(run.Snapshot(now - start)).c_str());
             return 1;
         }
-        if (ended && result.won && Ready(flow->get)) flow->get->Click();
+        // The win is saved once its screen has opened (the next level unlocked) and its gold
+        // is collected; the last level ends the run there.
+        if (ended && result.won && !collected && Ready(flow->get)) {
+            flow->get->Click();
+            collected = true;
+            PrintSaved(*flow, index, "won");
+            if (index + 1 == count) break;
+        }
         if (ended && !result.won && flow->LoseScreen && flow->LoseScreen->activeSelf()) {
             if (attempt < kAttempts) {
                 if (Ready(flow->loseReplay)) flow->loseReplay->Click();
@@ -108,6 +156,7 @@ int RunBot(const Options& options) {
             ++skipped;
             if (index + 1 == count) break;
             flow->skipLevel->Click();
+            PrintSaved(*flow, index, "skipped");
         }
     }
     std::printf("bot: reached LEVEL %d of %d: %d won, %d skipped\n", index + 1, count, won, skipped);

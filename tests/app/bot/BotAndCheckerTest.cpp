@@ -2,6 +2,7 @@
 // move to spare, LEVEL 2 (three crashes from one move) cannot be won, LEVEL 3 (timed,
 // two crashes from two moves) only with a tap well timed.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,8 +55,32 @@ TEST(Bot, PlaysTheCatalogueFromAnEmptyDataFolderToTheLastLevel) {
     EXPECT_EQ(Line(run.text, "LEVEL 2 ").rfind("LEVEL 2 (index 1): skipped after 3 losses", 0), 0u) << run.text;
     EXPECT_NE(Line(run.text, "LEVEL 3 (index 2): "), "") << run.text;
     EXPECT_NE(run.text.find("bot: reached LEVEL 3 of 3"), std::string::npos) << run.text;
+    // What the kill test trusts: a line once a win's (or skip's) writes have returned.
+    EXPECT_NE(run.text.find("LEVEL 1 (index 0): win, moves 1/2, crashes 1/1, time 1.12 s, attempt 1, gold 0\n"
+                            "saved: LEVEL 1 (index 0) won; furthest level index 1, gold 100\n"),
+              std::string::npos)
+        << run.text;
+    EXPECT_NE(run.text.find("skip costs 50\nsaved: LEVEL 2 (index 1) skipped; furthest level index 2, gold 50\n"),
+              std::string::npos)
+        << run.text;
     // The progress was saved where the next run finds it.
     EXPECT_TRUE(std::filesystem::exists(data.path() / "save.db"));
+}
+
+TEST(Bot, StopsAtTheNextFrameOnSigtermAndExitsByItself) {
+    // So a soak cut off at its time limit still gets the sanitizers' leak check at exit.
+    testing_support::TempDataFolder data;
+    const std::string command = std::string("cd '") + CRASHROADS_SOURCE_DIR + "' && '" + CRASHROADS_BINARY_DIR +
+                                "/crashroads' --headless --bot --data '" + data.path().string() +
+                                "' 2>&1 & game=$!; sleep 1; kill -TERM $game; wait $game; echo \"exit $?\"";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+    EXPECT_NE(text.find("bot: stopped by signal 15 at LEVEL "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nexit 0\n"), std::string::npos) << text;
 }
 
 TEST(Bot, IsDeterministic) {
