@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "game/flow/UIManager.h"
+#include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/core/Node.h"
@@ -114,6 +115,16 @@ bool PanelPlayer::Choose(double now, glm::vec2& point) {
             if (!platform::UiRaycaster::Raycast(*scene, point).graphic) return true;
         }
         return false;
+    }
+    // A tutorial's hand shows the one car it takes: anyone who taps cars taps that one.
+    if (CarTutorial::IsCarTutorialActive) {
+        const CarTutorial* tutorial = CarTutorial::Instance();
+        const CarWithAI* car = tutorial ? tutorial->CurrentCar() : nullptr;
+        if (now < nextTap || !CarTutorial::IsReadyToTap || !car) return false;
+        const glm::vec3 screen = camera->WorldToScreenPoint(car->node().TransformPoint({0, 0.75f, 0}));
+        point = {screen.x, screen.y};
+        nextTap = now + (model == Model::Eager ? kEagerReflex : kReaderSettle);
+        return true;
     }
     if (model == Model::JunctionReader) {
         if (now < nextTap) return false;

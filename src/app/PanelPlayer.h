@@ -24,6 +24,8 @@ namespace app {
 /// - patient: watches 15 to 25 s, then taps random cars in view every 0.8 to 2.5 s;
 /// - junction reader: taps a standing car when a moving car on a crossing road closes in on
 ///   it (within 12 units); with nothing to read for 10 s it taps a random car in view.
+/// Every model but random points taps the car a tutorial's hand points at, when its pace
+/// lets it, as anyone who taps cars would.
 class PanelPlayer : public platform::InputSource {
 public:
     enum class Model { RandomPoints, Eager, Patient, JunctionReader };

@@ -14,6 +14,7 @@
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
+#include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
@@ -159,9 +160,14 @@ int RunStdinPlay(const Options& options) {
             cars += line;
             seen.push_back({id, point});
         }
-        std::printf("state frame=%d time=%.3f moves=%d crashes=%d target=%d ended=%d cars=%zu\n%s", frame, levelTime,
-                    flow->MoveCount, flow->CrashCount, flow->crashTarget, UIManager::IsLevelEnded ? 1 : 0, seen.size(),
-                    cars.c_str());
+        // A tutorial's hand waits on one car and takes no other tap.
+        int hand = 0;
+        if (const CarTutorial* tutorial = CarTutorial::Instance();
+            tutorial && CarTutorial::IsCarTutorialActive && CarTutorial::IsReadyToTap && tutorial->CurrentCar())
+            hand = ids.Of(*tutorial->CurrentCar());
+        std::printf("state frame=%d time=%.3f moves=%d crashes=%d target=%d ended=%d tutorial=%d cars=%zu\n%s", frame,
+                    levelTime, flow->MoveCount, flow->CrashCount, flow->crashTarget, UIManager::IsLevelEnded ? 1 : 0,
+                    hand, seen.size(), cars.c_str());
         std::fflush(stdout);
     };
     auto fail = [](const std::string& line, const std::string& why) {
