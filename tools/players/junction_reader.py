@@ -15,7 +15,9 @@ for line in game.stdout:
     if not line.startswith("state"):
         continue
     state = fields(line)
-    cars = [fields(game.stdout.readline()) for _ in range(int(state["cars"]))]
+    lines = [game.stdout.readline() for _ in range(int(state["cars"]))]
+    print(*lines, sep="", end="")
+    cars = [fields(car) for car in lines]
     if state["ended"] == "1" or state["moves"] == "0":
         game.stdin.write("wait\n" if state["ended"] == "0" else "")
         game.stdin.flush()
