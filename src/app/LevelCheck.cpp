@@ -166,8 +166,8 @@ void PlayNaive(const Options& options, const NaiveJob& job, int level, std::FILE
                 const PanelPlayer::Model model = PanelPlayer::kModels[job.player - 1];
                 PanelPlayer player(model, (seed * 0x9E3779B97F4A7C15ull) ^ (0xD1B54A32D192ED03ull * job.player));
                 const double limit = PanelPlayer::LastTap(model, budget) + kNaiveGrace;
-                const LevelRun::Result r =
-                    run.Play(player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
+                const LevelRun::Result r = run.Play(
+                    player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
                 std::fprintf(runOut, "panel %zu %d %d %d %d %d %.3f\n", job.player, i, r.won, r.movesUsed, r.crashes,
                              static_cast<int>(player.taps().size()), r.time);
                 return;
@@ -495,8 +495,8 @@ std::string PanelShares(const Search& s) {
     std::string text = ";";
     for (std::size_t p = 1; p < kPlayers; ++p) {
         char part[64];
-        std::snprintf(part, sizeof part, "%s %s %.0f%%", p > 1 ? "," : "", PanelPlayer::Name(PanelPlayer::kModels[p - 1]),
-                      Share(s, p) * 100);
+        std::snprintf(part, sizeof part, "%s %s %.0f%%", p > 1 ? "," : "",
+                      PanelPlayer::Name(PanelPlayer::kModels[p - 1]), Share(s, p) * 100);
         text += part;
     }
     return text + " of " + std::to_string(s.playerRuns[1]) + " runs each";
@@ -573,14 +573,16 @@ void Checker::Report() {
         const double seconds = std::chrono::duration<double>(s.finished - s.started).count();
         if (s.won)
             std::snprintf(row, sizeof row,
-                          "| %d | LEVEL %d | %s | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %s | %s | %.1f s |\n",
+                          "| %d | LEVEL %d | %s | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %s | %s | "
+                          "%.1f s |\n",
                           s.level, s.level + 1, s.difficulty.c_str(), s.environment.c_str(), r.movesUsed, r.moveBudget,
                           r.crashes, r.target, r.time, s.tried, share * 100, naive, panel.c_str(), verdict.c_str(),
                           seconds);
         else
-            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | %s | no | - | - | - | %d | 0%% | %s | %s | %s | %.1f s |\n",
-                          s.level, s.level + 1, s.difficulty.c_str(), s.environment.c_str(), s.tried, naive,
-                          panel.c_str(), verdict.c_str(), seconds);
+            std::snprintf(row, sizeof row,
+                          "| %d | LEVEL %d | %s | %s | no | - | - | - | %d | 0%% | %s | %s | %s | %.1f s |\n", s.level,
+                          s.level + 1, s.difficulty.c_str(), s.environment.c_str(), s.tried, naive, panel.c_str(),
+                          verdict.c_str(), seconds);
         table += row;
     }
     std::fputs(table.c_str(), stdout);

@@ -167,11 +167,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 error = std::string(arg) + " needs a path";
                 return false;
             }
-            (arg == "--replay"  ? options.replay
-             : arg == "--out"   ? options.out
-             : arg == "--table" ? options.table
+            (arg == "--replay"      ? options.replay
+             : arg == "--out"       ? options.out
+             : arg == "--table"     ? options.table
              : arg == "--naive-log" ? options.naiveLog
-                                : options.playerLog) = std::string(v);
+                                    : options.playerLog) = std::string(v);
         } else if (arg == "--jobs" || arg == "--budget") {
             if (!value(v)) return false;
             int n = 0;

@@ -139,9 +139,9 @@ bool PanelPlayer::Choose(double now, glm::vec2& point) {
     const std::vector<Bot::Candidate> cars = Bot::InView(*scene, *camera);
     if (cars.empty()) return false;
     point = cars[dice.Pick(cars.size())].point;
-    nextTap = now + (model == Model::Eager ? kEagerReflex
+    nextTap = now + (model == Model::Eager            ? kEagerReflex
                      : model == Model::JunctionReader ? kReaderSettle
-                                                       : dice.Between(kShortestWait, kLongestWait));
+                                                      : dice.Between(kShortestWait, kLongestWait));
     return true;
 }
 

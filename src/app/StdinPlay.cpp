@@ -27,7 +27,7 @@ namespace app {
 
 namespace {
 
-constexpr int kLongestWait = 36000;         // frames one wait may skip (ten minutes at 60 fps)
+constexpr int kLongestWait = 36000;           // frames one wait may skip (ten minutes at 60 fps)
 constexpr std::size_t kLongestCommand = 200;  // bytes of a command line; the rest is dropped
 
 /// The tap asked for, pressed in the next frame through the same input path as a finger's.
@@ -220,8 +220,8 @@ int RunStdinPlay(const Options& options) {
                     continue;
                 }
                 if (x < 0 || y < 0 || x > width || y > height) {
-                    fail(line, "the point is off the " + std::to_string(width) + "x" + std::to_string(height) +
-                                   " screen");
+                    fail(line,
+                         "the point is off the " + std::to_string(width) + "x" + std::to_string(height) + " screen");
                     continue;
                 }
                 input.Press({static_cast<float>(x), static_cast<float>(y)});
@@ -238,11 +238,12 @@ int RunStdinPlay(const Options& options) {
         [&](double) {
             const LevelContent* content = flow->levelContent.get();
             const glm::vec2 band = Bot::PlayBand();
-            std::printf("level index=%d difficulty=%s moves=%d target=%d timed=%d screen=%dx%d play=%.0f,%.0f "
-                        "observe=%d\n",
-                        setup.level, run.DifficultyName(setup.level).c_str(), flow->MoveCount, flow->crashTarget,
-                        content && content->GameMode == ::GameMode::TIME ? 1 : 0, width, height,
-                        static_cast<double>(band.x) * height, static_cast<double>(band.y) * height, options.observe);
+            std::printf(
+                "level index=%d difficulty=%s moves=%d target=%d timed=%d screen=%dx%d play=%.0f,%.0f "
+                "observe=%d\n",
+                setup.level, run.DifficultyName(setup.level).c_str(), flow->MoveCount, flow->crashTarget,
+                content && content->GameMode == ::GameMode::TIME ? 1 : 0, width, height,
+                static_cast<double>(band.x) * height, static_cast<double>(band.y) * height, options.observe);
         },
         [&](double levelTime) {
             ++frame;
@@ -256,8 +257,10 @@ int RunStdinPlay(const Options& options) {
             return !stopped;
         });
     std::printf("end result=%s moves-used=%d crashes=%d target=%d time=%.3f\n",
-                !result.ended ? (stopped ? "stopped" : "limit") : result.won ? "win" : "loss", result.movesUsed,
-                result.crashes, result.target, result.time);
+                !result.ended ? (stopped ? "stopped" : "limit")
+                : result.won  ? "win"
+                              : "loss",
+                result.movesUsed, result.crashes, result.target, result.time);
     return 0;
 }
 

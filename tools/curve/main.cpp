@@ -81,7 +81,8 @@ bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::ve
         for (std::size_t column : modelColumns) {
             const std::string cell = column < cells.size() ? cells[column] : "-";
             const double share = std::strtod(cell.c_str(), &end) / 100;
-            p.modelShares.push_back(!cell.empty() && std::string_view(end) == "%" && share >= 0 && share <= 1 ? share : -1);
+            p.modelShares.push_back(!cell.empty() && std::string_view(end) == "%" && share >= 0 && share <= 1 ? share
+                                                                                                              : -1);
         }
         if (!points.empty() && p.index <= points.back().index) {
             error = file + ":" + std::to_string(lineNo) + ": levels out of order";

@@ -29,8 +29,9 @@ PanelGame Play(Model model, int level, std::uint64_t seed) {
     EXPECT_TRUE(run.Load(setup, error)) << error;
     app::PanelPlayer player(model, seed);
     PanelGame game;
-    game.result = run.Play(player, app::PanelPlayer::LastTap(model, 2) + 10,
-                           [&player](double start) { player.StartLevel(start); }, nullptr);
+    game.result = run.Play(
+        player, app::PanelPlayer::LastTap(model, 2) + 10, [&player](double start) { player.StartLevel(start); },
+        nullptr);
     game.taps = player.taps();
     return game;
 }

@@ -44,8 +44,8 @@ TEST(StdinPlayClient, TheJunctionReaderScriptPlaysALevelToItsEnd) {
         SCOPED_TRACE(level);
         const std::string command = std::string("cd '") + CRASHROADS_SOURCE_DIR +
                                     "' && python3 tools/players/junction_reader.py '" + CRASHROADS_BINARY_DIR +
-                                    "/crashroads' --content tests/fixtures --scene levels/Game.json --level " +
-                                    level + " 2>&1";
+                                    "/crashroads' --content tests/fixtures --scene levels/Game.json --level " + level +
+                                    " 2>&1";
         std::string text;
         std::FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
@@ -98,8 +98,7 @@ TEST_F(StdinPlay, ABadCommandIsOneErrorLineAndTheGameWaitsForTheNext) {
     EXPECT_EQ(run.exitCode, 0) << run.text;
     const auto errors = LinesStarting(run.text, "error ");
     ASSERT_EQ(errors.size(), std::size(cases)) << run.text;
-    for (std::size_t i = 0; i < errors.size(); ++i)
-        EXPECT_EQ(errors[i].rfind(cases[i].error, 0), 0u) << errors[i];
+    for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i].rfind(cases[i].error, 0), 0u) << errors[i];
     // No time passed for the errors: one state before them, one after the wait.
     const auto states = LinesStarting(run.text, "state ");
     ASSERT_EQ(states.size(), 2u) << run.text;
@@ -130,7 +129,7 @@ TEST_F(StdinPlay, TheSameInputGivesTheSameOutputAndCarsKeepTheirIds) {
     const auto states = LinesStarting(first.text, "state ");
     ASSERT_GE(states.size(), 3u) << first.text;
     EXPECT_NE(states[2].find(" moves=1 "), std::string::npos) << first.text;
-    EXPECT_NE(first.text.find("car id=1 ") , std::string::npos);
+    EXPECT_NE(first.text.find("car id=1 "), std::string::npos);
     // Ids within one state are distinct.
     std::set<std::string> now;
     std::istringstream in(first.text);
