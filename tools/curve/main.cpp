@@ -80,9 +80,9 @@ bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::ve
         // A model's cell is "-" when it did not play the level.
         for (std::size_t column : modelColumns) {
             const std::string cell = column < cells.size() ? cells[column] : "-";
-            const double share = std::strtod(cell.c_str(), &end) / 100;
-            p.modelShares.push_back(!cell.empty() && std::string_view(end) == "%" && share >= 0 && share <= 1 ? share
-                                                                                                              : -1);
+            const double model = std::strtod(cell.c_str(), &end) / 100;
+            const bool read = !cell.empty() && std::string_view(end) == "%" && model >= 0 && model <= 1;
+            p.modelShares.push_back(read ? model : -1);
         }
         if (!points.empty() && p.index <= points.back().index) {
             error = file + ":" + std::to_string(lineNo) + ": levels out of order";

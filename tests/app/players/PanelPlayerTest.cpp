@@ -66,15 +66,20 @@ TEST(PanelPlayer, EachModelTapsTheScreenAtItsOwnPace) {
                     EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= platform::Screen::width() &&
                                 p.y <= platform::Screen::height());
                     points.insert({p.x, p.y});
-                    if (i > 0) EXPECT_GE(game.taps[i].time - game.taps[i - 1].time, c.gapFrom);
+                    if (i > 0) {
+                        EXPECT_GE(game.taps[i].time - game.taps[i - 1].time, c.gapFrom);
+                    }
                 }
                 misses += static_cast<int>(game.taps.size()) - game.result.movesUsed;
             }
         // The seed spreads the random models' taps (the fixture has too few cars for the others).
-        if (c.model == Model::RandomPoints || c.model == Model::Eager)
+        if (c.model == Model::RandomPoints || c.model == Model::Eager) {
             EXPECT_GT(points.size(), 4u) << app::PanelPlayer::Name(c.model);
+        }
         // Random points mostly miss, and a miss costs no move; the others aim at cars.
-        if (c.model == Model::RandomPoints) EXPECT_GT(misses, 0);
+        if (c.model == Model::RandomPoints) {
+            EXPECT_GT(misses, 0);
+        }
     }
 }
 

@@ -135,8 +135,9 @@ TEST_F(StdinPlay, TheSameInputGivesTheSameOutputAndCarsKeepTheirIds) {
     std::istringstream in(first.text);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("state ", 0) == 0) now.clear();
-        if (line.rfind("car id=", 0) == 0)
+        if (line.rfind("car id=", 0) == 0) {
             EXPECT_TRUE(now.insert(line.substr(7, line.find(' ', 7) - 7)).second) << line;
+        }
     }
 }
 
