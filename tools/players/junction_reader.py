@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Plays a level of crashroads through --play-stdin: taps a waiting car when a moving car
-closes in on it, and a waiting car anyway after 10 s with nothing to read.
+closes in on it, the tutorial's car while a tutorial waits, and a waiting car anyway after
+10 s with nothing to read.
 
     tools/players/junction_reader.py build/crashroads --level 4
 """
@@ -29,7 +30,7 @@ for line in game.stdout:
     pick = next((w for w in waiting for m in moving if m["id"] in before and
                  gap(m, w, at) < 90 and gap(m, w, at) < gap(m, w, before)), None)
     if state["tutorial"] != "0":  # the tutorial's hand shows the one car it takes
-        pick = next(c for c in cars if c["id"] == state["tutorial"])
+        pick = next((c for c in cars if c["id"] == state["tutorial"]), None)
     elif pick is None and waiting and float(state["time"]) - last_tap > 10:
         pick = waiting[0]
     command = f"tap car {pick['id']}" if pick else "wait"
