@@ -147,11 +147,21 @@ bool Tappable(const CarWithAI& car, const platform::Scene& scene, const platform
     // A tap there goes to the interface (the menu button, say), not to the car.
     if (platform::UiRaycaster::Raycast(scene, c.point).graphic) return false;
     c.car = car.node().name;
+    c.vehicle = &car;
     c.standing = car.CurrentSpeed() <= 0;
     return true;
 }
 
 }  // namespace
+
+bool Bot::InPlayArea(const platform::Camera& camera, const glm::vec3& world, glm::vec2* point) {
+    return OnScreen(camera, world, point);
+}
+
+glm::vec2 Bot::PlayBand() {
+    const LevelGenerator* generator = LevelGenerator::Instance();
+    return generator ? generator->playHeightRatio : glm::vec2{0, 1};
+}
 
 std::vector<Bot::Candidate> Bot::InView(const platform::Scene& scene, const platform::Camera& camera) {
     std::vector<Candidate> found;

@@ -26,6 +26,7 @@ public:
     /// A car that could be tapped now, with what the look-ahead expects of a tap.
     struct Candidate {
         std::string car;
+        const CarWithAI* vehicle = nullptr;
         glm::vec2 point{0, 0};
         bool standing = false;
         /// Cars the look-ahead sees the tap bring into a crash on screen (0: none).
@@ -46,6 +47,12 @@ public:
         bool ambitious = false;
     };
     static Style StyleOfAttempt(int attempt);
+
+    /// Whether a world point shows in the level's play area (on screen, inside the edge,
+    /// between the interface's bars), with its screen point.
+    static bool InPlayArea(const platform::Camera& camera, const glm::vec3& world, glm::vec2* point = nullptr);
+    /// The play area's lowest and highest screen rows, as shares of the screen's height.
+    static glm::vec2 PlayBand();
 
     /// Every untouched car on screen, with no look-ahead (`hits` 0), in scene order.
     static std::vector<Candidate> InView(const platform::Scene& scene, const platform::Camera& camera);

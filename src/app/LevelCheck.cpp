@@ -1,6 +1,7 @@
 #include "app/LevelCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "app/ChildPool.h"
 #include "app/LevelRun.h"
 #include "app/NaivePlayer.h"
+#include "app/PanelPlayer.h"
 #include "app/ReplayFile.h"
 #include "app/TapScript.h"
 #include "game/flow/UIManager.h"
@@ -41,6 +43,10 @@ constexpr int kPlainPerLook = 2;      // unpromising taps per second of window
 constexpr std::size_t kBeam = 64;     // schedules in one wave of a level at most
 constexpr int kNaivePerJob = 25;      // naive runs one child plays, each in a fork of its own
 constexpr double kNaiveGrace = 30;    // seconds a naive run may go on after its last possible tap
+// The players measured: the naive one (0), then the panel's models in their order.
+constexpr std::size_t kPanelModels = std::size(PanelPlayer::kModels);
+constexpr std::size_t kPlayers = 1 + kPanelModels;
+using PerPlayer = std::array<int, kPlayers>;
 
 struct Job {
     std::size_t level = 0;  // index into the searches
@@ -58,17 +64,24 @@ struct Candidate {
 
 struct Outcome {
     bool clean = false;
-    int naiveRuns = 0;
-    int naiveWins = 0;
+    PerPlayer runs{};
+    PerPlayer wins{};
     std::string naiveLines;  // "RUN WON MOVES CRASHES TAPS TIME" per naive run
+    struct PanelLine {
+        std::size_t player = 0;
+        int run = 0;
+        std::string text;  // "MODEL RUN WON MOVES CRASHES TAPS TIME"
+    };
+    std::vector<PanelLine> panelLines;
     LevelRun::Result result;
     std::vector<TapScript::Tap> taps;  // the schedule as played (the bot's own taps)
     std::vector<Candidate> candidates;
 };
 
-/// Naive runs [first, first + count) of a level.
+/// Runs [first, first + count) of a level by one player (0 the naive one, then the panel's).
 struct NaiveJob {
     std::size_t level = 0;  // index into the searches
+    std::size_t player = 0;
     int first = 0;
     int count = 0;
 };
@@ -88,9 +101,9 @@ struct Search {
     bool searched = false;
     bool done = false;
     bool won = false;
-    int naivePending = 0;  // naive jobs not back yet
-    int naiveRuns = 0;
-    int naiveWins = 0;
+    int naivePending = 0;  // naive and panel jobs not back yet
+    PerPlayer playerRuns{};
+    PerPlayer playerWins{};
     Outcome best;
     Clock::time_point started{}, finished{};
 };
@@ -142,13 +155,24 @@ void PlayNaive(const Options& options, const NaiveJob& job, int level, std::FILE
             // Run i plays the same way on every level and every check: seeds fixed by i.
             const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i) + 1;
             platform::Random::InitState(seed);
-            NaivePlayer player(seed * 0x9E3779B97F4A7C15ull);
             const UIManager* flow = run.flow();
             const LevelContent* content =
                 flow && flow->levelListManager
                     ? flow->levelListManager->LevelList[static_cast<std::size_t>(level)].LevelContent.get()
                     : nullptr;
             const int budget = content ? content->MoveCount : 0;
+            if (job.player > 0) {
+                // Run i of every model meets the traffic of the naive run i, with taps of its own.
+                const PanelPlayer::Model model = PanelPlayer::kModels[job.player - 1];
+                PanelPlayer player(model, (seed * 0x9E3779B97F4A7C15ull) ^ (0xD1B54A32D192ED03ull * job.player));
+                const double limit = PanelPlayer::LastTap(model, budget) + kNaiveGrace;
+                const LevelRun::Result r = run.Play(
+                    player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
+                std::fprintf(runOut, "panel %zu %d %d %d %d %d %.3f\n", job.player, i, r.won, r.movesUsed, r.crashes,
+                             static_cast<int>(player.taps().size()), r.time);
+                return;
+            }
+            NaivePlayer player(seed * 0x9E3779B97F4A7C15ull);
             const double limit = (budget + 1) * NaivePlayer::kLongestWait + kNaiveGrace;
             const LevelRun::Result r =
                 run.Play(player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
@@ -240,9 +264,21 @@ Outcome ParseOutcome(const std::string& text, bool clean) {
         } else if (key == "naive") {
             int run = 0, won = 0;
             if (in >> run >> won) {
-                ++o.naiveRuns;
-                o.naiveWins += won != 0;
+                ++o.runs[0];
+                o.wins[0] += won != 0;
                 o.naiveLines += line.substr(6) + "\n";
+            }
+        } else if (key == "panel") {
+            std::size_t player = 0;
+            int run = 0, won = 0;
+            if (in >> player >> run >> won && player >= 1 && player < kPlayers) {
+                ++o.runs[player];
+                o.wins[player] += won != 0;
+                std::string rest;
+                std::getline(in, rest);
+                o.panelLines.push_back({player, run,
+                                        std::string(PanelPlayer::Key(PanelPlayer::kModels[player - 1])) + ' ' +
+                                            std::to_string(run) + ' ' + std::to_string(won) + rest});
             }
         } else if (key == "error") {
             std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
@@ -315,8 +351,12 @@ private:
     std::deque<NaiveJob> naiveQueue;  // started when no search job waits
     int tried = 0;
     int naivePlayed = 0;
+    int panelPlayed = 0;
     bool naiveLogging = false;
     std::string naiveLog;  // written whole once the check ends
+    bool playerLogging = false;
+    // Sorted by level, model and run when written: the same log however the runs were spread.
+    std::vector<std::pair<int, Outcome::PanelLine>> playerLog;
     bool outputLost = false;  // a replay, the table or the naive log could not be written
     int levelsDone = 0;
     Clock::time_point lastProgress{};
@@ -444,7 +484,23 @@ void Checker::Finish(std::size_t s) {
     LevelDone(s);
 }
 
-double NaiveShare(const Search& s) { return s.naiveRuns > 0 ? static_cast<double>(s.naiveWins) / s.naiveRuns : 0; }
+double Share(const Search& s, std::size_t player) {
+    return s.playerRuns[player] > 0 ? static_cast<double>(s.playerWins[player]) / s.playerRuns[player] : 0;
+}
+double NaiveShare(const Search& s) { return Share(s, 0); }
+
+/// "; random points 40%, eager 12%, ... of 100 runs each", or nothing without panel runs.
+std::string PanelShares(const Search& s) {
+    if (s.playerRuns[1] == 0) return "";
+    std::string text = ";";
+    for (std::size_t p = 1; p < kPlayers; ++p) {
+        char part[64];
+        std::snprintf(part, sizeof part, "%s %s %.0f%%", p > 1 ? "," : "",
+                      PanelPlayer::Name(PanelPlayer::kModels[p - 1]), Share(s, p) * 100);
+        text += part;
+    }
+    return text + " of " + std::to_string(s.playerRuns[1]) + " runs each";
+}
 
 void Checker::LevelDone(std::size_t s) {
     Search& search = searches[s];
@@ -452,8 +508,9 @@ void Checker::LevelDone(std::size_t s) {
     search.done = true;
     search.finished = Clock::now();
     ++levelsDone;
-    std::fprintf(stderr, "check: LEVEL %d %s, naive share %.0f%% of %d runs\n", search.level + 1,
-                 search.won ? "won" : "cannot be won", NaiveShare(search) * 100, search.naiveRuns);
+    std::fprintf(stderr, "check: LEVEL %d %s, naive share %.0f%% of %d runs%s\n", search.level + 1,
+                 search.won ? "won" : "cannot be won", NaiveShare(search) * 100, search.playerRuns[0],
+                 PanelShares(search).c_str());
     Progress(true);
 }
 
@@ -461,15 +518,16 @@ void Checker::Progress(bool force) {
     const Clock::time_point now = Clock::now();
     if (!force && now - lastProgress < std::chrono::milliseconds(500)) return;
     lastProgress = now;
-    std::fprintf(stderr, "check: levels done %d/%zu, schedules tried %d, naive runs %d, running %d, %.1f s\n",
-                 levelsDone, searches.size(), tried, naivePlayed, pool.running(),
+    std::fprintf(stderr,
+                 "check: levels done %d/%zu, schedules tried %d, naive runs %d, panel runs %d, running %d, %.1f s\n",
+                 levelsDone, searches.size(), tried, naivePlayed, panelPlayed, pool.running(),
                  std::chrono::duration<double>(now - begun).count());
 }
 
 /// The naive share a level of each difficulty is tuned to: the teaching levels fall to
 /// nearly any play, a HARD one almost never to unplanned taps.
 std::string NaiveVerdict(const Search& s) {
-    if (s.naiveRuns == 0) return "";
+    if (s.playerRuns[0] == 0) return "";
     const double share = NaiveShare(s) * 100;
     struct Band {
         const char* difficulty;
@@ -493,35 +551,52 @@ std::string NaiveVerdict(const Search& s) {
 void Checker::Report() {
     std::string table =
         "| index | level | difficulty | environment | won | moves used / budget | crashes / target | time | "
-        "schedules tried | share won | naive share | verdict | check time |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+        "schedules tried | share won | naive share | random points share | eager share | patient share | "
+        "junction reader share | verdict | check time |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const Search& s : searches) {
         const double share = s.tried > 0 ? static_cast<double>(s.wins) / s.tried : 0;
         std::string verdict = !s.won ? "cannot be won: not shipped" : NaiveVerdict(s);
-        if (verdict.empty() && s.won && s.naiveRuns == 0)
+        if (verdict.empty() && s.won && s.playerRuns[0] == 0)
             verdict = share >= 0.5 ? "easy: most schedules win" : share <= 0.05 ? "HARD: only narrow schedules win" : "";
         char naive[32] = "-";
-        if (s.naiveRuns > 0) std::snprintf(naive, sizeof naive, "%.0f%%", NaiveShare(s) * 100);
-        char row[512];
+        if (s.playerRuns[0] > 0) std::snprintf(naive, sizeof naive, "%.0f%%", NaiveShare(s) * 100);
+        // The panel's shares follow the naive one, a column per model.
+        std::string panel;
+        for (std::size_t p = 1; p < kPlayers; ++p) {
+            char cell[32] = "-";
+            if (s.playerRuns[p] > 0) std::snprintf(cell, sizeof cell, "%.0f%%", Share(s, p) * 100);
+            panel += std::string(cell) + (p + 1 < kPlayers ? " | " : "");
+        }
+        char row[640];
         const LevelRun::Result& r = s.best.result;
         const double seconds = std::chrono::duration<double>(s.finished - s.started).count();
         if (s.won)
             std::snprintf(row, sizeof row,
-                          "| %d | LEVEL %d | %s | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %s | %.1f s |\n",
+                          "| %d | LEVEL %d | %s | %s | yes | %d / %d | %d / %d | %.2f s | %d | %.0f%% | %s | %s | %s | "
+                          "%.1f s |\n",
                           s.level, s.level + 1, s.difficulty.c_str(), s.environment.c_str(), r.movesUsed, r.moveBudget,
-                          r.crashes, r.target, r.time, s.tried, share * 100, naive, verdict.c_str(), seconds);
+                          r.crashes, r.target, r.time, s.tried, share * 100, naive, panel.c_str(), verdict.c_str(),
+                          seconds);
         else
-            std::snprintf(row, sizeof row, "| %d | LEVEL %d | %s | %s | no | - | - | - | %d | 0%% | %s | %s | %.1f s |\n",
-                          s.level, s.level + 1, s.difficulty.c_str(), s.environment.c_str(), s.tried, naive,
+            std::snprintf(row, sizeof row,
+                          "| %d | LEVEL %d | %s | %s | no | - | - | - | %d | 0%% | %s | %s | %s | %.1f s |\n", s.level,
+                          s.level + 1, s.difficulty.c_str(), s.environment.c_str(), s.tried, naive, panel.c_str(),
                           verdict.c_str(), seconds);
         table += row;
     }
     std::fputs(table.c_str(), stdout);
-    int won = 0, naiveRuns = 0;
-    for (const Search& s : searches) won += s.won, naiveRuns += s.naiveRuns;
-    std::printf("check: %d of %zu levels won, %d schedules tried and %d naive runs played in %.1f s on %d processes\n",
-                won, searches.size(), tried, naiveRuns, std::chrono::duration<double>(Clock::now() - begun).count(),
-                pool.slots());
+    int won = 0, naiveRuns = 0, panelRuns = 0;
+    for (const Search& s : searches) {
+        won += s.won;
+        naiveRuns += s.playerRuns[0];
+        for (std::size_t p = 1; p < kPlayers; ++p) panelRuns += s.playerRuns[p];
+    }
+    std::printf(
+        "check: %d of %zu levels won, %d schedules tried, %d naive runs and %d panel runs played in %.1f s on %d "
+        "processes\n",
+        won, searches.size(), tried, naiveRuns, panelRuns, std::chrono::duration<double>(Clock::now() - begun).count(),
+        pool.slots());
     if (!options.table.empty()) {
         std::string error;
         if (!platform::AtomicFile::Write(options.table, table, error)) {
@@ -533,6 +608,20 @@ void Checker::Report() {
         std::string error;
         if (!platform::AtomicFile::Write(options.naiveLog, naiveLog, error)) {
             std::fprintf(stderr, "crashroads: the naive log: %s\n", error.c_str());
+            outputLost = true;
+        }
+    }
+    if (playerLogging) {
+        std::string error;
+        std::stable_sort(playerLog.begin(), playerLog.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            if (a.second.player != b.second.player) return a.second.player < b.second.player;
+            return a.second.run < b.second.run;
+        });
+        std::string text = "# level model run won moves crashes taps time\n";
+        for (const auto& [level, line] : playerLog) text += std::to_string(level) + ' ' + line.text + '\n';
+        if (!platform::AtomicFile::Write(options.playerLog, text, error)) {
+            std::fprintf(stderr, "crashroads: the player log: %s\n", error.c_str());
             outputLost = true;
         }
     }
@@ -590,14 +679,25 @@ int Checker::Run() {
         naiveLogging = true;
         naiveLog = "# level run won moves crashes taps time\n";
     }
+    if (!options.playerLog.empty()) {
+        std::string error;
+        if (!platform::AtomicFile::Write(options.playerLog, "", error)) {
+            std::fprintf(stderr, "crashroads: the player log: %s\n", error.c_str());
+            return 2;
+        }
+        playerLogging = true;
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.out, ec);
     if (ec) {
         std::fprintf(stderr, "crashroads: cannot create the folder '%s'\n", options.out.c_str());
         return 2;
     }
-    std::fprintf(stderr, "check: %zu levels of %s on %d processes, at most %d schedules and %d naive runs each\n",
-                 levels.size(), Setup(options).c_str(), pool.slots(), options.budget, options.naiveRuns);
+    std::fprintf(stderr,
+                 "check: %zu levels of %s on %d processes, at most %d schedules and %d naive runs each, %d runs of "
+                 "each of %zu panel players\n",
+                 levels.size(), Setup(options).c_str(), pool.slots(), options.budget, options.naiveRuns,
+                 options.playerRuns, kPanelModels);
     for (int level : levels) {
         Search search;
         search.level = level;
@@ -606,9 +706,12 @@ int Checker::Run() {
         searches.push_back(search);
     }
     for (std::size_t s = 0; s < searches.size(); ++s) {
-        for (int first = 0; first < options.naiveRuns; first += kNaivePerJob) {
-            naiveQueue.push_back({s, first, std::min(kNaivePerJob, options.naiveRuns - first)});
-            ++searches[s].naivePending;
+        for (std::size_t player = 0; player < kPlayers; ++player) {
+            const int runs = player == 0 ? options.naiveRuns : options.playerRuns;
+            for (int first = 0; first < runs; first += kNaivePerJob) {
+                naiveQueue.push_back({s, player, first, std::min(kNaivePerJob, runs - first)});
+                ++searches[s].naivePending;
+            }
         }
         std::vector<Job> first;
         for (int attempt = 0; attempt < kBotAttempts; ++attempt) first.push_back({s, {}, attempt, false});
@@ -653,9 +756,14 @@ int Checker::Run() {
         Search& search = searches[what.search];
         if (what.naive) {
             const Outcome played = ParseOutcome(output, clean);
-            search.naiveRuns += played.naiveRuns;
-            search.naiveWins += played.naiveWins;
-            naivePlayed += played.naiveRuns;
+            for (std::size_t p = 0; p < kPlayers; ++p) {
+                search.playerRuns[p] += played.runs[p];
+                search.playerWins[p] += played.wins[p];
+            }
+            naivePlayed += played.runs[0];
+            for (std::size_t p = 1; p < kPlayers; ++p) panelPlayed += played.runs[p];
+            if (playerLogging)
+                for (const Outcome::PanelLine& line : played.panelLines) playerLog.emplace_back(search.level, line);
             if (naiveLogging) {
                 std::istringstream lines(played.naiveLines);
                 for (std::string line; std::getline(lines, line);)

@@ -68,6 +68,14 @@ std::string UsageText() {
            "                      0: none)\n"
            "  --naive-log FILE    check: one line per naive run (level, run, won, moves, crashes, taps,\n"
            "                      time), for tuning\n"
+           "  --players N         check: runs per level of each model of the player panel (random points,\n"
+           "                      eager, patient, junction reader; default 100; 0: none)\n"
+           "  --player-log FILE   check: one line per panel run (level, model, run, won, moves, crashes,\n"
+           "                      taps, time), for tuning\n"
+           "  --play-stdin        headless: plays --level for an outside player: writes the level's state\n"
+           "                      every --observe K frames (default 10) and reads a command after each\n"
+           "                      (tap X Y, tap car ID, wait [N], quit) from standard input\n"
+           "  --observe K         play-stdin: frames between two states (default 10)\n"
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: seconds to run before it is taken (default 0)\n"
@@ -152,16 +160,18 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.bot = true;
         } else if (arg == "--check") {
             options.check = true;
-        } else if (arg == "--replay" || arg == "--out" || arg == "--table" || arg == "--naive-log") {
+        } else if (arg == "--replay" || arg == "--out" || arg == "--table" || arg == "--naive-log" ||
+                   arg == "--player-log") {
             if (!value(v)) return false;
             if (v.empty()) {
                 error = std::string(arg) + " needs a path";
                 return false;
             }
-            (arg == "--replay"  ? options.replay
-             : arg == "--out"   ? options.out
-             : arg == "--table" ? options.table
-                                : options.naiveLog) = std::string(v);
+            (arg == "--replay"      ? options.replay
+             : arg == "--out"       ? options.out
+             : arg == "--table"     ? options.table
+             : arg == "--naive-log" ? options.naiveLog
+                                    : options.playerLog) = std::string(v);
         } else if (arg == "--jobs" || arg == "--budget") {
             if (!value(v)) return false;
             int n = 0;
@@ -170,6 +180,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             (arg == "--jobs" ? options.jobs : options.budget) = n;
+        } else if (arg == "--players") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, options.playerRuns) || options.playerRuns < 0 || options.playerRuns > 100000) {
+                error = "--players needs a whole number of runs from 0, not " + Quoted(v);
+                return false;
+            }
+        } else if (arg == "--observe") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, options.observe) || options.observe < 1 || options.observe > 36000) {
+                error = "--observe needs a whole number of frames from 1 to 36000, not " + Quoted(v);
+                return false;
+            }
+        } else if (arg == "--play-stdin") {
+            options.playStdin = true;
         } else if (arg == "--naive") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.naiveRuns) || options.naiveRuns < 0 || options.naiveRuns > 100000) {

@@ -68,6 +68,15 @@ struct Options {
     /// Checker: a file for one line per naive run (level, run, won, moves, crashes, taps,
     /// time), for tuning; empty: none.
     std::string naiveLog;
+    /// Checker: runs per level of each model of the player panel; 0: none.
+    int playerRuns = 100;
+    /// Checker: a file for one line per panel run (level, model, run, won, moves, crashes,
+    /// taps, time), for tuning; empty: none.
+    std::string playerLog;
+    /// Headless: the level played for an outside player through standard input and output.
+    bool playStdin = false;
+    /// Play-stdin: frames between two states written.
+    int observe = 10;
     /// Checker: indices (from 0) of the levels to check; empty: all of them.
     std::vector<int> levels;
 };

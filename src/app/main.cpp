@@ -10,6 +10,7 @@
 #include "app/LevelCheck.h"
 #include "app/ReplayRun.h"
 #include "app/ScreenshotRun.h"
+#include "app/StdinPlay.h"
 #include "app/WindowRun.h"
 #include "platform/core/Log.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (options.verbose) platform::Log::SetTerminalLevel(platform::LogLevel::Debug);
     if (!options.screenshot.empty()) return app::RunScreenshot(options);
     if (options.headless && !options.replay.empty()) return app::RunReplay(options);
+    if (options.headless && options.playStdin) return app::RunStdinPlay(options);
     if (options.headless && options.check) return app::RunLevelCheck(options);
     if (options.headless && options.bot) return app::RunBot(options);
     if (options.headless) return app::RunHeadless(options);

@@ -101,7 +101,17 @@ float CurvePlot::X(double index, int count) const {
 
 float CurvePlot::Y(double share) const { return static_cast<float>(top + (height - top - bottom) * (1 - share)); }
 
-bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error) {
+void CurvePlot::Line(float x0, float y0, float x1, float y1, std::uint32_t rgb, int thickness) {
+    const int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+    for (int s = 0; s <= steps; ++s) {
+        const float t = steps > 0 ? static_cast<float>(s) / static_cast<float>(steps) : 0;
+        const int x = static_cast<int>(x0 + (x1 - x0) * t), y = static_cast<int>(y0 + (y1 - y0) * t);
+        Fill(x - thickness / 2, y - thickness / 2, x - thickness / 2 + thickness, y - thickness / 2 + thickness, rgb);
+    }
+}
+
+bool CurvePlot::Draw(const std::vector<CurvePoint>& points, const std::vector<std::string>& models,
+                     std::string& error) {
     const std::filesystem::path fontFile = frontend::FontAtlas::FindDefaultFont(false);
     std::ifstream in(fontFile, std::ios::binary);
     if (fontFile.empty() || !in) {
@@ -131,19 +141,30 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error) 
     Fill(left, top, left + 1, height - bottom, ink);
     Fill(left, height - bottom, width - right, height - bottom + 1, ink);
     Text(static_cast<float>(width) / 2, static_cast<float>(height - 18), 18, "level", ink, true);
-    Text(static_cast<float>(left), 40, 22, "Naive win share by level (random taps every 0.8 to 2.5 s)", ink);
+    Text(static_cast<float>(left), 40, 22,
+         models.empty() ? "Naive win share by level (random taps every 0.8 to 2.5 s)"
+                        : "Win share by level: naive player (dots), the player panel (lines)",
+         ink);
 
-    // Dots joined by a faint line, so the order of play shows.
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const float x0 = X(points[i - 1].index, count), y0 = Y(points[i - 1].naiveShare);
-        const float x1 = X(points[i].index, count), y1 = Y(points[i].naiveShare);
-        const int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
-        for (int s = 0; s <= steps; ++s) {
-            const float t = steps > 0 ? static_cast<float>(s) / static_cast<float>(steps) : 0;
-            const int x = static_cast<int>(x0 + (x1 - x0) * t), y = static_cast<int>(y0 + (y1 - y0) * t);
-            Fill(x, y, x + 1, y + 1, 0xBDBDBD);
+    // Each panel model a line of its own colour, behind the naive dots.
+    static const std::uint32_t modelColours[] = {0x8E24AA, 0xF4511E, 0x00897B, 0x3949AB, 0x6D4C41, 0x757575};
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        const std::uint32_t colour = modelColours[m % std::size(modelColours)];
+        const CurvePoint* last = nullptr;
+        for (const CurvePoint& p : points) {
+            if (m >= p.modelShares.size() || p.modelShares[m] < 0) {
+                last = nullptr;
+                continue;
+            }
+            if (last)
+                Line(X(last->index, count), Y(last->modelShares[m]), X(p.index, count), Y(p.modelShares[m]), colour, 2);
+            last = &p;
         }
     }
+    // Dots joined by a faint line, so the order of play shows.
+    for (std::size_t i = 1; i < points.size(); ++i)
+        Line(X(points[i - 1].index, count), Y(points[i - 1].naiveShare), X(points[i].index, count),
+             Y(points[i].naiveShare), 0xBDBDBD, 1);
     for (const CurvePoint& p : points) Dot(X(p.index, count), Y(p.naiveShare), 5.5f, ColourOf(p.difficulty));
 
     // The key, top right.
@@ -155,6 +176,15 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error) 
         x -= 16;
         Dot(x, 34, 6, ColourOf(name));
         x -= 22;
+    }
+    // The models' key, under the title.
+    float mx = static_cast<float>(left);
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        const std::uint32_t colour = modelColours[m % std::size(modelColours)];
+        Fill(static_cast<int>(mx), 62, static_cast<int>(mx) + 24, 65, colour);
+        mx += 30;
+        Text(mx, 69, 15, models[m], ink);
+        mx += TextWidth(15, models[m]) + 24;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // crashroads-curve: the catalogue's difficulty curve as a picture. Reads the level
 // checker's table (the Markdown that `crashroads --headless --check --table FILE` writes)
-// and draws each level's naive share against its index, coloured by difficulty.
+// and draws each level's naive share against its index, coloured by difficulty, and the
+// share of each model of the player panel (the columns "<model> share" after the naive one)
+// as a line of its own.
 //
 //   crashroads-curve --table FILE --out FILE.png [--size WxH]
 
@@ -29,13 +31,15 @@ std::vector<std::string> Cells(const std::string& row) {
 }
 
 /// The table's levels; a row whose index or share cannot be read is an error.
-bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::string& error) {
+bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::vector<std::string>& models,
+               std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = file + ": cannot read the file";
         return false;
     }
     int indexColumn = -1, difficultyColumn = -1, shareColumn = -1;
+    std::vector<std::size_t> modelColumns;
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
@@ -46,6 +50,12 @@ bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::st
                 if (cells[i] == "index") indexColumn = static_cast<int>(i);
                 if (cells[i] == "difficulty") difficultyColumn = static_cast<int>(i);
                 if (cells[i] == "naive share") shareColumn = static_cast<int>(i);
+                const std::string suffix = " share";
+                if (shareColumn >= 0 && i > static_cast<std::size_t>(shareColumn) && cells[i].size() > suffix.size() &&
+                    cells[i].compare(cells[i].size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    modelColumns.push_back(i);
+                    models.push_back(cells[i].substr(0, cells[i].size() - suffix.size()));
+                }
             }
             if (shareColumn < 0 || indexColumn < 0 || difficultyColumn < 0) {
                 error = file + ":" + std::to_string(lineNo) + ": no index, difficulty and naive share columns";
@@ -67,6 +77,13 @@ bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::st
             return false;
         }
         p.difficulty = cells[static_cast<std::size_t>(difficultyColumn)];
+        // A model's cell is "-" when it did not play the level.
+        for (std::size_t column : modelColumns) {
+            const std::string cell = column < cells.size() ? cells[column] : "-";
+            const double model = std::strtod(cell.c_str(), &end) / 100;
+            const bool read = !cell.empty() && std::string_view(end) == "%" && model >= 0 && model <= 1;
+            p.modelShares.push_back(read ? model : -1);
+        }
         if (!points.empty() && p.index <= points.back().index) {
             error = file + ":" + std::to_string(lineNo) + ": levels out of order";
             return false;
@@ -84,7 +101,7 @@ bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::st
 
 int main(int argc, char** argv) {
     std::string table, out;
-    int width = 1200, height = 600;
+    int width = 1600, height = 800;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if ((arg == "--table" || arg == "--out" || arg == "--size") && i + 1 < argc) {
@@ -107,13 +124,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<CurvePoint> points;
+    std::vector<std::string> models;
     std::string error;
-    if (!ReadTable(table, points, error)) {
+    if (!ReadTable(table, points, models, error)) {
         std::fprintf(stderr, "crashroads-curve: %s\n", error.c_str());
         return 1;
     }
     CurvePlot plot(width, height);
-    if (!plot.Draw(points, error) || !plot.Write(out)) {
+    if (!plot.Draw(points, models, error) || !plot.Write(out)) {
         std::fprintf(stderr, "crashroads-curve: %s\n", error.empty() ? ("cannot write '" + out + "'").c_str() : error.c_str());
         return 1;
     }

@@ -45,6 +45,7 @@ std::string Cell(const std::string& row, int column) {
     return row.substr(at + 1, end - at - 2);
 }
 constexpr int kNaiveShareColumn = 10;
+constexpr int kPanelColumns[] = {11, 12, 13, 14};  // random points, eager, patient, junction reader
 
 TEST(Bot, PlaysTheCatalogueFromAnEmptyDataFolderToTheLastLevel) {
     testing_support::TempDataFolder data;
@@ -112,6 +113,9 @@ TEST_F(Checker, ProvesWinnableLevelsAndRefusesTheOneThatCannotBeWon) {
     EXPECT_EQ(Line(text, "| 2 |").rfind("| 2 | LEVEL 3 | HARD | Environment | yes |", 0), 0u) << text;
     EXPECT_NE(text.find("check: 2 of 3 levels won"), std::string::npos) << text;
     EXPECT_NE(text.find("check: levels done 3/3, schedules tried"), std::string::npos) << text;
+    EXPECT_NE(text.find("| naive share | random points share | eager share | patient share | junction reader share |"),
+              std::string::npos)
+        << text;
     // The naive player's share, per level as it finishes and in the table: unplanned taps
     // win LEVEL 1 (one crash, a move to spare) often and the level that cannot be won never.
     EXPECT_NE(text.find("check: LEVEL 1 won, naive share "), std::string::npos) << text;
@@ -136,9 +140,12 @@ TEST_F(Checker, ProvesWinnableLevelsAndRefusesTheOneThatCannotBeWon) {
 
 TEST_F(Checker, FindsTheSameSchedulesWhateverTheNumberOfProcesses) {
     int code = 0;
-    const std::string oneText = Check("--jobs 1 --only 0,2 --naive 60", code);
+    const std::filesystem::path log = out.path() / "players.log";
+    const std::string logged = " --player-log '" + log.string() + "'";
+    const std::string oneText = Check("--jobs 1 --only 0,2 --naive 60 --players 30" + logged, code);
     const std::string one = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
-    const std::string sevenText = Check("--jobs 7 --only 0,2 --naive 60", code);
+    const std::string oneLog = ReadFile(log);
+    const std::string sevenText = Check("--jobs 7 --only 0,2 --naive 60 --players 30" + logged, code);
     const std::string seven = ReadFile(out.path() / "Level00.txt") + ReadFile(out.path() / "Level02.txt");
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(one.empty());
@@ -147,8 +154,18 @@ TEST_F(Checker, FindsTheSameSchedulesWhateverTheNumberOfProcesses) {
     for (const char* row : {"| 0 |", "| 2 |"}) {
         EXPECT_NE(Cell(Line(oneText, row), kNaiveShareColumn), "") << oneText;
         EXPECT_EQ(Cell(Line(oneText, row), kNaiveShareColumn), Cell(Line(sevenText, row), kNaiveShareColumn));
+        for (int column : kPanelColumns) {
+            EXPECT_NE(Cell(Line(oneText, row), column).find('%'), std::string::npos) << oneText;
+            EXPECT_EQ(Cell(Line(oneText, row), column), Cell(Line(sevenText, row), column)) << column;
+        }
     }
-    EXPECT_NE(sevenText.find("60 naive runs each"), std::string::npos) << sevenText;
+    EXPECT_NE(sevenText.find("60 naive runs each, 30 runs of each of 4 panel players"), std::string::npos) << sevenText;
+    EXPECT_NE(sevenText.find("random points "), std::string::npos) << sevenText;
+    // The log has a line per panel run, in the same order however the runs were spread.
+    EXPECT_EQ(oneLog, ReadFile(log));
+    EXPECT_EQ(std::count(oneLog.begin(), oneLog.end(), '\n'), 1 + 2 * 4 * 30) << oneLog;
+    for (const char* model : {"\n0 random 0 ", "\n0 eager 29 ", "\n2 patient 0 ", "\n2 reader 29 "})
+        EXPECT_NE(oneLog.find(model), std::string::npos) << model << oneLog;
 }
 
 TEST_F(Checker, OutputThatCannotBeWrittenFailsTheCheckAndLeavesTheOldFilesAsTheyWere) {

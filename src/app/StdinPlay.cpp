@@ -1,0 +1,267 @@
+#include "app/StdinPlay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Bot.h"
+#include "app/LevelRun.h"
+#include "app/Printable.h"
+#include "app/TapScript.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelContent.h"
+#include "game/road/CarSlot.h"
+#include "game/tutorial/CarTutorial.h"
+#include "game/vehicles/CarWithAI.h"
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputSource.h"
+#include "platform/render/Camera.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kLongestWait = 36000;           // frames one wait may skip (ten minutes at 60 fps)
+constexpr std::size_t kLongestCommand = 200;  // bytes of a command line; the rest is dropped
+
+/// The tap asked for, pressed in the next frame through the same input path as a finger's.
+class CommandTap : public platform::InputSource {
+public:
+    void Press(glm::vec2 point) {
+        pending = true;
+        at = point;
+    }
+    void Poll(platform::InputEvents& events) override {
+        if (!pending) return;
+        pending = false;
+        events.pointerPresses = 1;
+        events.pointerReleases = 1;
+        events.hasPosition = true;
+        events.pointerPosition = at;
+    }
+
+private:
+    bool pending = false;
+    glm::vec2 at{0, 0};
+};
+
+/// One line of standard input, without its newline; false at the end of the input.
+/// A line too long keeps its first kLongestCommand bytes and says so.
+bool ReadCommand(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    int c = 0;
+    bool any = false;
+    while ((c = std::getchar()) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < kLongestCommand) line.push_back(static_cast<char>(c));
+        else tooLong = true;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+        const std::size_t end = line.find_first_of(" \t", at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    return words;
+}
+
+bool Number(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool WholeNumber(const std::string& text, long long& out) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::atoll(text.c_str());
+    return true;
+}
+
+struct SeenCar {
+    int id = 0;
+    glm::vec2 point{0, 0};
+};
+
+/// Ids that stay with their car for the whole run; a car spawned later gets a new one.
+class CarIds {
+public:
+    int Of(const CarWithAI& car) {
+        for (const auto& [ref, id] : known)
+            if (ref.get() == &car) return id;
+        known.emplace_back(platform::Ref<CarWithAI>(const_cast<CarWithAI*>(&car)), next);
+        return next++;
+    }
+    /// A destroyed car's entry goes, so a new car at its address cannot take its id.
+    void Forget() {
+        std::erase_if(known, [](const auto& entry) { return !entry.first.get(); });
+    }
+
+private:
+    std::vector<std::pair<platform::Ref<CarWithAI>, int>> known;
+    int next = 1;
+};
+
+}  // namespace
+
+int RunStdinPlay(const Options& options) {
+    LevelRun run;
+    LevelRun::Setup setup;
+    setup.content = options.content;
+    setup.scene = options.scene.empty() ? kGameScene : options.scene;
+    setup.level = options.level < 0 ? 0 : options.level;
+    setup.seed = options.seed;
+    setup.frameTime = options.frameTime;
+    std::string error;
+    if (!run.Load(setup, error)) {
+        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+        return 2;
+    }
+    const int width = platform::Screen::width(), height = platform::Screen::height();
+    const UIManager* flow = run.flow();
+    CommandTap input;
+    CarIds ids;
+    std::vector<SeenCar> seen;
+    int frame = 0;
+    int nextState = 1;
+    bool stopped = false;
+
+    auto printState = [&](double levelTime) {
+        ids.Forget();
+        seen.clear();
+        std::string cars;
+        const platform::Camera* camera = platform::Camera::main();
+        for (const CarWithAI* car : run.scene().FindObjectsOfType<CarWithAI>()) {
+            if (car->node().isDestroyed() || !car->node().activeInHierarchy()) continue;
+            const int id = ids.Of(*car);
+            glm::vec2 point{0, 0};
+            if (!camera || !Bot::InPlayArea(*camera, car->node().TransformPoint({0, 0.75f, 0}), &point)) continue;
+            const CarSlot* slot = car->CurrentSlot();
+            const float speed = car->CurrentSpeed();
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "car id=%d x=%.1f y=%.1f speed=%.2f waiting=%d junction=%d tapped=%d wrecked=%d\n", id,
+                          static_cast<double>(point.x), static_cast<double>(point.y), static_cast<double>(speed),
+                          !car->IsCrashed && speed <= 0, slot ? slot->IntersectionNo : -1,
+                          car->IsEffectedFromTap() && !car->IsCrashed, car->IsCrashed ? 1 : 0);
+            cars += line;
+            seen.push_back({id, point});
+        }
+        // A tutorial's hand waits on one car and takes no other tap.
+        int hand = 0;
+        if (const CarTutorial* tutorial = CarTutorial::Instance();
+            tutorial && CarTutorial::IsCarTutorialActive && CarTutorial::IsReadyToTap && tutorial->CurrentCar())
+            hand = ids.Of(*tutorial->CurrentCar());
+        std::printf("state frame=%d time=%.3f moves=%d crashes=%d target=%d ended=%d tutorial=%d cars=%zu\n%s", frame,
+                    levelTime, flow->MoveCount, flow->CrashCount, flow->crashTarget, UIManager::IsLevelEnded ? 1 : 0,
+                    hand, seen.size(), cars.c_str());
+        std::fflush(stdout);
+    };
+    auto fail = [](const std::string& line, const std::string& why) {
+        std::printf("error %s: %s\n", Quoted(line).c_str(), why.c_str());
+        std::fflush(stdout);
+    };
+    // One command per state; a bad one is answered and the next line read, with no time passing.
+    auto readCommand = [&]() {
+        std::string line;
+        bool tooLong = false;
+        while (ReadCommand(line, tooLong)) {
+            if (tooLong) {
+                fail(line, "longer than " + std::to_string(kLongestCommand) + " bytes");
+                continue;
+            }
+            const std::vector<std::string> words = Words(line);
+            if (words.empty() || words[0][0] == '#') continue;
+            const std::string& verb = words[0];
+            if (verb == "quit" && words.size() == 1) {
+                stopped = true;
+                return;
+            }
+            if (verb == "wait" && words.size() <= 2) {
+                long long n = options.observe;
+                if (words.size() == 2 && (!WholeNumber(words[1], n) || n < 1 || n > kLongestWait)) {
+                    fail(line, "wait takes a number of frames from 1 to " + std::to_string(kLongestWait));
+                    continue;
+                }
+                nextState = frame + static_cast<int>(n);
+                return;
+            }
+            if (verb == "tap" && words.size() == 3 && words[1] == "car") {
+                long long id = 0;
+                const SeenCar* target = nullptr;
+                if (WholeNumber(words[2], id))
+                    for (const SeenCar& car : seen)
+                        if (car.id == id) target = &car;
+                if (!target) {
+                    fail(line, "no car " + Quoted(words[2]) + " in view");
+                    continue;
+                }
+                input.Press(target->point);
+                nextState = frame + options.observe;
+                return;
+            }
+            if (verb == "tap" && words.size() == 3) {
+                double x = 0, y = 0;
+                if (!Number(words[1], x) || !Number(words[2], y)) {
+                    fail(line, "tap takes a screen point X Y in pixels, or car ID");
+                    continue;
+                }
+                if (x < 0 || y < 0 || x > width || y > height) {
+                    fail(line,
+                         "the point is off the " + std::to_string(width) + "x" + std::to_string(height) + " screen");
+                    continue;
+                }
+                input.Press({static_cast<float>(x), static_cast<float>(y)});
+                nextState = frame + options.observe;
+                return;
+            }
+            fail(line, "a command is tap X Y, tap car ID, wait, wait N or quit");
+        }
+        stopped = true;  // the end of the input
+    };
+
+    const LevelRun::Result result = run.Play(
+        input, TapScript::kLongestLevel,
+        [&](double) {
+            const LevelContent* content = flow->levelContent.get();
+            const glm::vec2 band = Bot::PlayBand();
+            std::printf(
+                "level index=%d difficulty=%s moves=%d target=%d timed=%d screen=%dx%d play=%.0f,%.0f "
+                "observe=%d\n",
+                setup.level, run.DifficultyName(setup.level).c_str(), flow->MoveCount, flow->crashTarget,
+                content && content->GameMode == ::GameMode::TIME ? 1 : 0, width, height,
+                static_cast<double>(band.x) * height, static_cast<double>(band.y) * height, options.observe);
+        },
+        [&](double levelTime) {
+            ++frame;
+            if (UIManager::IsLevelEnded) {
+                printState(levelTime);
+                return false;
+            }
+            if (frame < nextState) return true;
+            printState(levelTime);
+            readCommand();
+            return !stopped;
+        });
+    std::printf("end result=%s moves-used=%d crashes=%d target=%d time=%.3f\n",
+                !result.ended ? (stopped ? "stopped" : "limit")
+                : result.won  ? "win"
+                              : "loss",
+                result.movesUsed, result.crashes, result.target, result.time);
+    return 0;
+}
+
+}  // namespace app
