@@ -248,7 +248,10 @@ TEST(AnalyticsClient, NothingIsLostOrDoubledWhenTheGameIsKilledAndRunAgain) {
     game.Kill();
     Child again;
     again.Start(BotCommand(data, collector.url()), folder.path() / "bot2.log");
-    ASSERT_EQ(again.Wait(), 0) << ReadAll(folder.path() / "bot2.log");
+    // The second run may stop short of the end (killed before the gold of a win was
+    // banked, it cannot pay a skip), but it ends by itself.
+    const int ended = again.Wait();
+    ASSERT_TRUE(ended == 0 || ended == 1) << ended << "\n" << ReadAll(folder.path() / "bot2.log");
     auto queue = platform::AnalyticsQueue::Open(data);
     ASSERT_TRUE(queue);
     EXPECT_EQ(queue->size(), 0u) << "everything was delivered";
