@@ -20,9 +20,10 @@ struct EventParameter {
     std::string value;
 };
 
-/// Stand-in for the mobile analytics SDK. Its dependency check answers later, on the
+/// The mobile analytics SDK's interface. Its dependency check answers later, on the
 /// main thread (through MainThreadQueue, at the start of a later frame); events are
-/// dropped until a check has answered Available, and after a negative answer.
+/// dropped until a check has answered Available, after a negative answer, and while
+/// sharing is off. QueuedAnalyticsSdk is the client of a real run.
 class AnalyticsSdk {
 public:
     AnalyticsSdk();
