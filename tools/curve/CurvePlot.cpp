@@ -101,7 +101,7 @@ float CurvePlot::X(double index, int count) const {
 
 float CurvePlot::Y(double share) const { return static_cast<float>(top + (height - top - bottom) * (1 - share)); }
 
-bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error) {
+bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error, const std::vector<PlayerShare>& players) {
     const std::filesystem::path fontFile = frontend::FontAtlas::FindDefaultFont(false);
     std::ifstream in(fontFile, std::ios::binary);
     if (fontFile.empty() || !in) {
@@ -109,7 +109,10 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error) 
         return false;
     }
     font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int count = points.empty() ? 1 : points.back().index + 1;
+    // The players' key takes a line of its own under the title.
+    if (!players.empty()) top = 100;
+    int count = points.empty() ? 1 : points.back().index + 1;
+    for (const PlayerShare& p : players) count = std::max(count, p.index + 1);
     const std::uint32_t ink = 0x212121, grid = 0xE0E0E0;
 
     // The bands the labels are tuned to, faintly behind the dots.
@@ -145,6 +148,11 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error) 
         }
     }
     for (const CurvePoint& p : points) Dot(X(p.index, count), Y(p.naiveShare), 5.5f, ColourOf(p.difficulty));
+    // Rings, so a player's point over the naive dot of the same level leaves it seen.
+    for (const PlayerShare& p : players) {
+        Dot(X(p.index, count), Y(p.completionPerStart), 7.5f, ink);
+        Dot(X(p.index, count), Y(p.completionPerStart), 5, 0xFFFFFF);
+    }
 
     // The key, top right.
     float x = static_cast<float>(width - right) - 10;
@@ -155,6 +163,11 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, std::string& error) 
         x -= 16;
         Dot(x, 34, 6, ColourOf(name));
         x -= 22;
+    }
+    if (!players.empty()) {
+        Dot(static_cast<float>(left) + 8, 66, 7.5f, ink);
+        Dot(static_cast<float>(left) + 8, 66, 5, 0xFFFFFF);
+        Text(static_cast<float>(left) + 24, 72, 16, "real players: completions per start (crashroads-funnel)", ink);
     }
     return true;
 }

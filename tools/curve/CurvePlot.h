@@ -12,6 +12,12 @@ struct CurvePoint {
     double naiveShare = 0;  // 0 to 1
 };
 
+/// The real players' side of a level, from the funnel report: completions per start.
+struct PlayerShare {
+    int index = 0;
+    double completionPerStart = 0;  // 0 to 1
+};
+
 /// An RGBA picture of the naive share by level index, one dot per level coloured by its
 /// difficulty, over the bands each difficulty is tuned to, with axes, labels and a key.
 class CurvePlot {
@@ -19,7 +25,8 @@ public:
     CurvePlot(int width, int height);
 
     /// False with `error` set when no font is found.
-    bool Draw(const std::vector<CurvePoint>& points, std::string& error);
+    /// `players` (may be empty) are drawn as rings beside the naive player's dots.
+    bool Draw(const std::vector<CurvePoint>& points, std::string& error, const std::vector<PlayerShare>& players = {});
     bool Write(const std::filesystem::path& file) const;
 
     /// The colour a difficulty's dots are drawn in (RGB).
