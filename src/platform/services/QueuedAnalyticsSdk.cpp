@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/services/AnalyticsEvent.h"
 #include "platform/services/AnalyticsQueue.h"
@@ -41,6 +43,15 @@ void QueuedAnalyticsSdk::Write(std::string_view name, const std::vector<EventPar
     event.build = CRASHROADS_VERSION;
     event.name = std::string(name);
     event.params = parameters;
+    event.seq = q->nextSeq();
+    // One event the collector would refuse would take its whole batch with it: it is
+    // dropped here instead, alone.
+    std::string error;
+    AnalyticsEvent check;
+    if (!AnalyticsEvent::FromJson(nlohmann::json::parse(event.ToJson()), check, error)) {
+        Log::Warning("Analytics: event '" + event.name.substr(0, 40) + "' not sent (" + error + ")");
+        return;
+    }
     q->Push([&event](std::int64_t seq) {
         event.seq = seq;
         return event.ToJson();

@@ -51,6 +51,9 @@ TEST_F(AnalyticsTest, EventsBeforeAPositiveAnswerAreDroppedAndLaterOnesQueuedSta
 
     sdk.LogEvent("level_complete", {{"level_index", "2"}});
     sdk.LogEvent("level_start", {{"level_index", "3"}, {"note", "say \"hi\"\n\xff end"}});
+    sdk.LogEvent("level_start", {{"level_index", "3"}});
+    EXPECT_TRUE(log.Contains("Analytics: event 'level_start' not sent (bad param)"))
+        << "an event the collector would refuse is dropped alone, not with its batch";
     const auto events = Queued(sdk);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["name"], "level_complete");
@@ -63,7 +66,7 @@ TEST_F(AnalyticsTest, EventsBeforeAPositiveAnswerAreDroppedAndLaterOnesQueuedSta
     EXPECT_NE(events[0]["session"], events[0]["install"]);
     EXPECT_EQ(events[0]["build"], CRASHROADS_VERSION);
     EXPECT_GT(events[0]["time"].get<std::int64_t>(), 1600000000000) << "Unix time in milliseconds";
-    EXPECT_EQ(events[1]["params"]["note"], "say \"hi\"\n\xef\xbf\xbd end") << "a broken byte replaced";
+    EXPECT_EQ(events[1]["params"], nlohmann::json::parse(R"({"level_index":"3"})"));
     std::string error;
     AnalyticsEvent parsed;
     EXPECT_TRUE(AnalyticsEvent::FromJson(events[0], parsed, error)) << error << ": the collector takes what is sent";
@@ -119,6 +122,18 @@ TEST_F(AnalyticsTest, SharingOffEmptiesTheQueueAndRecordsNothingUntilOn) {
     sdk.LogEvent("level_start", level0);
     ASSERT_EQ(Queued(sdk).size(), 1u);
     EXPECT_EQ(Queued(sdk)[0]["seq"], 2) << "the install's numbers go on";
+}
+
+TEST_F(AnalyticsTest, ADamagedQueueIsKeptAsideAndAFreshOneMade) {
+    std::ofstream(data.path() / AnalyticsQueue::fileName) << std::string(4096, 'x');
+    auto queue = AnalyticsQueue::Open(data.path());
+    ASSERT_TRUE(queue);
+    EXPECT_TRUE(queue->Push([](std::int64_t) { return std::string("{}"); }));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        aside += entry.path().filename().string().rfind("analytics.db.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_FALSE(log.Errors().empty());
 }
 
 TEST_F(AnalyticsTest, AQueueInPlaceOfALinkIsRefused) {
