@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "EventStore.h"
+#include "EventSink.h"
 #include "PostGate.h"
 #include "platform/services/AnalyticsEvent.h"
 
@@ -18,7 +18,7 @@ Collector::Answer Collector::Post(const std::string& address, const std::string&
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    const EventStore::Added added = store.Add(events, now);
+    const EventSink::Added added = store.Add(events, now);
     if (!added.ok) return {503, "cannot store the batch"};
     return {200, "{\"stored\":" + std::to_string(added.stored) + ",\"duplicates\":" +
                      std::to_string(added.duplicates) + "}"};

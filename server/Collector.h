@@ -2,7 +2,7 @@
 
 #include <string>
 
-class EventStore;
+class EventSink;
 class PostGate;
 
 /// What the collector does with one POST, apart from HTTP itself: admits it past the
@@ -14,10 +14,10 @@ public:
         std::string body;
     };
 
-    Collector(EventStore& events, PostGate& postGate) : store(events), gate(postGate) {}
+    Collector(EventSink& events, PostGate& postGate) : store(events), gate(postGate) {}
     Answer Post(const std::string& address, const std::string& contentType, const std::string& body);
 
 private:
-    EventStore& store;
+    EventSink& store;
     PostGate& gate;
 };

@@ -1,5 +1,6 @@
 // crashroads-collector: takes the game's analytics batches over HTTP and stores them.
-//   crashroads-collector --port N --db FILE [--host ADDRESS] [--rate POSTS_PER_S] [--burst N]
+//   crashroads-collector --port N (--db FILE | --clickhouse http://HOST:PORT) [--host ADDRESS]
+//                        [--rate POSTS_PER_S] [--burst N]
 // Port 0 picks a free one; the first line says which. Every refusal is one log line.
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include <httplib.h>
 
+#include "ClickHouseStore.h"
 #include "Collector.h"
 #include "EventStore.h"
 #include "PostGate.h"
@@ -18,7 +20,8 @@ namespace {
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "crashroads-collector: %s\n"
-                 "usage: crashroads-collector --port N --db FILE [--host ADDRESS] [--rate POSTS_PER_S] [--burst N]\n",
+                 "usage: crashroads-collector --port N (--db FILE | --clickhouse http://HOST:PORT) [--host ADDRESS]\n"
+                 "                            [--rate POSTS_PER_S] [--burst N]\n",
                  why);
     return 2;
 }
@@ -26,7 +29,7 @@ int Usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string host = "127.0.0.1", db;
+    std::string host = "127.0.0.1", db, clickhouse;
     int port = -1;
     double rate = 20, burst = 40;
     for (int i = 1; i < argc; ++i) {
@@ -36,19 +39,24 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         if (arg == "--port") port = static_cast<int>(std::strtol(value, &end, 10));
         else if (arg == "--db") db = value;
+        else if (arg == "--clickhouse") clickhouse = value;
         else if (arg == "--host") host = value;
         else if (arg == "--rate") rate = std::strtod(value, &end);
         else if (arg == "--burst") burst = std::strtod(value, &end);
         else return Usage(("unknown option " + arg).c_str());
         if (end && *end) return Usage(("not a number: " + std::string(value)).c_str());
     }
-    if (port < 0 || port > 65535 || db.empty()) return Usage("--port and --db are needed");
+    if (port < 0 || port > 65535 || db.empty() == clickhouse.empty())
+        return Usage("--port and one of --db and --clickhouse are needed");
     if (rate <= 0 || burst < 1) return Usage("--rate must be above 0 and --burst at least 1");
 
     std::string error;
-    std::unique_ptr<EventStore> store = EventStore::Open(db, error);
+    std::unique_ptr<EventSink> store;
+    if (clickhouse.empty()) store = EventStore::Open(db, error);
+    else store = ClickHouseStore::Open(clickhouse, error);
     if (!store) {
-        std::fprintf(stderr, "crashroads-collector: cannot open %s: %s\n", db.c_str(), error.c_str());
+        std::fprintf(stderr, "crashroads-collector: cannot open %s: %s\n", (db.empty() ? clickhouse : db).c_str(),
+                     error.c_str());
         return 1;
     }
     PostGate gate(rate, burst);
@@ -80,7 +88,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crashroads-collector: cannot listen on %s\n", host.c_str());
         return 1;
     }
-    std::printf("collector: listening on http://%s:%d/, storing in %s\n", host.c_str(), port, db.c_str());
+    std::printf("collector: listening on http://%s:%d/, storing in %s\n", host.c_str(), port,
+                db.empty() ? (clickhouse + " (ClickHouse)").c_str() : db.c_str());
     std::fflush(stdout);
     return server.listen_after_bind() ? 0 : 1;
 }

@@ -51,7 +51,7 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
 
 EventStore::~EventStore() { sqlite3_close(db); }
 
-EventStore::Added EventStore::Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) {
+EventSink::Added EventStore::Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) {
     std::lock_guard<std::mutex> hold(lock);
     Added added;
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return added;

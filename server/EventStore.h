@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "EventSink.h"
 #include "platform/services/AnalyticsEvent.h"
 
 struct sqlite3;
 
 /// The collector's events: one SQLite file (WAL), one row per install id and sequence
 /// number, so a batch sent twice is stored once. Safe to call from several threads.
-class EventStore {
+class EventStore : public EventSink {
 public:
     /// Null, with `error` set, when the file cannot be opened or made.
     static std::unique_ptr<EventStore> Open(const std::filesystem::path& file, std::string& error);
@@ -20,13 +21,8 @@ public:
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
 
-    struct Added {
-        bool ok = false;
-        int stored = 0;
-        int duplicates = 0;
-    };
     /// Stores a batch in one transaction: all of it or, on a failure, none.
-    Added Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs);
+    Added Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) override;
     std::int64_t Count();
 
 private:

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <sqlite3.h>
+
+#include "ClickHouse.h"
+#include "ClickHouseStore.h"
 
 namespace {
 
@@ -29,9 +33,59 @@ std::string Format(const char* format, double value) {
 
 }  // namespace
 
-bool Funnel::Read(const std::filesystem::path& file, std::string& error) {
+struct Funnel::Tally {
+    std::map<int, Level> levels;
+    std::map<int, std::set<std::string>> reachedBy;
+    std::map<int, std::vector<int>> attemptsToComplete;
+    std::set<std::string> players;
+    std::string current;
+    std::map<int, PlayerLevel> progress;  // of the current player
+};
+
+void Funnel::Count(Tally& t, const std::string& install, const std::string& name, int index) {
+    if (install != t.current) {
+        t.current = install;
+        t.progress.clear();
+        t.players.insert(install);
+    }
+    Level& level = t.levels[index];
+    level.index = index;
+    t.reachedBy[index].insert(install);
+    PlayerLevel& mine = t.progress[index];
+    if (name == "level_start") {
+        ++level.starts;
+        if (!mine.completed) ++mine.starts;
+    } else if (name == "level_complete") {
+        ++level.completions;
+        // A start lost before the SDK was ready still was an attempt.
+        if (!mine.completed) t.attemptsToComplete[index].push_back(std::max(1, mine.starts));
+        mine.completed = true;
+    } else if (name == "level_fail") {
+        ++level.fails;
+    } else if (name == "level_skip") {
+        ++level.skips;
+    }
+}
+
+void Funnel::Finish(Tally& t) {
     rows.clear();
-    playerCount = 0;
+    playerCount = static_cast<int>(t.players.size());
+    if (t.levels.empty()) return;
+    // Every level up to the furthest one seen gets a row, reached by nobody or not.
+    const int last = t.levels.rbegin()->first;
+    for (int index = 0; index <= last; ++index) {
+        Level level = t.levels.count(index) ? t.levels[index] : Level{};
+        level.index = index;
+        level.reached = static_cast<int>(t.reachedBy[index].size());
+        level.completionPerAttempt = level.starts ? static_cast<double>(level.completions) / level.starts : 0;
+        level.medianAttempts = Median(t.attemptsToComplete[index]);
+        if (index < last && level.reached > 0)
+            level.dropOff = 1.0 - static_cast<double>(t.reachedBy[index + 1].size()) / level.reached;
+        rows.push_back(level);
+    }
+}
+
+bool Funnel::Read(const std::filesystem::path& file, std::string& error) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "cannot open";
@@ -46,55 +100,30 @@ bool Funnel::Read(const std::filesystem::path& file, std::string& error) {
         sqlite3_close(db);
         return false;
     }
-    std::map<int, Level> levels;
-    std::map<int, std::set<std::string>> reachedBy;
-    std::map<int, std::vector<int>> attemptsToComplete;
-    std::set<std::string> players;
-    std::string current;
-    std::map<int, PlayerLevel> progress;  // of the current player
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        const std::string install = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        const int index = sqlite3_column_int(select, 2);
-        if (install != current) {
-            current = install;
-            progress.clear();
-            players.insert(install);
-        }
-        Level& level = levels[index];
-        level.index = index;
-        reachedBy[index].insert(install);
-        PlayerLevel& mine = progress[index];
-        if (name == "level_start") {
-            ++level.starts;
-            if (!mine.completed) ++mine.starts;
-        } else if (name == "level_complete") {
-            ++level.completions;
-            // A start lost before the SDK was ready still was an attempt.
-            if (!mine.completed) attemptsToComplete[index].push_back(std::max(1, mine.starts));
-            mine.completed = true;
-        } else if (name == "level_fail") {
-            ++level.fails;
-        } else if (name == "level_skip") {
-            ++level.skips;
-        }
-    }
+    Tally tally;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        Count(tally, reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+              reinterpret_cast<const char*>(sqlite3_column_text(select, 1)), sqlite3_column_int(select, 2));
     sqlite3_finalize(select);
     sqlite3_close(db);
-    playerCount = static_cast<int>(players.size());
-    if (levels.empty()) return true;
-    // Every level up to the furthest one seen gets a row, reached by nobody or not.
-    const int last = levels.rbegin()->first;
-    for (int index = 0; index <= last; ++index) {
-        Level level = levels.count(index) ? levels[index] : Level{};
-        level.index = index;
-        level.reached = static_cast<int>(reachedBy[index].size());
-        level.completionPerAttempt = level.starts ? static_cast<double>(level.completions) / level.starts : 0;
-        level.medianAttempts = Median(attemptsToComplete[index]);
-        if (index < last && level.reached > 0)
-            level.dropOff = 1.0 - static_cast<double>(reachedBy[index + 1].size()) / level.reached;
-        rows.push_back(level);
-    }
+    Finish(tally);
+    return true;
+}
+
+bool Funnel::ReadClickHouse(const std::string& address, std::string& error) {
+    const auto server = ClickHouse::Connect(address, error);
+    std::string answer;
+    // FINAL merges away a duplicate that two collectors both stored.
+    if (!server || !server->Query(std::string("SELECT install, name, level FROM ") + ClickHouseStore::table +
+                                      " FINAL WHERE level >= 0 ORDER BY install, seq FORMAT TabSeparated",
+                                  "", answer, error))
+        return false;
+    Tally tally;
+    std::istringstream lines(answer);
+    std::string install, name;
+    int index = 0;
+    while (lines >> install >> name >> index) Count(tally, install, name, index);
+    Finish(tally);
     return true;
 }
 

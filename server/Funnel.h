@@ -28,6 +28,8 @@ public:
 
     /// Reads the collector's SQLite file; false with `error` set when it cannot.
     bool Read(const std::filesystem::path& file, std::string& error);
+    /// Reads the collector's ClickHouse table (at http://HOST:PORT) instead.
+    bool ReadClickHouse(const std::string& address, std::string& error);
     const std::vector<Level>& levels() const { return rows; }
     int players() const { return playerCount; }
 
@@ -36,6 +38,11 @@ public:
     std::string Csv() const;
 
 private:
+    struct Tally;
+    /// The rows from one player's events after another's, each in sequence order.
+    void Count(Tally& tally, const std::string& install, const std::string& name, int index);
+    void Finish(Tally& tally);
+
     std::vector<Level> rows;
     int playerCount = 0;
 };

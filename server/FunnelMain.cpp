@@ -1,5 +1,5 @@
 // crashroads-funnel: the level funnel of the collector's events.
-//   crashroads-funnel --db FILE [--csv FILE]
+//   crashroads-funnel --db FILE | --clickhouse http://HOST:PORT [--csv FILE]
 // Prints the table; --csv also writes it as CSV ("-": to standard output instead).
 #include <cstdio>
 #include <string>
@@ -7,21 +7,23 @@
 #include "Funnel.h"
 
 int main(int argc, char** argv) {
-    std::string db, csv;
+    std::string db, clickhouse, csv;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--db") db = argv[i + 1];
         else if (arg == "--csv") csv = argv[i + 1];
+        else if (arg == "--clickhouse") clickhouse = argv[i + 1];
         else db.clear(), i = argc;
     }
-    if (db.empty() || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: crashroads-funnel --db FILE [--csv FILE|-]\n");
+    if (db.empty() == clickhouse.empty() || argc % 2 == 0) {
+        std::fprintf(stderr, "usage: crashroads-funnel --db FILE | --clickhouse http://HOST:PORT [--csv FILE|-]\n");
         return 2;
     }
     Funnel funnel;
     std::string error;
-    if (!funnel.Read(db, error)) {
-        std::fprintf(stderr, "crashroads-funnel: cannot read %s: %s\n", db.c_str(), error.c_str());
+    if (!(db.empty() ? funnel.ReadClickHouse(clickhouse, error) : funnel.Read(db, error))) {
+        std::fprintf(stderr, "crashroads-funnel: cannot read %s: %s\n", (db.empty() ? clickhouse : db).c_str(),
+                     error.c_str());
         return 1;
     }
     if (csv == "-") {

@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,16 +80,20 @@ struct Child {
 
 /// `crashroads-collector` on a free loopback port.
 struct CollectorProcess {
+    static inline int started = 0;
     Child child;
     int port = 0;
     std::filesystem::path db;
 
     bool Start(const std::filesystem::path& folder, int wantedPort = 0, const std::string& rate = "1000",
-               const std::string& burst = "1000") {
+               const std::string& burst = "1000", const std::string& clickhouse = "") {
         db = folder / "events.db";
+        const std::string name = clickhouse.empty() ? "collector.log" : "collector-" + std::to_string(getpid()) + "-" +
+                                                                            std::to_string(++started) + ".log";
         child.Start({std::string(CRASHROADS_BINARY_DIR) + "/server/crashroads-collector", "--port",
-                     std::to_string(wantedPort), "--db", db.string(), "--rate", rate, "--burst", burst},
-                    folder / "collector.log");
+                     std::to_string(wantedPort), clickhouse.empty() ? "--db" : "--clickhouse",
+                     clickhouse.empty() ? db.string() : clickhouse, "--rate", rate, "--burst", burst},
+                    folder / name);
         for (int i = 0; i < 500 && port == 0; ++i) {
             std::this_thread::sleep_for(10ms);
             const std::string text = ReadAll(child.log);
@@ -316,6 +323,74 @@ TEST(Funnel, ABotRunThroughTheCollectorGivesTheTableOfTheBotsOwnLines) {
             << table;
     }
     EXPECT_EQ(rows, 3);
+}
+
+/// A free loopback port, as the system hands one out.
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    close(fd);
+    return ok ? ntohs(address.sin_port) : 0;
+}
+
+TEST(ClickHouse, CollectorsStoreInClickHouseWithoutDuplicatesAndTheFunnelReadsIt) {
+    const char* server = "/usr/sbin/clickhouse-server";
+    if (access(server, X_OK) != 0) GTEST_SKIP() << "clickhouse-server is not installed (scripts/bootstrap --clickhouse)";
+    testing_support::TempDataFolder folder;
+    const int httpPort = FreePort(), tcpPort = FreePort();
+    const auto data = folder.path() / "clickhouse";
+    std::ofstream(folder.path() / "config.xml")
+        << "<yandex><logger><level>warning</level><console>true</console></logger>"
+        << "<http_port>" << httpPort << "</http_port><tcp_port>" << tcpPort << "</tcp_port>"
+        << "<listen_host>127.0.0.1</listen_host><path>" << data.string() << "/</path><tmp_path>" << data.string()
+        << "/tmp/</tmp_path><users_config>/etc/clickhouse-server/users.xml</users_config>"
+        << "<default_profile>default</default_profile><default_database>default</default_database>"
+        << "<mark_cache_size>536870912</mark_cache_size></yandex>\n";
+    Child clickhouse;
+    clickhouse.Start({server, "--config-file=" + (folder.path() / "config.xml").string()}, folder.path() / "ch.log");
+    httplib::Client ch("127.0.0.1", httpPort);
+    ch.set_connection_timeout(1, 0);
+    ch.set_read_timeout(10, 0);
+    const auto query = [&](const std::string& sql) {
+        const auto answer = ch.Post(("/?query=" + httplib::detail::encode_query_param(sql)).c_str(), "", "text/plain");
+        return answer && answer->status == 200 ? answer->body : std::string("failed");
+    };
+    for (int i = 0; i < 300 && query("SELECT 1") != "1\n"; ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(query("SELECT 1"), "1\n") << ReadAll(folder.path() / "ch.log");
+
+    // Two collectors, as behind a load balancer: the same batch through each is stored once.
+    const std::string address = "http://127.0.0.1:" + std::to_string(httpPort);
+    CollectorProcess first, second;
+    ASSERT_TRUE(first.Start(folder.path(), 0, "1000", "1000", address)) << first.Log();
+    ASSERT_TRUE(second.Start(folder.path(), 0, "1000", "1000", address)) << second.Log();
+    httplib::Client a("127.0.0.1", first.port), b("127.0.0.1", second.port);
+    const auto one = a.Post("/", Batch(kEvent), "application/json");
+    const auto two = b.Post("/", Batch(kEvent), "application/json");
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->body, R"({"stored":1,"duplicates":0})");
+    EXPECT_EQ(two->body, R"({"stored":0,"duplicates":1})");
+    EXPECT_EQ(b.Post("/", "{\"events\":[", "application/json")->status, 400);
+
+    Child game;
+    game.Start(BotCommand(folder.path() / "game", second.url()), folder.path() / "bot.log");
+    ASSERT_EQ(game.Wait(), 0) << ReadAll(folder.path() / "bot.log");
+    Child funnel;
+    funnel.Start({std::string(CRASHROADS_BINARY_DIR) + "/server/crashroads-funnel", "--clickhouse", address, "--csv",
+                  "-"},
+                 folder.path() / "funnel.csv");
+    ASSERT_EQ(funnel.Wait(), 0) << ReadAll(folder.path() / "funnel.csv");
+    const std::string csv = ReadAll(folder.path() / "funnel.csv");
+    // The fixture bot's levels (as the SQLite funnel test reads them from its lines), and
+    // the hand-made event's level 1 start from a second player.
+    EXPECT_NE(csv.find("\n1,0,2,2,1,0,0,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n2,1,1,3,0,3,1,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n3,2,1,3,0,3,0,"), std::string::npos) << csv;
+    EXPECT_EQ(query("SELECT count() FROM crashroads.events FINAL"), query("SELECT uniqExact(install, seq) FROM crashroads.events"));
 }
 
 }  // namespace
