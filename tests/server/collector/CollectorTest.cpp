@@ -182,7 +182,7 @@ TEST(Collector, RefusesEachHostilePostInOneLineAndStoresNothing) {
 TEST(Collector, AFloodIsRefusedPastItsBurstAndARepeatedEventStoredOnce) {
     testing_support::TempDataFolder folder;
     CollectorProcess collector;
-    ASSERT_TRUE(collector.Start(folder.path(), 0, "2", "5"));
+    ASSERT_TRUE(collector.Start(folder.path(), 0, "0.5", "5"));
     httplib::Client client("127.0.0.1", collector.port);
     int taken = 0, refused = 0;
     for (int i = 0; i < 30; ++i) {
