@@ -70,6 +70,7 @@ int RunBot(const Options& options) {
     setup.seed = options.seed;
     setup.frameTime = options.frameTime;
     setup.data = options.data;
+    setup.collector = options.collector;
     std::string error;
     if (!run.Load(setup, error)) {
         std::fprintf(stderr, "crashroads: %s\n", error.c_str());

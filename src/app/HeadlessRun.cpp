@@ -75,7 +75,7 @@ int RunHeadless(const Options& given) {
         // The save store and analytics of a real run, kept where the next run finds them.
         platform::Application::SetDataFolder(options.data);
         if (!platform::Application::CreateFolder(options.data)) return 1;
-        platform::Services::UseFileBackends(options.data);
+        platform::Services::UseFileBackends(options.data, options.collector);
         platform::Log::OpenFile(std::filesystem::path(options.data) / "crashroads.log");
     }
     SceneSetup::UseQuality(options);
@@ -205,6 +205,7 @@ int RunHeadless(const Options& given) {
     if (!playing)
         for (const std::string& line : CarSummary(scene)) std::printf("%s\n", line.c_str());
     const int missed = script->missedCars;
+    platform::Services::FlushAnalytics(3.0);
     platform::Input::Reset();
     // Routines still waiting (a level's spawn loop) hold their frames until ended.
     platform::Routines::Clear();

@@ -32,6 +32,8 @@ LevelRun::LevelRun() {
 }
 
 LevelRun::~LevelRun() {
+    // The last events of the run go out before it ends (never waiting on a collector that is down).
+    platform::Services::FlushAnalytics(3.0);
     platform::Log::SetSink(previousSink);
     platform::Input::Reset();
     // Routines still waiting (a level's spawn loop) hold their frames until ended.
@@ -48,7 +50,7 @@ bool LevelRun::Load(const Setup& wanted, std::string& error) {
             error = "cannot create the data folder " + Quoted(setup.data, 300);
             return false;
         }
-        platform::Services::UseFileBackends(setup.data);
+        platform::Services::UseFileBackends(setup.data, setup.collector);
     }
     RegisterGameTypes(platform::TypeRegistry::Global());
     assets = std::make_unique<platform::AssetDatabase>(setup.content);

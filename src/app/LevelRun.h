@@ -36,6 +36,8 @@ public:
         float frameTime = 1.0f / 60.0f;
         /// The data folder of the save store and analytics; empty: in memory.
         std::string data;
+        /// The analytics collector (with a data folder); empty: the stored one, else none.
+        std::string collector;
     };
 
     /// How the level went; `ended` false when the time limit came first.

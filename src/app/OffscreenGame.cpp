@@ -51,7 +51,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
             error = "cannot create the data folder " + Quoted(options.data, 300);
             return false;
         }
-        platform::Services::UseFileBackends(options.data);
+        platform::Services::UseFileBackends(options.data, options.collector);
     }
     context = frontend::EglContext::Create(error);
     if (!context) {

@@ -52,6 +52,7 @@ std::string UsageText() {
            "  --taps FILE         headless or screenshot: taps from a file, one T:X,Y or T:CAR per line\n"
            "  --data DIR          headless or screenshot: keep the save store and analytics in DIR\n"
            "                      (default: in memory)\n"
+           "  --collector URL     send the analytics events to the collector at URL (http://...)\n"
            "  --level N           start level N from the menu (from 0: --level 0 is LEVEL 1); headless:\n"
            "                      the level played first (default: the furthest reached)\n"
            "  --bot               headless: a bot plays the game (default scene scenes/Game.json) from the\n"
@@ -150,6 +151,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.data = std::string(v);
+        } else if (arg == "--collector") {
+            if (!value(v)) return false;
+            if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                error = "--collector needs an http:// or https:// address";
+                return false;
+            }
+            options.collector = std::string(v);
         } else if (arg == "--level") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.level) || options.level < 0) {

@@ -45,6 +45,8 @@ struct Options {
     std::string tapsFile;
     /// Headless: the data folder (save store, analytics); empty: the in-memory backends.
     std::string data;
+    /// The analytics collector to send to; empty: the stored one, else none.
+    std::string collector;
     /// Index of the level to start from the menu (from 0, as the game counts; the
     /// player sees it as LEVEL N+1); -1: none in a window or screenshot (the menu
     /// stays open), the furthest reached in a headless game.

@@ -27,6 +27,7 @@ int RunReplay(const Options& options) {
     setup.frameTime = options.frameTime;
     // A data folder keeps what the win earned (its stars): the taps decide the result, not the save.
     setup.data = options.data;
+    setup.collector = options.collector;
     if (!run.Load(setup, error)) {
         std::fprintf(stderr, "crashroads: %s: %s\n", options.replay.c_str(), error.c_str());
         return 2;

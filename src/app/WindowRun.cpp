@@ -42,7 +42,7 @@ int RunWindow(const Options& options) {
     }
     platform::Statics::ResetAll();
     platform::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    platform::Services::UseFileBackends(platform::Application::dataFolder());
+    platform::Services::UseFileBackends(platform::Application::dataFolder(), options.collector);
     // Every line, debug ones too, for a look after the run; the terminal stays quiet.
     if (platform::Application::CreateFolder(platform::Application::dataFolder()))
         platform::Log::OpenFile(platform::Application::dataFolder() / "crashroads.log");
@@ -94,6 +94,7 @@ int RunWindow(const Options& options) {
                 RunPendingUndo(engine, 1.0f / 60.0f);
             }
         }
+        platform::Services::FlushAnalytics(2.0);
         // The input source and capture hold the window and the renderer: let go first.
         platform::Statics::ResetAll();
     }

@@ -111,7 +111,7 @@ void CurvePlot::Line(float x0, float y0, float x1, float y1, std::uint32_t rgb, 
 }
 
 bool CurvePlot::Draw(const std::vector<CurvePoint>& points, const std::vector<std::string>& models,
-                     std::string& error) {
+                     std::string& error, const std::vector<PlayerShare>& players) {
     const std::filesystem::path fontFile = frontend::FontAtlas::FindDefaultFont(false);
     std::ifstream in(fontFile, std::ios::binary);
     if (fontFile.empty() || !in) {
@@ -119,7 +119,10 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, const std::vector<st
         return false;
     }
     font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int count = points.empty() ? 1 : points.back().index + 1;
+    // The players' key takes a line of its own under the title (and the models' key).
+    if (!players.empty()) top = models.empty() ? 100 : 124;
+    int count = points.empty() ? 1 : points.back().index + 1;
+    for (const PlayerShare& p : players) count = std::max(count, p.index + 1);
     const std::uint32_t ink = 0x212121, grid = 0xE0E0E0;
 
     // The bands the labels are tuned to, faintly behind the dots.
@@ -166,6 +169,11 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, const std::vector<st
         Line(X(points[i - 1].index, count), Y(points[i - 1].naiveShare), X(points[i].index, count),
              Y(points[i].naiveShare), 0xBDBDBD, 1);
     for (const CurvePoint& p : points) Dot(X(p.index, count), Y(p.naiveShare), 5.5f, ColourOf(p.difficulty));
+    // Rings, so a player's point over the naive dot of the same level leaves it seen.
+    for (const PlayerShare& p : players) {
+        Dot(X(p.index, count), Y(p.completionPerStart), 7.5f, ink);
+        Dot(X(p.index, count), Y(p.completionPerStart), 5, 0xFFFFFF);
+    }
 
     // The key, top right.
     float x = static_cast<float>(width - right) - 10;
@@ -185,6 +193,13 @@ bool CurvePlot::Draw(const std::vector<CurvePoint>& points, const std::vector<st
         mx += 30;
         Text(mx, 69, 15, models[m], ink);
         mx += TextWidth(15, models[m]) + 24;
+    }
+    if (!players.empty()) {
+        // A line of its own, under the models' key.
+        const float y = 66.0f + (models.empty() ? 0.0f : 24.0f);
+        Dot(static_cast<float>(left) + 8, y, 7.5f, ink);
+        Dot(static_cast<float>(left) + 8, y, 5, 0xFFFFFF);
+        Text(static_cast<float>(left) + 24, y + 6, 16, "real players: completions per start (crashroads-funnel)", ink);
     }
     return true;
 }

@@ -14,6 +14,12 @@ struct CurvePoint {
     std::vector<double> modelShares;
 };
 
+/// The real players' side of a level, from the funnel report: completions per start.
+struct PlayerShare {
+    int index = 0;
+    double completionPerStart = 0;  // 0 to 1
+};
+
 /// An RGBA picture of the naive share by level index, one dot per level coloured by its
 /// difficulty, over the bands each difficulty is tuned to, with axes, labels and a key;
 /// each model of the player panel is a line of its own colour over them.
@@ -22,8 +28,10 @@ public:
     CurvePlot(int width, int height);
 
     /// False with `error` set when no font is found. `models` names the series of each
-    /// point's modelShares.
-    bool Draw(const std::vector<CurvePoint>& points, const std::vector<std::string>& models, std::string& error);
+    /// point's modelShares; `players` (may be empty) are drawn as rings beside the naive
+    /// player's dots.
+    bool Draw(const std::vector<CurvePoint>& points, const std::vector<std::string>& models, std::string& error,
+              const std::vector<PlayerShare>& players = {});
     bool Write(const std::filesystem::path& file) const;
 
     /// The colour a difficulty's dots are drawn in (RGB).

@@ -4,7 +4,8 @@
 // share of each model of the player panel (the columns "<model> share" after the naive one)
 // as a line of its own.
 //
-//   crashroads-curve --table FILE --out FILE.png [--size WxH]
+//   crashroads-curve --table FILE --out FILE.png [--size WxH] [--funnel FUNNEL.csv]
+// With --funnel, the real players' completions per start (crashroads-funnel --csv) are drawn beside it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,16 +98,41 @@ bool ReadTable(const std::string& file, std::vector<CurvePoint>& points, std::ve
     return true;
 }
 
+/// The funnel report's CSV (crashroads-funnel --csv): each level's completions per start;
+/// levels nobody started are left out.
+bool ReadFunnel(const std::string& file, std::vector<PlayerShare>& players, std::string& error) {
+    std::ifstream in(file);
+    std::string line;
+    if (!in || !std::getline(in, line) ||
+        line.rfind("level,level_index,reached,starts,completions,fails,skips,completed_per_start", 0) != 0) {
+        error = file + ": not the funnel report's CSV";
+        return false;
+    }
+    for (int lineNo = 2; std::getline(in, line); ++lineNo) {
+        int level = 0, index = 0, reached = 0, starts = 0, completions = 0, fails = 0, skips = 0;
+        double share = 0;
+        if (std::sscanf(line.c_str(), "%d,%d,%d,%d,%d,%d,%d,%lf", &level, &index, &reached, &starts, &completions,
+                        &fails, &skips, &share) != 8 ||
+            index < 0 || share < 0 || share > 1) {
+            error = file + ":" + std::to_string(lineNo) + ": cannot read the row";
+            return false;
+        }
+        if (starts > 0) players.push_back({index, share});
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string table, out;
+    std::string table, out, funnel;
     int width = 1600, height = 800;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--table" || arg == "--out" || arg == "--size") && i + 1 < argc) {
+        if ((arg == "--table" || arg == "--out" || arg == "--size" || arg == "--funnel") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--table") table = value;
+            else if (arg == "--funnel") funnel = value;
             else if (arg == "--out") out = value;
             else if (std::sscanf(value.c_str(), "%dx%d", &width, &height) != 2 || width < 200 || height < 150 ||
                      width > 8192 || height > 8192) {
@@ -115,12 +141,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH]\n");
+            std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH] [--funnel FUNNEL.csv]\n");
             return 2;
         }
     }
     if (table.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH]\n");
+        std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH] [--funnel FUNNEL.csv]\n");
         return 2;
     }
     std::vector<CurvePoint> points;
@@ -130,8 +156,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crashroads-curve: %s\n", error.c_str());
         return 1;
     }
+    std::vector<PlayerShare> players;
+    if (!funnel.empty() && !ReadFunnel(funnel, players, error)) {
+        std::fprintf(stderr, "crashroads-curve: %s\n", error.c_str());
+        return 1;
+    }
     CurvePlot plot(width, height);
-    if (!plot.Draw(points, models, error) || !plot.Write(out)) {
+    if (!plot.Draw(points, models, error, players) || !plot.Write(out)) {
         std::fprintf(stderr, "crashroads-curve: %s\n", error.empty() ? ("cannot write '" + out + "'").c_str() : error.c_str());
         return 1;
     }

@@ -470,24 +470,27 @@ void ScreenBuilder::BuildSettingsPanel() {
     SetActive(panel, false);
     settings.panel.Reset(&panel);
     ui.FillBox(panel, "Shade", kShade);
-    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1440}, kPanel, Sprite("Panel")).node();
+    Node& card = ui.Box(panel, "Card", UiKit::centre, {0, 0}, {860, 1620}, kPanel, Sprite("Panel")).node();
     ui.Label(card, "Title", UiKit::top, {0, -130}, {800, 130}, "SETTINGS", 96, kYellow);
     // Sound and music share a row, each half as wide.
-    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {-165, 270}, {310, 150}, kGreen, "", 46);
+    platform::Button& sound = ui.Button(card, "Sound", UiKit::centre, {-165, 450}, {310, 150}, kGreen, "", 46);
     settings.soundButton.Reset(&sound);
     settings.soundText.Reset(&ui.FillLabel(sound.node(), "Caption", "SOUND: ON", 46, kWhite));
-    platform::Button& music = ui.Button(card, "Music", UiKit::centre, {165, 270}, {310, 150}, kGreen, "", 46);
+    platform::Button& music = ui.Button(card, "Music", UiKit::centre, {165, 450}, {310, 150}, kGreen, "", 46);
     settings.musicButton.Reset(&music);
     settings.musicText.Reset(&ui.FillLabel(music.node(), "Caption", "MUSIC: ON", 46, kWhite));
-    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, 90}, {640, 150}, kGreen, "", 58);
+    platform::Button& haptics = ui.Button(card, "Haptics", UiKit::centre, {0, 270}, {640, 150}, kGreen, "", 58);
     settings.hapticsButton.Reset(&haptics);
     settings.hapticsText.Reset(&ui.FillLabel(haptics.node(), "Caption", "HAPTICS: ON", 58, kWhite));
-    platform::Button& quality = ui.Button(card, "Quality", UiKit::centre, {0, -90}, {640, 150}, kGreen, "", 58);
+    platform::Button& quality = ui.Button(card, "Quality", UiKit::centre, {0, 90}, {640, 150}, kGreen, "", 58);
     settings.qualityButton.Reset(&quality);
     settings.qualityText.Reset(&ui.FillLabel(quality.node(), "Caption", "QUALITY: HIGH", 58, kWhite));
-    platform::Button& motion = ui.Button(card, "ReduceMotion", UiKit::centre, {0, -270}, {640, 150}, kGreen, "", 52);
+    platform::Button& motion = ui.Button(card, "ReduceMotion", UiKit::centre, {0, -90}, {640, 150}, kGreen, "", 52);
     settings.reduceMotionButton.Reset(&motion);
     settings.reduceMotionText.Reset(&ui.FillLabel(motion.node(), "Caption", "REDUCE MOTION: OFF", 52, kWhite));
+    platform::Button& share = ui.Button(card, "ShareData", UiKit::centre, {0, -270}, {640, 150}, kGreen, "", 52);
+    settings.shareDataButton.Reset(&share);
+    settings.shareDataText.Reset(&ui.FillLabel(share.node(), "Caption", "SHARE DATA: ON", 52, kWhite));
     settings.quitButton.Reset(&ui.Button(card, "Quit", UiKit::centre, {0, -450}, {640, 140}, kRed, "QUIT GAME", 58));
     settings.closeButton.Reset(&ui.Button(card, "Close", UiKit::bottom, {0, 120}, {520, 140}, kBlue, "BACK", 60));
 }

@@ -41,10 +41,10 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/Application.h"
-#include "platform/services/FileAnalyticsSdk.h"
 #include "platform/services/MemoryAnalyticsSdk.h"
 #include "platform/services/MemoryKeyValueStore.h"
 #include "platform/services/OverlayKeyValueStore.h"
+#include "platform/services/QueuedAnalyticsSdk.h"
 #include "platform/services/Services.h"
 #include "platform/services/SqliteKeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -167,7 +167,8 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         platform::Services::SetAnalytics(std::make_shared<platform::MemoryAnalyticsSdk>());
     } else {
         platform::Services::SetStore(g.saved);
-        platform::Services::SetAnalytics(std::make_shared<platform::FileAnalyticsSdk>(saveFolder));
+        // The page keeps its events in the local queue; it sends none yet.
+        platform::Services::SetAnalytics(std::make_shared<platform::QueuedAnalyticsSdk>(saveFolder, "", nullptr));
     }
     platform::Services::SetHaptics(std::make_shared<frontend::WebHaptics>());
     platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(*g.renderer));

@@ -114,6 +114,8 @@ void RegisterFlowTypes(platform::TypeRegistry& r) {
         .Field("qualityText", &SettingsPanel::qualityText)
         .Field("reduceMotionButton", &SettingsPanel::reduceMotionButton)
         .Field("reduceMotionText", &SettingsPanel::reduceMotionText)
+        .Field("shareDataButton", &SettingsPanel::shareDataButton)
+        .Field("shareDataText", &SettingsPanel::shareDataText)
         .Field("quitButton", &SettingsPanel::quitButton);
     r.Component<LevelMusic>("LevelMusic")
         .Field("audioSource", &LevelMusic::audioSource)

@@ -9,7 +9,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Statics.h"
+#include "platform/services/AnalyticsSdk.h"
 #include "platform/services/Application.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -49,6 +51,13 @@ bool SettingsPanel::ReduceMotionOn() { return SaveService::Get<bool>(Key("Reduce
 
 void SettingsPanel::SetReduceMotion(bool on) { SaveService::Set<bool>(Key("ReduceMotion"), on); }
 
+bool SettingsPanel::ShareDataOn() { return SaveService::Get<bool>(Key("ShareData"), true); }
+
+void SettingsPanel::SetShareData(bool on) {
+    SaveService::Set<bool>(Key("ShareData"), on);
+    ApplyStored();
+}
+
 MaterialQuality::Level SettingsPanel::StoredQuality() {
     const std::string stored = SaveService::Get<std::string>(Key("Quality"), "");
     MaterialQuality::Level quality = defaultQuality;
@@ -69,6 +78,7 @@ void SettingsPanel::SetQuality(MaterialQuality::Level quality) {
 void SettingsPanel::ApplyStored() {
     platform::Audio::SetMasterVolume(SoundOn() ? 1.0f : 0.0f);
     HapticService::enabled = HapticsOn();
+    platform::Services::analytics().SetSharing(ShareDataOn());
     const MaterialQuality::Level quality = QualityInUse();
     if (quality != MaterialQuality::current()) MaterialQuality::Use(quality);
 }
@@ -111,6 +121,11 @@ void SettingsPanel::ToggleReduceMotion() {
     Refresh();
 }
 
+void SettingsPanel::ToggleShareData() {
+    SetShareData(!ShareDataOn());
+    Refresh();
+}
+
 void SettingsPanel::Quit() { platform::Application::Quit(); }
 
 void SettingsPanel::Refresh() {
@@ -127,6 +142,8 @@ void SettingsPanel::Refresh() {
         qualityText->text = QualityInUse() == MaterialQuality::Level::Low ? "QUALITY: LOW" : "QUALITY: HIGH";
     // Reduced motion is a choice too: it greys out nothing.
     if (reduceMotionText) reduceMotionText->text = ReduceMotionOn() ? "REDUCE MOTION: ON" : "REDUCE MOTION: OFF";
+    if (shareDataText) shareDataText->text = ShareDataOn() ? "SHARE DATA: ON" : "SHARE DATA: OFF";
+    if (shareDataButton) shareDataButton->normalColor = ShareDataOn() ? platform::Color::white() : off;
     if (quitButton) quitButton->node().SetActive(platform::Application::canQuit());
 }
 
@@ -148,5 +165,6 @@ void SettingsPanel::Awake() {
     wire(hapticsButton, &SettingsPanel::ToggleHaptics);
     wire(qualityButton, &SettingsPanel::ToggleQuality);
     wire(reduceMotionButton, &SettingsPanel::ToggleReduceMotion);
+    wire(shareDataButton, &SettingsPanel::ToggleShareData);
     wire(quitButton, &SettingsPanel::Quit);
 }

@@ -14,7 +14,7 @@ class Text;
 }  // namespace platform
 
 /// The menu's settings: switches for sound, music, haptics, the material quality and
-/// reduced motion (no camera shake or slow motion at crashes), kept in
+/// reduced motion (no camera shake or slow motion at crashes) and data sharing, kept in
 /// the save store and applied from the start of every run, and a quit button where the
 /// run can end at the player's wish (a desktop window; the button is hidden elsewhere).
 class SettingsPanel : public platform::Component {
@@ -33,6 +33,8 @@ public:
     platform::Ref<platform::Text> qualityText;
     platform::Ref<platform::Button> reduceMotionButton;
     platform::Ref<platform::Text> reduceMotionText;
+    platform::Ref<platform::Button> shareDataButton;
+    platform::Ref<platform::Text> shareDataText;
     platform::Ref<platform::Button> quitButton;
 
     static constexpr const char* savePrefix = "settings";
@@ -49,6 +51,10 @@ public:
     /// Off when nothing is stored.
     static bool ReduceMotionOn();
     static void SetReduceMotion(bool on);
+    /// Sending the anonymous level events; on when nothing is stored. Off empties the
+    /// analytics queue at once.
+    static bool ShareDataOn();
+    static void SetShareData(bool on);
     /// The stored quality ("high" or "low"); `defaultQuality` when none is stored, or
     /// what is stored is neither.
     static MaterialQuality::Level StoredQuality();
@@ -74,6 +80,7 @@ public:
     void ToggleHaptics();
     void ToggleQuality();
     void ToggleReduceMotion();
+    void ToggleShareData();
     void Quit();
 
     void Awake() override;

@@ -5,12 +5,14 @@
 #include "platform/input/Input.h"
 #include "platform/routine/Routine.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 
 namespace platform {
 
 void Engine::Frame(float realDelta) {
     MainThreadQueue::Drain();
+    Services::PollAnalytics();
     Input::BeginFrame();
     if (pollInput) pollInput();
     Time::BeginFrame(realDelta);

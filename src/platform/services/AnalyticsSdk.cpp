@@ -30,7 +30,7 @@ void AnalyticsSdk::CheckAndFixDependencies(std::function<void(DependencyStatus)>
 }
 
 void AnalyticsSdk::LogEvent(std::string_view name, const std::vector<EventParameter>& parameters) {
-    if (state->ready) Write(name, parameters);
+    if (state->ready && sharing) Write(name, parameters);
 }
 
 bool AnalyticsSdk::ready() const { return state->ready; }

@@ -20,9 +20,10 @@ struct EventParameter {
     std::string value;
 };
 
-/// Stand-in for the mobile analytics SDK. Its dependency check answers later, on the
+/// The mobile analytics SDK's interface. Its dependency check answers later, on the
 /// main thread (through MainThreadQueue, at the start of a later frame); events are
-/// dropped until a check has answered Available, and after a negative answer.
+/// dropped until a check has answered Available, after a negative answer, and while
+/// sharing is off. QueuedAnalyticsSdk is the client of a real run.
 class AnalyticsSdk {
 public:
     AnalyticsSdk();
@@ -39,12 +40,22 @@ public:
     /// A positive dependency answer has arrived.
     bool ready() const;
 
+    /// Moves deliveries on; called once a frame, never waits.
+    virtual void Poll() {}
+    /// The player's data-sharing switch: off drops every event not yet sent and
+    /// records none until it is on again.
+    virtual void SetSharing(bool on) { sharing = on; }
+    bool sharingOn() const { return sharing; }
+    /// At the end of a run: waits up to `seconds` for what is waiting to be sent.
+    virtual void Flush(double seconds) { (void)seconds; }
+
     /// Test switch: the answer every later check gives.
     DependencyStatus answer = DependencyStatus::Available;
 
 protected:
     /// Records one event of a ready SDK.
     virtual void Write(std::string_view name, const std::vector<EventParameter>& parameters) = 0;
+    bool sharing = true;
 
 private:
     struct State {

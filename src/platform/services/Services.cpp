@@ -1,12 +1,15 @@
 #include "platform/services/Services.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
 #include "platform/services/CountingHaptics.h"
-#include "platform/services/FileAnalyticsSdk.h"
+#include "platform/services/CurlHttpClient.h"
 #include "platform/services/MemoryAnalyticsSdk.h"
 #include "platform/services/MemoryKeyValueStore.h"
 #include "platform/services/PixelBufferCapture.h"
+#include "platform/services/QueuedAnalyticsSdk.h"
 #include "platform/services/SqliteKeyValueStore.h"
 
 namespace platform {
@@ -53,14 +56,29 @@ void Services::SetAnalytics(std::shared_ptr<AnalyticsSdk> backend) { analyticsBa
 void Services::SetHaptics(std::shared_ptr<Haptics> backend) { hapticsBackend = std::move(backend); }
 void Services::SetScreenCapture(std::shared_ptr<ScreenCapture> backend) { captureBackend = std::move(backend); }
 
-void Services::UseFileBackends(const std::filesystem::path& dataFolder) {
+void Services::PollAnalytics() {
+    if (analyticsBackend) analyticsBackend->Poll();
+}
+
+void Services::FlushAnalytics(double seconds) {
+    if (analyticsBackend) analyticsBackend->Flush(seconds);
+}
+
+void Services::UseFileBackends(const std::filesystem::path& dataFolder, const std::string& collector) {
     std::shared_ptr<KeyValueStore> saved = SqliteKeyValueStore::Open(dataFolder);
     if (!saved) {
         Log::Error("Playing on without saving: progress lasts only until the game closes");
         saved = std::make_shared<MemoryKeyValueStore>(false);
     }
     storeBackend = std::move(saved);
-    analyticsBackend = std::make_shared<FileAnalyticsSdk>(dataFolder);
+    std::string address = collector;
+    if (address.empty()) {
+        const nlohmann::json stored =
+            nlohmann::json::parse(storeBackend->GetString(collectorKey, "\"\""), nullptr, false);
+        if (stored.is_string()) address = stored.get<std::string>();
+    }
+    std::unique_ptr<HttpClient> client = address.empty() ? nullptr : CurlHttpClient::Make();
+    analyticsBackend = std::make_shared<QueuedAnalyticsSdk>(dataFolder, address, std::move(client));
 }
 
 }  // namespace platform

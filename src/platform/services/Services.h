@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -28,8 +29,16 @@ public:
 
     /// Installs the file backends of a real run in `dataFolder`: the SQLite save store
     /// (the in-memory one, with an error logged, when it cannot be opened) and the
-    /// JSON-lines analytics file.
-    static void UseFileBackends(const std::filesystem::path& dataFolder);
+    /// analytics client with its queue there, sending to `collector` (an http:// or
+    /// https:// address; empty: the one stored under `collectorKey`, else none).
+    static void UseFileBackends(const std::filesystem::path& dataFolder, const std::string& collector = "");
+    /// The save store's key of the collector address, a JSON string.
+    static constexpr const char* collectorKey = "settings.Collector";
+
+    /// Once a frame: moves analytics deliveries on (nothing before a backend is set).
+    static void PollAnalytics();
+    /// At the end of a run: gives the analytics client up to `seconds` to send.
+    static void FlushAnalytics(double seconds);
 };
 
 }  // namespace platform

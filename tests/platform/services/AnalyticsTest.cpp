@@ -8,9 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/FileAnalyticsSdk.h"
+#include "platform/services/AnalyticsEvent.h"
+#include "platform/services/AnalyticsQueue.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/MemoryAnalyticsSdk.h"
+#include "platform/services/QueuedAnalyticsSdk.h"
 #include "platform/services/SdkStartup.h"
 #include "support/SceneFixture.h"
 #include "support/TempDataFolder.h"
@@ -23,18 +25,19 @@ class AnalyticsTest : public testing_support::SceneFixture {
 protected:
     testing_support::TempDataFolder data;
 
-    std::vector<nlohmann::json> Lines(const FileAnalyticsSdk& sdk) {
+    /// The queued events, oldest first, as their JSON.
+    static std::vector<nlohmann::json> Queued(QueuedAnalyticsSdk& sdk) {
         std::vector<nlohmann::json> out;
-        std::ifstream in(sdk.file());
-        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        if (AnalyticsQueue* queue = sdk.queue())
+            for (const auto& entry : queue->Oldest(1000)) out.push_back(nlohmann::json::parse(entry.body));
         return out;
     }
 };
 
 const std::vector<EventParameter> level0 = {{"level_index", "0"}};
 
-TEST_F(AnalyticsTest, EventsBeforeAPositiveAnswerAreDroppedAndLaterOnesWrittenOneLineEach) {
-    FileAnalyticsSdk sdk(data.path() / "data");
+TEST_F(AnalyticsTest, EventsBeforeAPositiveAnswerAreDroppedAndLaterOnesQueuedStamped) {
+    QueuedAnalyticsSdk sdk(data.path() / "data", "", nullptr);
     std::vector<DependencyStatus> answers;
     sdk.CheckAndFixDependencies([&](DependencyStatus s) { answers.push_back(s); });
     sdk.LogEvent("level_start", level0);
@@ -43,21 +46,34 @@ TEST_F(AnalyticsTest, EventsBeforeAPositiveAnswerAreDroppedAndLaterOnesWrittenOn
     Step();
     ASSERT_EQ(answers, std::vector<DependencyStatus>{DependencyStatus::Available});
     EXPECT_TRUE(sdk.ready());
-    EXPECT_FALSE(std::filesystem::exists(sdk.file())) << "the early event is not sent later either";
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "data" / AnalyticsQueue::fileName))
+        << "the early event is not sent later either";
 
     sdk.LogEvent("level_complete", {{"level_index", "2"}});
-    sdk.LogEvent("level_start", {{"level_index", "3"}, {"note", "say \"hi\"\nback\\slash \xff end"}});
-    auto lines = Lines(sdk);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["name"], "level_complete");
-    EXPECT_EQ(lines[0]["parameters"], nlohmann::json::parse(R"([{"name":"level_index","value":"2"}])"));
-    EXPECT_EQ(lines[1]["parameters"][1]["value"], "say \"hi\"\nback\\slash \xef\xbf\xbd end")
-        << "quotes, line breaks and backslashes escaped, a broken byte replaced";
-    EXPECT_NEAR(lines[1]["time"].get<double>(), 1.0 / 60.0, 1e-6);
+    sdk.LogEvent("level_start", {{"level_index", "3"}, {"note", "say \"hi\"\n\xff end"}});
+    sdk.LogEvent("level_start", {{"level_index", "3"}});
+    EXPECT_TRUE(log.Contains("Analytics: event 'level_start' not sent (bad param)"))
+        << "an event the collector would refuse is dropped alone, not with its batch";
+    const auto events = Queued(sdk);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["name"], "level_complete");
+    EXPECT_EQ(events[0]["params"], nlohmann::json::parse(R"({"level_index":"2"})"));
+    EXPECT_EQ(events[0]["seq"], 1);
+    EXPECT_EQ(events[1]["seq"], 2);
+    EXPECT_EQ(events[0]["install"].get<std::string>().size(), 32u);
+    EXPECT_EQ(events[0]["install"], events[1]["install"]);
+    EXPECT_EQ(events[0]["session"], sdk.session());
+    EXPECT_NE(events[0]["session"], events[0]["install"]);
+    EXPECT_EQ(events[0]["build"], CRASHROADS_VERSION);
+    EXPECT_GT(events[0]["time"].get<std::int64_t>(), 1600000000000) << "Unix time in milliseconds";
+    EXPECT_EQ(events[1]["params"], nlohmann::json::parse(R"({"level_index":"3"})"));
+    std::string error;
+    AnalyticsEvent parsed;
+    EXPECT_TRUE(AnalyticsEvent::FromJson(events[0], parsed, error)) << error << ": the collector takes what is sent";
 }
 
 TEST_F(AnalyticsTest, ANegativeAnswerKeepsAnalyticsOffForTheRun) {
-    FileAnalyticsSdk sdk(data.path());
+    QueuedAnalyticsSdk sdk(data.path(), "", nullptr);
     sdk.answer = DependencyStatus::UnavailableMissing;
     DependencyStatus got = DependencyStatus::Available;
     sdk.CheckAndFixDependencies([&](DependencyStatus s) { got = s; });
@@ -66,7 +82,64 @@ TEST_F(AnalyticsTest, ANegativeAnswerKeepsAnalyticsOffForTheRun) {
     EXPECT_STREQ(DependencyStatusName(got), "UnavailableMissing");
     sdk.LogEvent("level_fail", level0);
     EXPECT_FALSE(sdk.ready());
-    EXPECT_FALSE(std::filesystem::exists(sdk.file()));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / AnalyticsQueue::fileName));
+}
+
+TEST_F(AnalyticsTest, TheQueueKeepsItsEventsAndNumbersOverRunsAndDropsTheOldestPastItsBound) {
+    std::string install;
+    {
+        auto queue = AnalyticsQueue::Open(data.path(), 3);
+        ASSERT_TRUE(queue);
+        install = queue->install();
+        for (int i = 0; i < 5; ++i) queue->Push([](std::int64_t seq) { return std::to_string(seq); });
+        EXPECT_EQ(queue->size(), 3u);
+        EXPECT_EQ(queue->dropped(), 2);
+    }
+    auto queue = AnalyticsQueue::Open(data.path(), 3);
+    ASSERT_TRUE(queue);
+    EXPECT_EQ(queue->install(), install) << "the install id is kept";
+    EXPECT_EQ(queue->dropped(), 2);
+    EXPECT_EQ(queue->nextSeq(), 6) << "numbers never repeat for an install";
+    const auto oldest = queue->Oldest(10);
+    ASSERT_EQ(oldest.size(), 3u);
+    EXPECT_EQ(oldest.front().seq, 3);
+    EXPECT_EQ(oldest.back().body, "5");
+    queue->RemoveThrough(4);
+    EXPECT_EQ(queue->size(), 1u);
+    queue->RemoveThrough(5, /*refused=*/true);
+    EXPECT_EQ(queue->dropped(), 3);
+}
+
+TEST_F(AnalyticsTest, SharingOffEmptiesTheQueueAndRecordsNothingUntilOn) {
+    QueuedAnalyticsSdk sdk(data.path(), "", nullptr);
+    sdk.CheckAndFixDependencies({});
+    Step();
+    sdk.LogEvent("level_start", level0);
+    sdk.SetSharing(false);
+    sdk.LogEvent("level_fail", level0);
+    EXPECT_TRUE(Queued(sdk).empty());
+    sdk.SetSharing(true);
+    sdk.LogEvent("level_start", level0);
+    ASSERT_EQ(Queued(sdk).size(), 1u);
+    EXPECT_EQ(Queued(sdk)[0]["seq"], 2) << "the install's numbers go on";
+}
+
+TEST_F(AnalyticsTest, ADamagedQueueIsKeptAsideAndAFreshOneMade) {
+    std::ofstream(data.path() / AnalyticsQueue::fileName) << std::string(4096, 'x');
+    auto queue = AnalyticsQueue::Open(data.path());
+    ASSERT_TRUE(queue);
+    EXPECT_TRUE(queue->Push([](std::int64_t) { return std::string("{}"); }));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        aside += entry.path().filename().string().rfind("analytics.db.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_FALSE(log.Errors().empty());
+}
+
+TEST_F(AnalyticsTest, AQueueInPlaceOfALinkIsRefused) {
+    std::filesystem::create_symlink(data.path() / "elsewhere.db", data.path() / AnalyticsQueue::fileName);
+    EXPECT_FALSE(AnalyticsQueue::Open(data.path()));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "elsewhere.db"));
 }
 
 TEST_F(AnalyticsTest, AnAnswerForADestroyedSdkIsDropped) {

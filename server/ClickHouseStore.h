@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ClickHouse.h"
+#include "EventSink.h"
+
+/// The collector's events in ClickHouse, table crashroads.events, for many players and
+/// many collectors: a ReplacingMergeTree ordered by install id and sequence number, so a
+/// duplicate that slips past the check of one collector is merged away (the funnel reads
+/// FINAL). The collector keeps no state of its own, so any number can stand behind a
+/// load balancer.
+class ClickHouseStore : public EventSink {
+public:
+    static constexpr const char* table = "crashroads.events";
+
+    /// Makes the database and table when missing; null with `error` set when the
+    /// server cannot be reached or refuses.
+    static std::unique_ptr<ClickHouseStore> Open(const std::string& address, std::string& error);
+    Added Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) override;
+
+private:
+    std::unique_ptr<ClickHouse> server;
+};
