@@ -55,8 +55,8 @@ public:
     Range SubMesh(std::size_t index) const { return index < ranges.size() ? ranges[index] : Range{}; }
     std::size_t subMeshCount() const { return ranges.size(); }
 
-    /// Content hash of the mesh when last uploaded, to notice edits.
-    std::uint64_t hash = 0;
+    /// The mesh's version when last uploaded, to notice edits.
+    std::uint64_t version = 0;
     /// The mesh's place among a frame's meshes as the scene lists them, and the frame it
     /// was given in: what the renderer orders equal items by, not their place in memory.
     mutable std::uint32_t order = 0;
@@ -66,8 +66,5 @@ private:
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<Range> ranges;
 };
-
-/// 64-bit FNV-1a over a mesh's geometry: cheap enough to run on every mesh each frame.
-std::uint64_t HashMesh(const platform::Mesh& mesh);
 
 }  // namespace frontend

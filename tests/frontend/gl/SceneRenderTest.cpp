@@ -132,6 +132,7 @@ TEST_F(SceneRender, EditedMeshIsUploadedAgain) {
     Frame();
     ASSERT_TRUE(Near(PixelAt({0, 1, 0}), Color::white()));
     for (auto& v : box.mesh->vertices) v.x += 3;
+    box.mesh->MarkModified();
     Frame();
     EXPECT_TRUE(Near(PixelAt({0, 1, 0}), Color::black()));
     EXPECT_TRUE(Near(PixelAt({3, 1, 0}), Color::white()));
