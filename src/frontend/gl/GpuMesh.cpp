@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace frontend {
@@ -111,13 +112,18 @@ void GpuMesh::Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* p
     ranges.clear();
     for (std::size_t s = 0; s < mesh.subMeshCount(); ++s) {
         const platform::SubMesh sub = mesh.GetSubMesh(s);
-        Range range{indices.size(), 0, true};
+        Range range{indices.size(), 0, true, {}};
         const std::size_t end = std::min(sub.indexStart + sub.indexCount, mesh.triangles.size());
         for (std::size_t t = sub.indexStart; t + 3 <= end; t += 3) {
             const auto a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
             if (a >= n || b >= n || c >= n) continue;
             indices.insert(indices.end(), {a, b, c});
             range.flat = range.flat && normals[a] == normals[b] && normals[a] == normals[c];
+            if (indices.size() == range.first + 3) range.bounds.min = range.bounds.max = pos[a];
+            for (const std::uint32_t i : {a, b, c}) {
+                range.bounds.min = glm::min(range.bounds.min, pos[i]);
+                range.bounds.max = glm::max(range.bounds.max, pos[i]);
+            }
         }
         range.count = indices.size() - range.first;
         ranges.push_back(range);

@@ -50,6 +50,8 @@ public:
         /// Every triangle's three normals are equal (a flat-shaded surface), so light
         /// that depends on the normal alone is the same all over each triangle.
         bool flat = false;
+        /// The box of the range's vertices as uploaded (dents applied).
+        platform::Bounds bounds;
     };
     /// Index range of sub-mesh `index`; empty when the mesh has no such sub-mesh.
     Range SubMesh(std::size_t index) const { return index < ranges.size() ? ranges[index] : Range{}; }

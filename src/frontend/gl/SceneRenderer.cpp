@@ -255,6 +255,11 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         item.depth = centre.w;
         item.sizeClass = extent > 1.0f ? static_cast<int>(std::log2(extent)) : 0;
         std::copy(screen, screen + 4, item.screen);
+        // A sorted item joins a run only where nothing between overlaps it: the box of
+        // its own sub-mesh (a car's windows, not its whole body) says more narrowly where.
+        if (states[item.state].sortedBackToFront() &&
+            !InView(range.bounds, 0, viewProjection * model, item.screen))
+            continue;
         item.darkens = tint.r == 0 && tint.g == 0 && tint.b == 0 && states[item.state].DarkensWhenBlack();
         std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
         std::memcpy(item.instance + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
