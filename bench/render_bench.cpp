@@ -7,9 +7,11 @@
 //
 // The Level benchmarks do the same for the busiest level of the game the build made
 // (scenes/Game.json in its content folder), run
-// as `--screenshot --level N` runs it: the level with the most renderers after 3 s,
-// at high material quality (low:0) and low (low:1, as `--quality low` draws it). Every
-// benchmark also reports the scene shader's variants drawn with in a frame.
+// as `--screenshot --level N` runs it: the level with the most renderers after 60 s
+// untouched (traffic builds up as a level plays), measured after 3, 60 and 300 s of
+// game time (s:3, s:60, s:300), at high material quality (low:0) and low (low:1, as `--quality low`
+// draws it). Every benchmark also reports the scene shader's variants drawn with in a
+// frame, and the triangles.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -204,24 +206,25 @@ void BM_WholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-app::Options LevelOptions(int level, bool lowQuality = false) {
+app::Options LevelOptions(int level, bool lowQuality = false, float seconds = 3) {
     app::Options options;
     options.scene = app::kGameScene;
     options.width = 1080;
     options.height = 1920;
     options.level = level;
-    options.time = 3;
+    options.time = seconds;
     options.lowQuality = lowQuality;
     return options;
 }
 
-/// The level with the most renderers 3 s in, opened (at the given material quality)
-/// and run to that point. The search runs once.
-std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error, bool lowQuality = false) {
+/// The level with the most renderers 60 s in, opened (at the given material quality)
+/// and run untouched for `seconds`. The search runs once.
+std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error, bool lowQuality = false, float seconds = 3) {
+    constexpr float searchSeconds = 60;
     static int found = -1;
     if (found >= 0) {
         auto game = std::make_unique<app::OffscreenGame>();
-        if (!game->Open(LevelOptions(found, lowQuality), error)) return nullptr;
+        if (!game->Open(LevelOptions(found, lowQuality, seconds), error)) return nullptr;
         game->Advance(game->FramesFor());
         return game;
     }
@@ -229,7 +232,7 @@ std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error, bool lowQua
     std::size_t most = 0;
     for (int level = 0;; ++level) {
         auto game = std::make_unique<app::OffscreenGame>();
-        if (!game->Open(LevelOptions(level), error)) break;
+        if (!game->Open(LevelOptions(level, false, searchSeconds), error)) break;
         game->Advance(game->FramesFor());
         const std::size_t renderers = game->scene().FindObjectsOfType<Renderer>().size();
         if (best < 0 || renderers > most) best = level, most = renderers;
@@ -239,7 +242,7 @@ std::unique_ptr<app::OffscreenGame> BusiestLevel(std::string& error, bool lowQua
     if (best < 0) return nullptr;
     found = best;
     auto game = std::make_unique<app::OffscreenGame>();
-    if (!game->Open(LevelOptions(best, lowQuality), error)) return nullptr;
+    if (!game->Open(LevelOptions(best, lowQuality, seconds), error)) return nullptr;
     game->Advance(game->FramesFor());
     return game;
 }
@@ -248,14 +251,15 @@ void ReportLevel(benchmark::State& state, app::OffscreenGame& game) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = game.renderer().stats().drawCalls;
     state.counters["objects"] = game.renderer().stats().objects;
+    state.counters["triangles"] = game.renderer().stats().triangles;
     state.counters["level"] = UIManager::CurrentLevel;
     state.counters["variants"] = game.renderer().stats().shaderVariants;
 }
 
-// Argument: 0 high material quality, 1 low.
+// Arguments: 0 high material quality, 1 low; seconds of game time before measuring.
 void BM_LevelRenderOnly(benchmark::State& state) {
     std::string error;
-    auto game = BusiestLevel(error, state.range(0) == 1);
+    auto game = BusiestLevel(error, state.range(0) == 1, static_cast<float>(state.range(1)));
     if (!game) {
         state.SkipWithError(error.c_str());
         return;
@@ -267,11 +271,15 @@ void BM_LevelRenderOnly(benchmark::State& state) {
     }
     ReportLevel(state, *game);
 }
-BENCHMARK(BM_LevelRenderOnly)->ArgName("low")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelRenderOnly)
+    ->ArgNames({"low", "s"})
+    ->ArgsProduct({{0, 1}, {3, 60, 300}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_LevelWholeFrame(benchmark::State& state) {
     std::string error;
-    auto game = BusiestLevel(error, state.range(0) == 1);
+    auto game = BusiestLevel(error, state.range(0) == 1, static_cast<float>(state.range(1)));
     if (!game) {
         state.SkipWithError(error.c_str());
         return;
@@ -282,6 +290,10 @@ void BM_LevelWholeFrame(benchmark::State& state) {
     }
     ReportLevel(state, *game);
 }
-BENCHMARK(BM_LevelWholeFrame)->ArgName("low")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelWholeFrame)
+    ->ArgNames({"low", "s"})
+    ->ArgsProduct({{0, 1}, {3, 60, 300}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

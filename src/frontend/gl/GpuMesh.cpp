@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace frontend {
@@ -14,21 +15,6 @@ namespace {
 
 constexpr std::size_t floatsPerVertex = 19;   // position, normal, uv, colour, smooth normal, tangent
 constexpr std::size_t floatsPerInstance = 29;  // model, normal matrix, tint
-
-template <class T>
-void HashBytes(std::uint64_t& h, const std::vector<T>& data) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    const std::size_t size = data.size() * sizeof(T);
-    std::size_t i = 0;
-    // Eight bytes at a time: the mesh hash runs over every mesh each frame.
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * 1099511628211ull;
-    }
-    for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    h = (h ^ size) * 1099511628211ull;
-}
 
 // Per-triangle tangents from the uv gradients, summed per vertex and made
 // orthogonal to the normal; the sign says whether v runs along cross(n, t).
@@ -66,18 +52,6 @@ std::vector<glm::vec4> TangentsFor(const platform::Mesh& mesh, const std::vector
 }
 
 }  // namespace
-
-std::uint64_t HashMesh(const platform::Mesh& mesh) {
-    std::uint64_t h = 1469598103934665603ull;
-    HashBytes(h, mesh.vertices);
-    HashBytes(h, mesh.normals);
-    HashBytes(h, mesh.tangents);
-    HashBytes(h, mesh.uvs);
-    HashBytes(h, mesh.colors);
-    HashBytes(h, mesh.triangles);
-    HashBytes(h, mesh.subMeshes);
-    return h;
-}
 
 GpuMesh::GpuMesh() {
     glGenVertexArrays(1, &vao);
@@ -138,13 +112,18 @@ void GpuMesh::Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* p
     ranges.clear();
     for (std::size_t s = 0; s < mesh.subMeshCount(); ++s) {
         const platform::SubMesh sub = mesh.GetSubMesh(s);
-        Range range{indices.size(), 0, true};
+        Range range{indices.size(), 0, true, {}};
         const std::size_t end = std::min(sub.indexStart + sub.indexCount, mesh.triangles.size());
         for (std::size_t t = sub.indexStart; t + 3 <= end; t += 3) {
             const auto a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
             if (a >= n || b >= n || c >= n) continue;
             indices.insert(indices.end(), {a, b, c});
             range.flat = range.flat && normals[a] == normals[b] && normals[a] == normals[c];
+            if (indices.size() == range.first + 3) range.bounds.min = range.bounds.max = pos[a];
+            for (const std::uint32_t i : {a, b, c}) {
+                range.bounds.min = glm::min(range.bounds.min, pos[i]);
+                range.bounds.max = glm::max(range.bounds.max, pos[i]);
+            }
         }
         range.count = indices.size() - range.first;
         ranges.push_back(range);

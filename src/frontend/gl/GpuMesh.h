@@ -50,13 +50,15 @@ public:
         /// Every triangle's three normals are equal (a flat-shaded surface), so light
         /// that depends on the normal alone is the same all over each triangle.
         bool flat = false;
+        /// The box of the range's vertices as uploaded (dents applied).
+        platform::Bounds bounds;
     };
     /// Index range of sub-mesh `index`; empty when the mesh has no such sub-mesh.
     Range SubMesh(std::size_t index) const { return index < ranges.size() ? ranges[index] : Range{}; }
     std::size_t subMeshCount() const { return ranges.size(); }
 
-    /// Content hash of the mesh when last uploaded, to notice edits.
-    std::uint64_t hash = 0;
+    /// The mesh's version when last uploaded, to notice edits.
+    std::uint64_t version = 0;
     /// The mesh's place among a frame's meshes as the scene lists them, and the frame it
     /// was given in: what the renderer orders equal items by, not their place in memory.
     mutable std::uint32_t order = 0;
@@ -66,8 +68,5 @@ private:
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<Range> ranges;
 };
-
-/// 64-bit FNV-1a over a mesh's geometry: cheap enough to run on every mesh each frame.
-std::uint64_t HashMesh(const platform::Mesh& mesh);
 
 }  // namespace frontend

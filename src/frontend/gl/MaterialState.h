@@ -39,6 +39,17 @@ struct MaterialState {
     int queue = RenderQueue::geometry;
 
     bool blends() const { return srcBlend != GL_ONE || dstBlend != GL_ZERO; }
+    /// Whether a surface of this state tinted black (rgb 0) only darkens what is behind
+    /// it, by its alpha: unlit, blended over, writing no depth. Such layers give the same
+    /// picture in any order (each multiplies what is there by 1 - alpha), so they need
+    /// no sorting among themselves. Fog lends each the fog colour by its distance; layers
+    /// that overlap lie at nearly one distance, so their order moves a pixel by far less
+    /// than a step of an 8-bit channel.
+    bool DarkensWhenBlack() const {
+        return variant.lighting == ShaderVariant::Lighting::Unlit && variant.color &&
+               variant.reflection == ShaderVariant::Reflection::None && !zWrite &&
+               (srcBlend == GL_SRC_ALPHA || srcBlend == GL_ONE) && dstBlend == GL_ONE_MINUS_SRC_ALPHA;
+    }
     bool sortedBackToFront() const { return queue > RenderQueue::sortedQueue; }
 
     /// What the scene lends every material: its fog and its sky.

@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TrailEmitter.h"
 
@@ -153,24 +154,20 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &ribbonVao);
 }
 
-SceneRenderer::Kind SceneRenderer::KindOf(const platform::Component& component) {
-    // By the exact type: a scene has thousands of components of a few dozen types, and a
-    // failed cast walks the whole class tree.
-    const std::type_info* type = &typeid(component);
+SceneRenderer::Kind SceneRenderer::KindOf(const platform::Renderer& renderer) {
+    // By the exact type: a failed cast walks the whole class tree, for every renderer
+    // every frame.
+    const std::type_info* type = &typeid(renderer);
     if (auto known = kinds.find(type); known != kinds.end()) return known->second;
     Kind kind = Kind::Other;
-    if (dynamic_cast<const platform::TrailEmitter*>(&component)) {
+    if (dynamic_cast<const platform::TrailEmitter*>(&renderer)) {
         kind = Kind::Trail;
-    } else if (dynamic_cast<const platform::ParticleEmitter*>(&component)) {
+    } else if (dynamic_cast<const platform::ParticleEmitter*>(&renderer)) {
         kind = Kind::Particles;
-    } else if (dynamic_cast<const platform::Renderer*>(&component)) {
-        kind = Kind::Renderer;
-    } else if (dynamic_cast<const platform::Light*>(&component)) {
-        kind = Kind::Light;
-    } else if (dynamic_cast<const platform::Outline*>(&component)) {
-        kind = Kind::Outline;
-    } else if (dynamic_cast<const platform::RenderSettings*>(&component)) {
-        kind = Kind::Settings;
+    } else if (dynamic_cast<const platform::MeshRenderer*>(&renderer)) {
+        kind = Kind::Mesh;
+    } else if (dynamic_cast<const platform::SkinnedMeshRenderer*>(&renderer)) {
+        kind = Kind::Skinned;
     }
     kinds.emplace(type, kind);
     return kind;
@@ -182,41 +179,41 @@ const GpuMesh* SceneRenderer::MeshFor(const platform::Mesh& mesh) {
         entry = MeshEntry{};
         entry.mesh = platform::Ref<platform::Mesh>(const_cast<platform::Mesh*>(&mesh));
     }
-    if (entry.checkedFrame == frame && entry.gpu) return entry.gpu.get();
-    entry.checkedFrame = frame;
-    // Meshes built in code may be edited at any time: notice it by their content.
-    const std::uint64_t hash = HashMesh(mesh);
-    if (!entry.gpu || entry.gpu->hash != hash) {
+    // Meshes built in code may be edited at any time: they say so by their version.
+    if (!entry.gpu || entry.gpu->version != mesh.version()) {
         if (!entry.gpu) entry.gpu = std::make_unique<GpuMesh>();
         entry.gpu->Upload(mesh);
-        entry.gpu->hash = hash;
+        entry.gpu->version = mesh.version();
     }
     return entry.gpu.get();
 }
 
 const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer& renderer) {
     const platform::Mesh& mesh = *renderer.sharedMesh;
-    std::vector<float> weights = renderer.blendShapeWeights();
-    const bool deformed = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
-    if (!deformed) {
-        skinned.erase(&renderer);
-        return MeshFor(mesh);
-    }
     SkinnedEntry& entry = skinned[&renderer];
     if (entry.renderer.get() != &renderer) {
         entry = SkinnedEntry{};
         entry.renderer = platform::Ref<platform::SkinnedMeshRenderer>(const_cast<platform::SkinnedMeshRenderer*>(&renderer));
     }
-    const std::uint64_t hash = HashMesh(mesh);
-    if (!entry.mesh || entry.weights != weights || entry.meshHash != hash) {
-        std::vector<glm::vec3> positions, normals;
-        mesh.ApplyBlendShapes(weights, positions, normals);
-        if (!entry.mesh) entry.mesh = std::make_unique<GpuMesh>();
-        entry.mesh->Upload(mesh, &positions, &normals);
-        entry.weights = std::move(weights);
-        entry.meshHash = hash;
+    // The weights are read only when they, or the mesh, changed.
+    if (entry.weightsVersion != renderer.weightsVersion() || entry.source != &mesh ||
+        entry.meshVersion != mesh.version()) {
+        entry.weightsVersion = renderer.weightsVersion();
+        entry.source = &mesh;
+        entry.meshVersion = mesh.version();
+        const std::vector<float> weights = renderer.blendShapeWeights();
+        entry.deformed = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
+        if (entry.deformed) {
+            std::vector<glm::vec3> positions, normals;
+            mesh.ApplyBlendShapes(weights, positions, normals);
+            if (!entry.mesh) entry.mesh = std::make_unique<GpuMesh>();
+            entry.mesh->Upload(mesh, &positions, &normals);
+        } else {
+            entry.mesh.reset();
+        }
     }
-    return entry.mesh.get();
+    // With all weights at 0 the shared mesh serves, drawn with its other users.
+    return entry.deformed ? entry.mesh.get() : MeshFor(mesh);
 }
 
 std::uint32_t SceneRenderer::StateIndex(const platform::Material* material, bool flat) {
@@ -258,6 +255,12 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
         item.depth = centre.w;
         item.sizeClass = extent > 1.0f ? static_cast<int>(std::log2(extent)) : 0;
         std::copy(screen, screen + 4, item.screen);
+        // A sorted item joins a run only where nothing between overlaps it: the box of
+        // its own sub-mesh (a car's windows, not its whole body) says more narrowly where.
+        if (states[item.state].sortedBackToFront() &&
+            !InView(range.bounds, 0, viewProjection * model, item.screen))
+            continue;
+        item.darkens = tint.r == 0 && tint.g == 0 && tint.b == 0 && states[item.state].DarkensWhenBlack();
         std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
         std::memcpy(item.instance + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
         const float t[4] = {tint.r, tint.g, tint.b, tint.a};
@@ -284,9 +287,13 @@ void SceneRenderer::OrderItems() {
         return std::make_tuple(a.outline, a.queue, a.state, a.meshOrder, a.range.first) <
                std::make_tuple(b.outline, b.queue, b.state, b.meshOrder, b.range.first);
     });
-    // Transparent queues: by queue, then back to front.
+    // Transparent queues: by queue; in each, the layers that only darken (shadows on the
+    // ground, under every other thing that blends) first, in one pass of their own whose
+    // order does not matter; then back to front.
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-        return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.darkens != b.darkens) return a.darkens;
+        return a.depth > b.depth;
     });
 }
 
@@ -311,9 +318,11 @@ std::vector<SceneRenderer::Run> SceneRenderer::MakeSortedRuns(const std::vector<
                 joined = r;
                 break;
             }
-            // Drawing the item ahead of a run it overlaps would change the blend.
-            if (std::any_of(members[r].begin(), members[r].end(),
-                            [&](std::size_t m) { return overlap(items[m].screen, item.screen); }))
+            // Drawing the item ahead of a run it overlaps would change the blend, unless
+            // both only darken.
+            if (std::any_of(members[r].begin(), members[r].end(), [&](std::size_t m) {
+                    return !(item.darkens && items[m].darkens) && overlap(items[m].screen, item.screen);
+                }))
                 break;
         }
         if (joined == runs.size()) {
@@ -348,7 +357,7 @@ std::vector<SceneRenderer::Run> SceneRenderer::MakeRuns(const std::vector<Item>&
     return runs;
 }
 
-void SceneRenderer::SetLights(const std::vector<const platform::Light*>& lights) {
+void SceneRenderer::SetLights() {
     int count = 0;
     for (const platform::Light* l : lights) {
         if (l->type != platform::Light::Type::Directional || count == maxLights) continue;
@@ -443,26 +452,32 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     const glm::mat4 viewProjection = camera.drawViewProjectionMatrix();
     emitters.clear();
 
-    std::vector<const platform::Light*> lights;
-    std::vector<const platform::Renderer*> renderers;
-    std::vector<const platform::TrailEmitter*> trails;
+    // The scene keeps what is switched on in its registry: no walk over every component.
+    renderers.clear();
+    trails.clear();
+    lights.clear();
     const platform::RenderSettings* settings = nullptr;
     bool anyOutline = false;
-    for (const platform::Component* c : scene.FindObjectsOfType<platform::Component>()) {
-        if (!c->enabled()) continue;
-        switch (KindOf(*c)) {
-            case Kind::Renderer: renderers.push_back(static_cast<const platform::Renderer*>(c)); break;
-            case Kind::Trail: trails.push_back(static_cast<const platform::TrailEmitter*>(c)); break;
-            case Kind::Particles:
-                if (c->isActiveAndEnabled()) emitters.push_back(static_cast<const platform::ParticleEmitter*>(c));
-                break;
-            case Kind::Light: lights.push_back(static_cast<const platform::Light*>(c)); break;
-            case Kind::Outline: anyOutline = true; break;
-            case Kind::Settings:
-                if (!settings) settings = static_cast<const platform::RenderSettings*>(c);
-                break;
-            case Kind::Other: break;
+    if (const auto* registry = scene.FindSystem<platform::RenderRegistry>()) {
+        for (const platform::Renderer* r : registry->renderers()) {
+            if (!r || r->isDestroyed() || r->node().isDestroyed()) continue;
+            switch (KindOf(*r)) {
+                case Kind::Mesh:
+                case Kind::Skinned: renderers.push_back(r); break;
+                case Kind::Trail: trails.push_back(static_cast<const platform::TrailEmitter*>(r)); break;
+                case Kind::Particles: emitters.push_back(static_cast<const platform::ParticleEmitter*>(r)); break;
+                case Kind::Other: break;
+            }
         }
+        for (const platform::Light* l : registry->lights())
+            if (!l->isDestroyed() && !l->node().isDestroyed()) lights.push_back(l);
+        for (const platform::Outline* o : registry->outlines())
+            if (!o->isDestroyed() && !o->node().isDestroyed()) anyOutline = true;
+        for (const platform::RenderSettings* r : registry->settings())
+            if (!r->isDestroyed() && !r->node().isDestroyed()) {
+                settings = r;
+                break;
+            }
     }
     look.fog = settings && settings->fog;
     look.skyCube = textures.GetCube(settings ? settings->skybox.get() : nullptr);
@@ -473,19 +488,21 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
         uniforms.fogStart = settings->fogStartDistance;
         uniforms.fogEnd = settings->fogEndDistance;
     }
-    SetLights(lights);
+    SetLights();
 
     for (const platform::Renderer* r : renderers) {
         const GpuMesh* mesh = nullptr;
         const platform::Mesh* source = nullptr;
         const glm::mat4& model = r->node().localToWorldMatrix();
         float screen[4];
-        if (auto* mr = dynamic_cast<const platform::MeshRenderer*>(r)) {
+        if (KindOf(*r) == Kind::Mesh) {
+            const auto* mr = static_cast<const platform::MeshRenderer*>(r);
             if (mr->mesh && InView(mr->mesh->bounds(), 0, viewProjection * model, screen)) {
                 source = mr->mesh.get();
                 mesh = MeshFor(*source);
             }
-        } else if (auto* sr = dynamic_cast<const platform::SkinnedMeshRenderer*>(r)) {
+        } else {
+            const auto* sr = static_cast<const platform::SkinnedMeshRenderer*>(r);
             // Dents move vertices a little beyond the rest shape's box.
             if (sr->sharedMesh && InView(sr->sharedMesh->bounds(), 0.5f, viewProjection * model, screen)) {
                 source = sr->sharedMesh.get();
@@ -565,7 +582,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
         glEnable(GL_CULL_FACE);
     }
 
-    DrawTrails(trails, camera, viewProjection, stats);
+    DrawTrails(camera, viewProjection, stats);
 
     DrawRuns(transparentRuns, stats);
     glDepthMask(GL_TRUE);
@@ -576,8 +593,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     stats.shaderVariants = static_cast<int>(usedVariants.size());
 }
 
-void SceneRenderer::DrawTrails(const std::vector<const platform::TrailEmitter*>& trails,
-                               const platform::Camera& camera, const glm::mat4& viewProjection, RenderStats& stats) {
+void SceneRenderer::DrawTrails(const platform::Camera& camera, const glm::mat4& viewProjection, RenderStats& stats) {
     std::vector<float> v;
     const glm::vec3 viewDir = camera.node().forward();
     for (const platform::TrailEmitter* trail : trails) {

@@ -80,23 +80,29 @@ private:
         int sizeClass;
         /// A rectangle of the view (x0, y0, x1, y1 from -1 to 1) holding all it covers.
         float screen[4];
+        /// A layer that only darkens (MaterialState::DarkensWhenBlack, tinted black):
+        /// such layers may be drawn in any order among themselves.
+        bool darkens;
         float instance[29];
     };
     struct SkinnedEntry {
         platform::Ref<platform::SkinnedMeshRenderer> renderer;
+        /// Its own vertex buffers while dented; null with all weights at 0.
         std::unique_ptr<GpuMesh> mesh;
-        std::vector<float> weights;
-        std::uint64_t meshHash = 0;
+        bool deformed = false;
+        /// What `deformed` and `mesh` were made from.
+        std::uint64_t weightsVersion = ~std::uint64_t{0};
+        const platform::Mesh* source = nullptr;
+        std::uint64_t meshVersion = 0;
     };
     struct MeshEntry {
         platform::Ref<platform::Mesh> mesh;
         std::unique_ptr<GpuMesh> gpu;
-        int checkedFrame = -1;
     };
 
-    /// What a component is to the renderer, worked out once per component type.
-    enum class Kind : std::uint8_t { Other, Renderer, Trail, Particles, Light, Outline, Settings };
-    Kind KindOf(const platform::Component& component);
+    /// What a renderer is to the renderer, worked out once per type.
+    enum class Kind : std::uint8_t { Other, Mesh, Skinned, Trail, Particles };
+    Kind KindOf(const platform::Renderer& renderer);
 
     const GpuMesh* MeshFor(const platform::Mesh& mesh);
     const GpuMesh* SkinnedMeshFor(const platform::SkinnedMeshRenderer& renderer);
@@ -128,15 +134,16 @@ private:
     /// Runs of equal mesh and state, in the items' order.
     std::vector<Run> MakeRuns(const std::vector<Item>& items);
     /// Runs of items sorted back to front: an item is drawn with an earlier one of its
-    /// mesh and state when nothing drawn between them overlaps it on screen, so the
-    /// blend is the one of the strict order in fewer calls.
+    /// mesh and state when nothing drawn between them overlaps it on screen (or only
+    /// layers that, like it, just darken), so the blend is the one of the strict order
+    /// in fewer calls.
     std::vector<Run> MakeSortedRuns(const std::vector<Item>& items);
     /// How many runs back an item of the sorted queues looks for one to join.
     static constexpr std::size_t sortedRunLookBack = 32;
     /// Draws runs, each with its material state.
     void DrawRuns(const std::vector<Run>& runs, RenderStats& stats);
-    void SetLights(const std::vector<const platform::Light*>& lights);
-    void DrawTrails(const std::vector<const platform::TrailEmitter*>& trails, const platform::Camera& camera,
+    void SetLights();
+    void DrawTrails(const platform::Camera& camera,
                     const glm::mat4& viewProjection, RenderStats& stats);
 
     TextureCache& textures;
@@ -144,6 +151,10 @@ private:
     ShaderProgram outlineProgram;
     ShaderProgram ribbonProgram;
     ParticleRenderer particleRenderer;
+    /// The frame's renderers, kept so that steady frames allocate nothing.
+    std::vector<const platform::Renderer*> renderers;
+    std::vector<const platform::TrailEmitter*> trails;
+    std::vector<const platform::Light*> lights;
     std::vector<const platform::ParticleEmitter*> emitters;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;

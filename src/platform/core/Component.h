@@ -70,6 +70,8 @@ public:
     std::uint32_t interruptions() const { return interruptCount; }
     bool isDestroyed() const { return destroyed; }
     bool hasStarted() const { return started; }
+    /// Its place in the scene's creation order (earlier made, smaller); -1 outside a scene.
+    int sceneOrder() const { return sceneIndex; }
 
 private:
     friend class Node;

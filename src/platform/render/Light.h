@@ -17,6 +17,10 @@ public:
     /// Reach of a point light in world units.
     float range = 10.0f;
     bool castShadows = false;
+
+    /// Listed in the scene's RenderRegistry while switched on.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <atomic>
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
@@ -24,6 +26,7 @@ int Mesh::AddBlendShape(std::string shapeName, std::vector<glm::vec3> deltaVerti
         return -1;
     }
     shapes.push_back({std::move(shapeName), std::move(deltaVertices), std::move(deltaNormals)});
+    MarkModified();
     return static_cast<int>(shapes.size()) - 1;
 }
 
@@ -56,7 +59,15 @@ void Mesh::ApplyBlendShapes(const std::vector<float>& weights, std::vector<glm::
         }
 }
 
+std::uint64_t Mesh::NextStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Mesh::MarkModified() { stamp = NextStamp(); }
+
 void Mesh::RecalculateBounds() {
+    MarkModified();
     if (vertices.empty()) {
         box = Bounds{};
         return;
@@ -69,6 +80,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    MarkModified();
     normals.assign(vertices.size(), glm::vec3(0));
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const auto a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];

@@ -67,11 +67,23 @@ public:
     const BlendShape& GetBlendShape(int index) const { return shapes[static_cast<std::size_t>(index)]; }
     /// Index of the shape called `shapeName`, or -1.
     int GetBlendShapeIndex(std::string_view shapeName) const;
-    void ClearBlendShapes() { shapes.clear(); }
+    void ClearBlendShapes() {
+        shapes.clear();
+        MarkModified();
+    }
     /// Vertex positions (and normals, when the mesh has them) with the shapes applied
     /// at `weights` (0 to 100 each; missing weights count as 0).
     void ApplyBlendShapes(const std::vector<float>& weights, std::vector<glm::vec3>& outVertices,
                           std::vector<glm::vec3>& outNormals) const;
+
+    // Edits ---------------------------------------------------------------------
+    /// Says the geometry was edited, so the renderer uploads it again: call it after
+    /// changing the vector fields of a mesh that has been drawn (RecalculateBounds and
+    /// RecalculateNormals call it too).
+    void MarkModified();
+    /// A stamp that changes at every MarkModified (and blend-shape change), never back
+    /// to a value it had: what the renderer compares instead of the content.
+    std::uint64_t version() const { return stamp; }
 
     // Derived data --------------------------------------------------------------
     const Bounds& bounds() const { return box; }
@@ -88,6 +100,9 @@ private:
 
     std::vector<BlendShape> shapes;
     Bounds box;
+    std::uint64_t stamp = NextStamp();
+
+    static std::uint64_t NextStamp();
 };
 
 }  // namespace platform

@@ -12,6 +12,10 @@ public:
     Color color = Color::white();
     /// Band width in screen pixels.
     float width = 2.0f;
+
+    /// Listed in the scene's RenderRegistry while switched on.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

@@ -19,6 +19,10 @@ public:
     float fogEndDistance = 200;
     /// The sky as a cube map (a Texture with `cube` set), which sky reflections show.
     Ref<Texture> skybox;
+
+    /// Listed in the scene's RenderRegistry while switched on.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/RenderRegistry.h"
+
 namespace platform {
 
 Material* Renderer::sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front().get(); }
@@ -11,6 +13,10 @@ void Renderer::setSharedMaterial(Material* value) {
         sharedMaterials.front() = Ref<Material>(value);
     }
 }
+
+void Renderer::OnEnable() { RenderRegistry::Enabled(*this); }
+
+void Renderer::OnDisable() { RenderRegistry::Disabled(*this); }
 
 bool Renderer::HasInstance(std::size_t index) const {
     if (index >= sharedMaterials.size()) return false;

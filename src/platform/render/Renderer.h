@@ -32,8 +32,15 @@ public:
     /// Whether slot `index` holds a copy owned by this renderer.
     bool HasInstance(std::size_t index) const;
 
+    /// Listed in the scene's RenderRegistry while switched on: an override must call these.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    friend class RenderRegistry;
+
     std::vector<std::unique_ptr<Material>> instances;
+    int registrySlot = -1;  // place in the scene's RenderRegistry, or -1
 };
 
 }  // namespace platform

@@ -22,7 +22,11 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
         return;
     }
     if (weights.size() <= static_cast<std::size_t>(index)) ReserveWeights();
-    weights[static_cast<std::size_t>(index)] = std::clamp(weight, 0.0f, maxWeight);
+    const float value = std::clamp(weight, 0.0f, maxWeight);
+    float& slot = weights[static_cast<std::size_t>(index)];
+    if (slot == value) return;
+    slot = value;
+    ++version;
 }
 
 void SkinnedMeshRenderer::ReserveWeights() {

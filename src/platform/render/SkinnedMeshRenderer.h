@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -27,9 +28,12 @@ public:
     void ReserveWeights();
     /// One weight per shape of the mesh, as the frontend applies them.
     std::vector<float> blendShapeWeights() const;
+    /// Changes whenever a weight does: the renderer rebuilds a dented shape only then.
+    std::uint64_t weightsVersion() const { return version; }
 
 private:
     std::vector<float> weights;
+    std::uint64_t version = 0;
 };
 
 }  // namespace platform

@@ -28,6 +28,7 @@ void TrailEmitter::Awake() {
 }
 
 void TrailEmitter::OnEnable() {
+    Renderer::OnEnable();
     // A trail switched off and on again starts afresh rather than bridging the gap.
     trail.clear();
 }

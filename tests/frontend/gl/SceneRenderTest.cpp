@@ -132,6 +132,7 @@ TEST_F(SceneRender, EditedMeshIsUploadedAgain) {
     Frame();
     ASSERT_TRUE(Near(PixelAt({0, 1, 0}), Color::white()));
     for (auto& v : box.mesh->vertices) v.x += 3;
+    box.mesh->MarkModified();
     Frame();
     EXPECT_TRUE(Near(PixelAt({0, 1, 0}), Color::black()));
     EXPECT_TRUE(Near(PixelAt({3, 1, 0}), Color::white()));
@@ -168,6 +169,35 @@ TEST_F(SceneRender, TransparentMaterialBlendsOverWhatIsBehindIt) {
     EXPECT_NEAR(p.r, 255, 3);
     EXPECT_NEAR(p.g, 128, 4);
     EXPECT_NEAR(p.b, 128, 4);
+}
+
+TEST_F(SceneRender, OverlappingShadowsDrawInOneCallPerShapeAndDarkenAlike) {
+    TopCamera();
+    SunFromAbove();
+    Box({0, 0, 0}, MakeMaterial(Color::white()));
+    platform::Material& shadow = MakeMaterial({0, 0, 0, 0.35f});
+    shadow.EnableKeyword("LIGHTING_UNLIT");
+    shadow.renderQueue = 3000;
+    platform::Material& glass = MakeMaterial({1, 0, 0, 0.5f});
+    glass.renderQueue = 3000;
+    // Shape A, shape B, shape A again, stacked: the strict order back to front splits A.
+    platform::Mesh& a = BoxMesh({1.2f, 0.05f, 1.2f});
+    platform::Mesh& b = BoxMesh({1.0f, 0.05f, 1.0f});
+    Box({0, 1.2f, 0}, shadow, &a);
+    Box({0, 1.4f, 0}, shadow, &b);
+    Box({0, 1.6f, 0}, shadow, &a);
+    Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 3) << "the box, then one call per shadow shape";
+    const Rgba p = PixelAt({0, 1.7f, 0});
+    EXPECT_NEAR(p.r, 255 * 0.65 * 0.65 * 0.65, 3) << "three layers, each keeping 65 %";
+    EXPECT_NEAR(p.g, p.r, 1);
+
+    // Anything else that blends comes after the shadows, over them: shadows lie under all.
+    Box({0, 1.3f, 0}, glass, &BoxMesh({1.1f, 0.05f, 1.1f}));
+    Frame();
+    const Rgba q = PixelAt({0, 1.7f, 0});
+    EXPECT_NEAR(q.r, 255 * (0.5 + 0.5 * 0.65 * 0.65 * 0.65), 4);
+    EXPECT_NEAR(q.g, 255 * 0.5 * 0.65 * 0.65 * 0.65, 4);
 }
 
 TEST_F(SceneRender, WithoutAMainCameraOnlyTheInterfaceIsDrawn) {
