@@ -46,51 +46,93 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
         sqlite3_free(message);
         return nullptr;
     }
+    store->writer = std::thread([raw = store.get()] { raw->WriteRounds(); });
     return store;
 }
 
-EventStore::~EventStore() { sqlite3_close(db); }
+EventStore::~EventStore() {
+    {
+        std::lock_guard<std::mutex> hold(queueLock);
+        stopping = true;
+    }
+    arrived.notify_all();
+    if (writer.joinable()) writer.join();
+    sqlite3_close(db);
+}
 
 EventSink::Added EventStore::Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) {
-    std::lock_guard<std::mutex> hold(lock);
-    Added added;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return added;
+    Pending pending;
+    pending.events = &events;
+    pending.received = receivedMs;
+    std::unique_lock<std::mutex> hold(queueLock);
+    if (stopping) return Added{};
+    waiting.push_back(&pending);
+    arrived.notify_one();
+    committed.wait(hold, [&pending] { return pending.done; });
+    return pending.added;
+}
+
+void EventStore::WriteRounds() {
+    std::vector<Pending*> round;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(queueLock);
+            arrived.wait(hold, [this] { return stopping || !waiting.empty(); });
+            if (waiting.empty()) return;
+            round.assign(waiting.begin(), waiting.end());
+            waiting.clear();
+        }
+        const bool ok = Commit(round);
+        {
+            std::lock_guard<std::mutex> hold(queueLock);
+            for (Pending* p : round) {
+                if (!ok) p->added = Added{};
+                p->done = true;
+            }
+        }
+        committed.notify_all();
+    }
+}
+
+bool EventStore::Commit(const std::vector<Pending*>& round) {
+    std::lock_guard<std::mutex> hold(dbLock);
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     sqlite3_stmt* insert = nullptr;
     bool ok = sqlite3_prepare_v2(db,
                                  "INSERT OR IGNORE INTO events(install, seq, session, time, build, name, level, "
                                  "params, received) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                                  -1, &insert, nullptr) == SQLITE_OK;
-    for (std::size_t i = 0; ok && i < events.size(); ++i) {
-        const auto& e = events[i];
-        const std::string params = ParamsJson(e);
-        sqlite3_bind_text(insert, 1, e.install.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 2, e.seq);
-        sqlite3_bind_text(insert, 3, e.session.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 4, e.time);
-        sqlite3_bind_text(insert, 5, e.build.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 6, e.name.c_str(), -1, SQLITE_TRANSIENT);
-        const int level = LevelOf(e);
-        if (level >= 0) sqlite3_bind_int(insert, 7, level);
-        else sqlite3_bind_null(insert, 7);
-        sqlite3_bind_text(insert, 8, params.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert, 9, receivedMs);
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-        if (ok) (sqlite3_changes(db) ? added.stored : added.duplicates)++;
-        sqlite3_reset(insert);
-        sqlite3_clear_bindings(insert);
+    for (Pending* pending : round) {
+        pending->added = Added{};
+        for (std::size_t i = 0; ok && i < pending->events->size(); ++i) {
+            const auto& e = (*pending->events)[i];
+            const std::string params = ParamsJson(e);
+            sqlite3_bind_text(insert, 1, e.install.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 2, e.seq);
+            sqlite3_bind_text(insert, 3, e.session.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 4, e.time);
+            sqlite3_bind_text(insert, 5, e.build.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 6, e.name.c_str(), -1, SQLITE_TRANSIENT);
+            const int level = LevelOf(e);
+            if (level >= 0) sqlite3_bind_int(insert, 7, level);
+            else sqlite3_bind_null(insert, 7);
+            sqlite3_bind_text(insert, 8, params.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 9, pending->received);
+            ok = sqlite3_step(insert) == SQLITE_DONE;
+            if (ok) (sqlite3_changes(db) ? pending->added.stored : pending->added.duplicates)++;
+            sqlite3_reset(insert);
+            sqlite3_clear_bindings(insert);
+        }
+        pending->added.ok = ok;
     }
     sqlite3_finalize(insert);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Added{};
-    }
-    added.ok = true;
-    return added;
+    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 std::int64_t EventStore::Count() {
-    std::lock_guard<std::mutex> hold(lock);
+    std::lock_guard<std::mutex> hold(dbLock);
     sqlite3_stmt* count = nullptr;
     std::int64_t n = -1;
     if (sqlite3_prepare_v2(db, "SELECT count(*) FROM events", -1, &count, nullptr) == SQLITE_OK &&

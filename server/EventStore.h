@@ -1,9 +1,12 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EventSink.h"
@@ -13,6 +16,9 @@ struct sqlite3;
 
 /// The collector's events: one SQLite file (WAL), one row per install id and sequence
 /// number, so a batch sent twice is stored once. Safe to call from several threads.
+/// Batches that arrive together are committed together (one transaction, one sync to
+/// the disk), so many players cost a sync per round, not one each; a batch is answered
+/// only once its round has reached the disk.
 class EventStore : public EventSink {
 public:
     /// Null, with `error` set, when the file cannot be opened or made.
@@ -21,12 +27,31 @@ public:
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
 
-    /// Stores a batch in one transaction: all of it or, on a failure, none.
+    /// Stores a batch, all of it or, on a failure, none; waits for its commit.
     Added Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) override;
     std::int64_t Count();
 
 private:
+    struct Pending {
+        const std::vector<platform::AnalyticsEvent>* events = nullptr;
+        std::int64_t received = 0;
+        Added added;
+        bool done = false;
+    };
+
     EventStore() = default;
+    void WriteRounds();
+    /// One transaction for the whole round; false (nothing stored) on a failure.
+    bool Commit(const std::vector<Pending*>& round);
+
     sqlite3* db = nullptr;
-    std::mutex lock;
+    /// Guards the connection (the writer's rounds, Count).
+    std::mutex dbLock;
+    /// Guards `waiting` and each Pending's result.
+    std::mutex queueLock;
+    std::condition_variable arrived;
+    std::condition_variable committed;
+    std::deque<Pending*> waiting;
+    bool stopping = false;
+    std::thread writer;
 };

@@ -11,7 +11,7 @@ namespace platform {
 #ifdef __EMSCRIPTEN__
 
 // The page keeps its events in the local queue: no transfers from the browser yet.
-std::unique_ptr<HttpClient> CurlHttpClient::Make() { return nullptr; }
+std::unique_ptr<HttpClient> CurlHttpClient::Make(const std::vector<std::string>&) { return nullptr; }
 CurlHttpClient::~CurlHttpClient() = default;
 bool CurlHttpClient::Start(const std::string&, const std::string&) { return false; }
 bool CurlHttpClient::Poll(Result&) { return false; }
@@ -22,7 +22,7 @@ namespace {
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 }  // namespace
 
-std::unique_ptr<HttpClient> CurlHttpClient::Make() {
+std::unique_ptr<HttpClient> CurlHttpClient::Make(const std::vector<std::string>& extraHeaders) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::unique_ptr<CurlHttpClient> client(new CurlHttpClient());
@@ -30,6 +30,8 @@ std::unique_ptr<HttpClient> CurlHttpClient::Make() {
     client->easy = curl_easy_init();
     if (!client->multi || !client->easy) return nullptr;
     client->headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    for (const std::string& header : extraHeaders)
+        client->headers = curl_slist_append(static_cast<curl_slist*>(client->headers), header.c_str());
     return client;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/HttpClient.h"
 
@@ -11,8 +12,9 @@ namespace platform {
 /// never blocking (names are resolved on curl's own thread). Plain HTTP and HTTPS only.
 class CurlHttpClient : public HttpClient {
 public:
-    /// Null where the platform has no curl (the browser).
-    static std::unique_ptr<HttpClient> Make();
+    /// Null where the platform has no curl (the browser). `extraHeaders` are sent with
+    /// every request ("Name: value"), beside the JSON content type.
+    static std::unique_ptr<HttpClient> Make(const std::vector<std::string>& extraHeaders = {});
     ~CurlHttpClient() override;
 
     bool Start(const std::string& url, const std::string& body) override;

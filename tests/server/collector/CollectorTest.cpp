@@ -86,14 +86,17 @@ struct CollectorProcess {
     std::filesystem::path db;
 
     bool Start(const std::filesystem::path& folder, int wantedPort = 0, const std::string& rate = "1000",
-               const std::string& burst = "1000", const std::string& clickhouse = "") {
+               const std::string& burst = "1000", const std::string& clickhouse = "",
+               const std::vector<std::string>& extra = {}) {
         db = folder / "events.db";
         const std::string name = clickhouse.empty() ? "collector.log" : "collector-" + std::to_string(getpid()) + "-" +
                                                                             std::to_string(++started) + ".log";
-        child.Start({std::string(CRASHROADS_BINARY_DIR) + "/server/crashroads-collector", "--port",
-                     std::to_string(wantedPort), clickhouse.empty() ? "--db" : "--clickhouse",
-                     clickhouse.empty() ? db.string() : clickhouse, "--rate", rate, "--burst", burst},
-                    folder / name);
+        std::vector<std::string> args = {std::string(CRASHROADS_BINARY_DIR) + "/server/crashroads-collector",
+                                         "--port", std::to_string(wantedPort),
+                                         clickhouse.empty() ? "--db" : "--clickhouse",
+                                         clickhouse.empty() ? db.string() : clickhouse, "--rate", rate, "--burst", burst};
+        args.insert(args.end(), extra.begin(), extra.end());
+        child.Start(args, folder / name);
         for (int i = 0; i < 500 && port == 0; ++i) {
             std::this_thread::sleep_for(10ms);
             const std::string text = ReadAll(child.log);
@@ -199,6 +202,68 @@ TEST(Collector, AFloodIsRefusedPastItsBurstAndARepeatedEventStoredOnce) {
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(CountLines(collector.Log(), "refused "), refused);
     EXPECT_EQ(collector.Count(), 1) << "one install id and sequence number, one row";
+}
+
+TEST(Collector, ReadsTheSenderFromItsOwnProxyOnlyAndAnswersThePagesPreflight) {
+    testing_support::TempDataFolder folder;
+    CollectorProcess collector;
+    ASSERT_TRUE(collector.Start(folder.path(), 0, "0.1", "2", "", {"--trust-proxy", "127.0.0.1"}));
+    httplib::Client client("127.0.0.1", collector.port);
+    const auto post = [&](const std::string& forwarded, int seq) {
+        httplib::Headers headers;
+        if (!forwarded.empty()) headers.emplace("X-Forwarded-For", forwarded);
+        const auto answer = client.Post("/", headers, Batch(Replace(kEvent, "\"seq\":1", "\"seq\":" + std::to_string(seq))),
+                                        "application/json");
+        return answer ? answer->status : 0;
+    };
+    // Behind the proxy every player has a bucket of their own...
+    for (int player = 1; player <= 5; ++player) EXPECT_EQ(post("10.0.0." + std::to_string(player), player), 200);
+    // ...the last entry is the one the proxy added, whatever the sender wrote before it...
+    EXPECT_EQ(post("10.0.0.9, 10.0.0.1", 6), 200);
+    EXPECT_EQ(post("10.0.0.1", 7), 429) << "10.0.0.1 has spent its burst of two";
+    // ...and a header that is no address falls back to the proxy's own bucket.
+    EXPECT_EQ(post("<script>", 8), 200);
+    EXPECT_EQ(post("", 9), 200);
+    EXPECT_EQ(post("", 10), 429);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_NE(collector.Log().find("refused 10.0.0.1 POST"), std::string::npos) << collector.Log();
+    EXPECT_EQ(collector.Count(), 8);
+
+    const auto preflight = client.Options("/");
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Headers"), "Content-Type");
+}
+
+TEST(Collector, AnUntrustedSenderCannotNameItsOwnBucket) {
+    testing_support::TempDataFolder folder;
+    CollectorProcess collector;
+    ASSERT_TRUE(collector.Start(folder.path(), 0, "0.1", "2"));
+    httplib::Client client("127.0.0.1", collector.port);
+    int refused = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto answer = client.Post("/", {{"X-Forwarded-For", "10.1.1." + std::to_string(i)}}, Batch(kEvent),
+                                        "application/json");
+        ASSERT_TRUE(answer);
+        refused += answer->status == 429;
+    }
+    EXPECT_EQ(refused, 2) << "without --trust-proxy the header is ignored";
+}
+
+TEST(LoadTest, ManyPlayersBehindAProxyDeliverEveryEventOnce) {
+    testing_support::TempDataFolder folder;
+    CollectorProcess collector;
+    ASSERT_TRUE(collector.Start(folder.path(), 0, "20", "40", "", {"--trust-proxy", "127.0.0.1"}));
+    Child load;
+    load.Start({std::string(CRASHROADS_BINARY_DIR) + "/server/crashroads-loadtest", "--collector", collector.url(),
+                "--players", "60", "--levels", "6", "--forwarded", "--folder", (folder.path() / "players").string(),
+                "--db", collector.db.string(), "--seconds", "120"},
+               folder.path() / "load.log");
+    EXPECT_EQ(load.Wait(), 0) << ReadAll(folder.path() / "load.log") << collector.Log();
+    const std::string report = ReadAll(folder.path() / "load.log");
+    EXPECT_NE(report.find("nothing lost or doubled"), std::string::npos) << report;
+    EXPECT_EQ(CountLines(collector.Log(), "refused "), 0) << collector.Log();
 }
 
 TEST(AnalyticsClient, SendsInBatchesRetriesWhileTheCollectorIsDownAndLosesNothing) {
