@@ -18,7 +18,7 @@ target_link_libraries(crashroads PRIVATE crashroads_game crashroads_frontend)
 set_target_properties(crashroads PROPERTIES SUFFIX ".js")
 target_link_options(crashroads PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sFETCH=1 -lidbfs.js -lhtml5
   -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${CRASHROADS_WEB_CONTENT}@/content"
@@ -42,4 +42,8 @@ if(Python3_FOUND)
       --replay ${CMAKE_SOURCE_DIR}/content/replays/Level00.txt --desktop ${CMAKE_SOURCE_DIR}/build/crashroads
       --content ${CRASHROADS_WEB_CONTENT} --pictures ${CMAKE_BINARY_DIR}/test-pictures)
   set_tests_properties(web_browser PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 600)
+  add_test(NAME web_analytics
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/analytics_test.py --site ${CMAKE_BINARY_DIR}
+      --collector ${CMAKE_SOURCE_DIR}/build/server/crashroads-collector)
+  set_tests_properties(web_analytics PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

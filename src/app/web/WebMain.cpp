@@ -22,6 +22,7 @@
 #include "frontend/web/PersistedStore.h"
 #include "frontend/web/WebCanvas.h"
 #include "frontend/web/WebHaptics.h"
+#include "frontend/web/WebHttpClient.h"
 #include "frontend/web/WebInput.h"
 #include "game/economy/CurrencyData.h"
 #include "game/flow/SettingsPanel.h"
@@ -94,6 +95,9 @@ struct WebGame {
     bool touchDevice = false;
     /// The address's "?quality=high|low": the tab's quality until the player chooses one.
     std::optional<bool> addressQuality;
+    /// Where the analytics events go: the address's "?collector=", else the stored
+    /// setting, else nowhere (they wait in the local queue).
+    std::string collector;
 };
 
 WebGame* game = nullptr;
@@ -147,6 +151,24 @@ void OnLevelEnd() {
 
 /// Builds the game scene afresh: the player's game on the saved progress, or a shared
 /// solution's level on a copy of it that keeps nothing.
+/// "?collector=URL" for the tab, else the stored `settings.Collector`; only http(s)
+/// addresses of plain characters are taken.
+std::string CollectorInAddress(platform::KeyValueStore& saved) {
+    const auto usable = [](const std::string& url) {
+        return (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) && url.size() <= 2048 &&
+               std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > ' ' && c < 127; });
+    };
+    char* asked = emscripten_run_script_string("(new URLSearchParams(location.search)).get('collector')||''");
+    const std::string fromAddress = asked ? asked : "";
+    if (!fromAddress.empty()) {
+        if (usable(fromAddress)) return fromAddress;
+        Notice("collector= is not an http:// or https:// address: no events are sent", false);
+    }
+    const nlohmann::json stored =
+        nlohmann::json::parse(saved.GetString(platform::Services::collectorKey, "\"\""), nullptr, false);
+    return stored.is_string() && usable(stored.get<std::string>()) ? stored.get<std::string>() : "";
+}
+
 bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     WebGame& g = *game;
     // The player switched the quality in the settings: the address no longer decides.
@@ -167,8 +189,10 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         platform::Services::SetAnalytics(std::make_shared<platform::MemoryAnalyticsSdk>());
     } else {
         platform::Services::SetStore(g.saved);
-        // The page keeps its events in the local queue; it sends none yet.
-        platform::Services::SetAnalytics(std::make_shared<platform::QueuedAnalyticsSdk>(saveFolder, "", nullptr));
+        std::unique_ptr<platform::HttpClient> client;
+        if (!g.collector.empty()) client = std::make_unique<frontend::WebHttpClient>();
+        platform::Services::SetAnalytics(
+            std::make_shared<platform::QueuedAnalyticsSdk>(saveFolder, g.collector, std::move(client)));
     }
     platform::Services::SetHaptics(std::make_shared<frontend::WebHaptics>());
     platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(*g.renderer));
@@ -392,6 +416,8 @@ int main() {
         else
             Notice(std::string("quality=") + quality + " is not high or low: the settings' quality is used", false);
     }
+
+    game->collector = CollectorInAddress(*game->saved);
 
     std::string linkError;
     std::optional<app::SolutionLink> link = LinkInAddress(linkError);

@@ -10,7 +10,7 @@ namespace platform {
 
 #ifdef __EMSCRIPTEN__
 
-// The page keeps its events in the local queue: no transfers from the browser yet.
+// The page posts through the browser's fetch instead (frontend::WebHttpClient).
 std::unique_ptr<HttpClient> CurlHttpClient::Make(const std::vector<std::string>&) { return nullptr; }
 CurlHttpClient::~CurlHttpClient() = default;
 bool CurlHttpClient::Start(const std::string&, const std::string&) { return false; }
