@@ -30,44 +30,50 @@ std::unique_ptr<ClickHouseStore> ClickHouseStore::Open(const std::string& addres
                                   " ENGINE = ReplacingMergeTree() ORDER BY (install, seq)",
                               "", answer, error))
         return nullptr;
+    store->rounds = std::make_unique<CommitRounds>([raw = store.get()](const auto& round) { return raw->Commit(round); });
     return store;
 }
 
 EventSink::Added ClickHouseStore::Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) {
-    // The ids are 32 hex digits and the numbers integers (the batch was checked), so
+    return rounds->Add(events, receivedMs);
+}
+
+bool ClickHouseStore::Commit(const std::vector<CommitRounds::Batch*>& round) {
+    // The ids are 32 hex digits and the numbers integers (the batches were checked), so
     // they can stand in the query as they are.
     std::string installs, seqs;
-    for (const auto& e : events) {
-        installs += (installs.empty() ? "'" : ",'") + e.install + "'";
-        seqs += (seqs.empty() ? "" : ",") + std::to_string(e.seq);
-    }
+    for (const CommitRounds::Batch* batch : round)
+        for (const auto& e : *batch->events) {
+            installs += (installs.empty() ? "'" : ",'") + e.install + "'";
+            seqs += (seqs.empty() ? "" : ",") + std::to_string(e.seq);
+        }
     std::string answer, error;
     if (!server->Query(std::string("SELECT install, seq FROM ") + table + " WHERE install IN (" + installs +
                            ") AND seq IN (" + seqs + ") FORMAT TabSeparated",
                        "", answer, error))
-        return Added{};
+        return false;
     std::set<std::pair<std::string, std::int64_t>> stored;
     std::istringstream lines(answer);
     std::string install;
     std::int64_t seq = 0;
     while (lines >> install >> seq) stored.insert({install, seq});
-    Added added;
     std::string rows;
-    for (const auto& e : events) {
-        if (!stored.insert({e.install, e.seq}).second) {
-            ++added.duplicates;
-            continue;
+    for (CommitRounds::Batch* batch : round) {
+        for (const auto& e : *batch->events) {
+            // Stored before, or earlier in this round.
+            if (!stored.insert({e.install, e.seq}).second) {
+                ++batch->added.duplicates;
+                continue;
+            }
+            nlohmann::json params = nlohmann::json::object();
+            for (const auto& p : e.params) params[p.name] = p.value;
+            const nlohmann::json row = {{"install", e.install}, {"seq", e.seq},            {"session", e.session},
+                                        {"time", e.time},       {"build", e.build},        {"name", e.name},
+                                        {"level", LevelOf(e)},  {"params", params.dump()}, {"received", batch->received}};
+            rows += row.dump() + "\n";
+            ++batch->added.stored;
         }
-        nlohmann::json params = nlohmann::json::object();
-        for (const auto& p : e.params) params[p.name] = p.value;
-        const nlohmann::json row = {{"install", e.install}, {"seq", e.seq},         {"session", e.session},
-                                    {"time", e.time},       {"build", e.build},     {"name", e.name},
-                                    {"level", LevelOf(e)},  {"params", params.dump()}, {"received", receivedMs}};
-        rows += row.dump() + "\n";
-        ++added.stored;
+        batch->added.ok = true;
     }
-    if (!rows.empty() && !server->Query(std::string("INSERT INTO ") + table + " FORMAT JSONEachRow", rows, answer, error))
-        return Added{};
-    added.ok = true;
-    return added;
+    return rows.empty() || server->Query(std::string("INSERT INTO ") + table + " FORMAT JSONEachRow", rows, answer, error);
 }

@@ -46,55 +46,20 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
         sqlite3_free(message);
         return nullptr;
     }
-    store->writer = std::thread([raw = store.get()] { raw->WriteRounds(); });
+    store->rounds = std::make_unique<CommitRounds>([raw = store.get()](const auto& round) { return raw->Commit(round); });
     return store;
 }
 
 EventStore::~EventStore() {
-    {
-        std::lock_guard<std::mutex> hold(queueLock);
-        stopping = true;
-    }
-    arrived.notify_all();
-    if (writer.joinable()) writer.join();
+    rounds.reset();
     sqlite3_close(db);
 }
 
 EventSink::Added EventStore::Add(const std::vector<platform::AnalyticsEvent>& events, std::int64_t receivedMs) {
-    Pending pending;
-    pending.events = &events;
-    pending.received = receivedMs;
-    std::unique_lock<std::mutex> hold(queueLock);
-    if (stopping) return Added{};
-    waiting.push_back(&pending);
-    arrived.notify_one();
-    committed.wait(hold, [&pending] { return pending.done; });
-    return pending.added;
+    return rounds->Add(events, receivedMs);
 }
 
-void EventStore::WriteRounds() {
-    std::vector<Pending*> round;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> hold(queueLock);
-            arrived.wait(hold, [this] { return stopping || !waiting.empty(); });
-            if (waiting.empty()) return;
-            round.assign(waiting.begin(), waiting.end());
-            waiting.clear();
-        }
-        const bool ok = Commit(round);
-        {
-            std::lock_guard<std::mutex> hold(queueLock);
-            for (Pending* p : round) {
-                if (!ok) p->added = Added{};
-                p->done = true;
-            }
-        }
-        committed.notify_all();
-    }
-}
-
-bool EventStore::Commit(const std::vector<Pending*>& round) {
+bool EventStore::Commit(const std::vector<CommitRounds::Batch*>& round) {
     std::lock_guard<std::mutex> hold(dbLock);
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     sqlite3_stmt* insert = nullptr;
@@ -102,7 +67,7 @@ bool EventStore::Commit(const std::vector<Pending*>& round) {
                                  "INSERT OR IGNORE INTO events(install, seq, session, time, build, name, level, "
                                  "params, received) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                                  -1, &insert, nullptr) == SQLITE_OK;
-    for (Pending* pending : round) {
+    for (CommitRounds::Batch* pending : round) {
         pending->added = Added{};
         for (std::size_t i = 0; ok && i < pending->events->size(); ++i) {
             const auto& e = (*pending->events)[i];

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "CommitRounds.h"
 #include "EventSink.h"
 #include "platform/services/AnalyticsEvent.h"
 
@@ -32,26 +30,13 @@ public:
     std::int64_t Count();
 
 private:
-    struct Pending {
-        const std::vector<platform::AnalyticsEvent>* events = nullptr;
-        std::int64_t received = 0;
-        Added added;
-        bool done = false;
-    };
-
     EventStore() = default;
-    void WriteRounds();
     /// One transaction for the whole round; false (nothing stored) on a failure.
-    bool Commit(const std::vector<Pending*>& round);
+    bool Commit(const std::vector<CommitRounds::Batch*>& round);
 
     sqlite3* db = nullptr;
-    /// Guards the connection (the writer's rounds, Count).
+    /// Guards the connection (the rounds, Count).
     std::mutex dbLock;
-    /// Guards `waiting` and each Pending's result.
-    std::mutex queueLock;
-    std::condition_variable arrived;
-    std::condition_variable committed;
-    std::deque<Pending*> waiting;
-    bool stopping = false;
-    std::thread writer;
+    /// Last, so that it stops before the connection closes.
+    std::unique_ptr<CommitRounds> rounds;
 };

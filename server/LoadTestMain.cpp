@@ -1,12 +1,15 @@
 // crashroads-loadtest: many players sending their level events to a collector at once,
 // each through the game's own analytics client (its SQLite queue and libcurl transfers).
-//   crashroads-loadtest --collector URL --players N --folder DIR [--levels L] [--seed S]
-//                       [--forwarded] [--db FILE] [--seconds LIMIT]
+//   crashroads-loadtest --collector URL [--collector URL]... --players N --folder DIR
+//                       [--levels L] [--seed S] [--forwarded] [--db FILE | --clickhouse URL]
+//                       [--seconds LIMIT]
 // Each player plays L levels as a person might (starts, fails, retries, a skip now and
 // then), an event every 20-200 ms. --forwarded sends each player's own address in
 // X-Forwarded-For, as a load balancer in front of collectors started with --trust-proxy
-// would. With --db (the collector's SQLite file) the events stored are counted against
-// those sent: the run fails when one is missing or stored twice.
+// would; with several collectors the players are dealt out among them, as a balancer
+// would. With --db (the collector's SQLite file) or --clickhouse (the collectors' shared
+// ClickHouse) the events stored are counted against those sent: the run fails when one
+// is missing or stored twice.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include "ClickHouse.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/services/CurlHttpClient.h"
 #include "platform/services/MainThreadQueue.h"
@@ -33,8 +37,9 @@ using Clock = std::chrono::steady_clock;
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "crashroads-loadtest: %s\n"
-                 "usage: crashroads-loadtest --collector URL --players N --folder DIR [--levels L] [--seed S]\n"
-                 "                           [--forwarded] [--db FILE] [--seconds LIMIT]\n",
+                 "usage: crashroads-loadtest --collector URL [--collector URL]... --players N --folder DIR\n"
+                 "                           [--levels L] [--seed S] [--forwarded] [--db FILE | --clickhouse URL]\n"
+                 "                           [--seconds LIMIT]\n",
                  why.c_str());
     return 2;
 }
@@ -122,7 +127,8 @@ double Percentile(std::vector<double> values, double share) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string collector, folderText, db;
+    std::vector<std::string> collectors;
+    std::string folderText, db, clickhouse;
     long players = 0, levels = 10, seed = 1;
     double limit = 300;
     bool forwarded = false;
@@ -135,7 +141,8 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage("missing value for " + arg);
         const char* value = argv[++i];
         char* end = nullptr;
-        if (arg == "--collector") collector = value;
+        if (arg == "--collector") collectors.push_back(value);
+        else if (arg == "--clickhouse") clickhouse = value;
         else if (arg == "--folder") folderText = value;
         else if (arg == "--db") db = value;
         else if (arg == "--players") players = std::strtol(value, &end, 10);
@@ -145,7 +152,8 @@ int main(int argc, char** argv) {
         else return Usage("unknown option " + arg);
         if (end && *end) return Usage("not a number: " + std::string(value));
     }
-    if (collector.empty() || folderText.empty()) return Usage("--collector and --folder are needed");
+    if (collectors.empty() || folderText.empty()) return Usage("--collector and --folder are needed");
+    if (!db.empty() && !clickhouse.empty()) return Usage("--db and --clickhouse: one store to count, not two");
     if (players < 1 || players > 100000 || levels < 1 || levels > 1000 || limit <= 0)
         return Usage("--players must be 1 to 100000, --levels 1 to 1000, --seconds above 0");
 
@@ -177,7 +185,7 @@ int main(int argc, char** argv) {
         if (!client) return Usage("no HTTP client in this build");
         Player& p = crowd[i];
         p.sdk = std::make_unique<platform::QueuedAnalyticsSdk>(
-            home, collector, std::make_unique<TimedHttpClient>(std::move(client), latencies, failedRequests));
+            home, collectors[i % collectors.size()], std::make_unique<TimedHttpClient>(std::move(client), latencies, failedRequests));
         p.sdk->betweenBatches = std::chrono::milliseconds(100);
         p.sdk->CheckAndFixDependencies({});
         p.plan = PlanOf(dice, static_cast<int>(levels));
@@ -185,7 +193,8 @@ int main(int argc, char** argv) {
         p.due = start + std::chrono::milliseconds(gapMs(dice) * 5);  // players arrive over about a second
     }
     platform::MainThreadQueue::Drain();
-    std::printf("loadtest: %ld players, %zu events to send to %s\n", players, planned, collector.c_str());
+    std::printf("loadtest: %ld players, %zu events to send to %zu collector%s\n", players, planned,
+                collectors.size(), collectors.size() == 1 ? "" : "s");
     std::fflush(stdout);
 
     const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
@@ -225,6 +234,17 @@ int main(int argc, char** argv) {
         std::printf("loadtest: the collector's store holds %lld events, %lld distinct, of %zu sent\n",
                     static_cast<long long>(rows), static_cast<long long>(distinct), made);
         ok = ok && rows == static_cast<std::int64_t>(made) && distinct == rows;
+    }
+    if (!clickhouse.empty()) {
+        std::string error, rows, distinct;
+        const auto server = ClickHouse::Connect(clickhouse, error);
+        const bool asked = server && server->Query("SELECT count() FROM crashroads.events FINAL", "", rows, error) &&
+                           server->Query("SELECT uniqExact(install, seq) FROM crashroads.events", "", distinct, error);
+        if (!asked) std::printf("loadtest: cannot count in ClickHouse: %s\n", error.c_str());
+        const long long stored = asked ? std::atoll(rows.c_str()) : -1;
+        std::printf("loadtest: ClickHouse holds %lld events, %lld distinct, of %zu sent\n", stored,
+                    asked ? std::atoll(distinct.c_str()) : -1LL, made);
+        ok = ok && asked && stored == static_cast<long long>(made) && std::atoll(distinct.c_str()) == stored;
     }
     std::printf("loadtest: %s\n", ok ? "nothing lost or doubled" : "FAILED");
     return ok ? 0 : 1;
