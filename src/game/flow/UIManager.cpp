@@ -16,6 +16,7 @@
 #include "game/flow/LevelMenuList.h"
 #include "game/flow/LevelStars.h"
 #include "game/flow/OrbitalCamera.h"
+#include "game/flow/PricedButton.h"
 #include "game/flow/RefusalNote.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
@@ -77,9 +78,6 @@ const char* DifficultyName(LevelDifficulty difficulty) {
     }
     return "UNKNOWN";
 }
-
-// A price the gold does not reach.
-const platform::Color kShortPriceColor(1.0f, 0.32f, 0.28f, 1);
 
 // The gold `price` taken off, negated in 64 bits: content may set any int, and
 // -2147483648 has no int negation.
@@ -321,11 +319,9 @@ void UIManager::EndLevel(platform::AudioClip* sound, void (*event)(int), float d
 void UIManager::ShowLoseScreen() {
     SetActive(GameScreen, false);
     SetActive(LoseScreen, true);
-    SetText(skipLevelCostText, std::to_string(skipLevelCost));
     const bool skipAffordable = goldCurrency && goldCurrency->Amount() >= skipLevelCost;
-    if (skipLevel) skipLevel->interactable = skipAffordable;
-    if (skipGroup) skipGroup->alpha = skipAffordable ? 1.0f : 0.6f;
-    ShowPrice(skipLevelCostText.get(), skipCostColor, skipAffordable);
+    PricedButton::Show(skipLevel.get(), skipGroup.get(), skipLevelCostText.get(), skipCostColor, skipLevelCost,
+                       skipAffordable, skipAffordable);
     if (skipRefusal) skipRefusal->node().SetActive(false);
     SetText(loseCrashCountText, "CRASHES " + std::to_string(CrashCount) + "/" + std::to_string(crashTarget));
     const bool timed = levelContent && levelContent->GameMode == ::GameMode::TIME;
@@ -534,15 +530,8 @@ void UIManager::UpdateUndoButton() {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
     // Gold decides, as the price shows; once every health is spent there is no undo left.
     const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
-    const bool open = gold >= undoCost && healthLeft;
-    if (undoButton) undoButton->interactable = open;
-    if (undoGroup) undoGroup->alpha = open ? 1.0f : 0.6f;
-    SetText(undoCostText, std::to_string(undoCost));
-    ShowPrice(undoCostText.get(), undoCostColor, gold >= undoCost);
-}
-
-void UIManager::ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const {
-    if (label) label->color = affordable ? own : kShortPriceColor;
+    PricedButton::Show(undoButton.get(), undoGroup.get(), undoCostText.get(), undoCostColor, undoCost,
+                       gold >= undoCost && healthLeft, gold >= undoCost);
 }
 
 std::string UIManager::NotEnoughGoldText(std::int32_t price) {

@@ -275,8 +275,6 @@ private:
     /// the level-end callbacks, and `nextStep` after `delay` seconds of real time.
     void EndLevel(platform::AudioClip* sound, void (*event)(int), float delay, void (UIManager::*nextStep)());
     void ShowLoseScreen();
-    /// A price label in its own colour, or in red while the gold falls short of it.
-    void ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const;
     /// Win screen steps at 2 s and 3 s after the win.
     void WinScreenText();
     void ShowWinScreen();
