@@ -51,7 +51,7 @@ void CrashEffects::Awake() {
     // The pool counts blocks of a size that other tweens of the game share, so room is
     // asked for well beyond these.
     constexpr std::size_t sharedHeadroom = 64;
-    platform::Tweens::Reserve<float>(popups.size() + 1 + sharedHeadroom);
+    flightRoom.Hold(popups.size() + 1 + sharedHeadroom);
 }
 
 void CrashEffects::OnDestroy() {

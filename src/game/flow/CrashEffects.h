@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Statics.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenRoom.h"
 
 namespace platform {
 class CameraShake;
@@ -92,6 +93,7 @@ private:
     bool chain = false;
     std::size_t nextPopup = 0;
     platform::Tween counterPunch;
+    platform::TweenRoom<float> flightRoom;
     static inline platform::Ref<CrashEffects> instance;
     static platform::StaticReset reset;
 };

@@ -13,17 +13,18 @@
 #include "game/economy/SaveService.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/LevelButton.h"
+#include "game/flow/LevelMenuList.h"
 #include "game/flow/LevelStars.h"
 #include "game/flow/OrbitalCamera.h"
+#include "game/flow/PricedButton.h"
+#include "game/flow/RefusalNote.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
 #include "game/services/RemoteEventService.h"
 #include "game/services/SceneInstance.h"
 #include "game/tutorial/CarTutorial.h"
-#include "game/vehicles/CarBodyGeometry.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
@@ -33,13 +34,11 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Color.h"
-#include "platform/routine/Routine.h"
 #include "platform/services/Application.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/Services.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/Tweens.h"
-#include "platform/tween/UiTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -80,12 +79,13 @@ const char* DifficultyName(LevelDifficulty difficulty) {
     return "UNKNOWN";
 }
 
-// A price the gold does not reach.
-const platform::Color kShortPriceColor(1.0f, 0.32f, 0.28f, 1);
-// A refusal's note stays this long, then fades; the button's shake swings this far (canvas units).
-constexpr float kRefusalSeconds = 1.4f;
-constexpr float kRefusalFadeSeconds = 0.4f;
-constexpr float kRefusalShake = 22;
+// The gold `price` taken off, negated in 64 bits: content may set any int, and
+// -2147483648 has no int negation.
+void Pay(CurrencyData* gold, std::int32_t price) {
+    if (!gold) return;
+    gold->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(
+        -static_cast<std::int64_t>(price), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
 }  // namespace
 
 UIManager* UIManager::Instance() { return SceneInstance(instance); }
@@ -100,7 +100,9 @@ std::int32_t UIManager::LastReachedLevel() {
     return std::max(0, std::min(stored, last));
 }
 
-void UIManager::SetLastReachedLevel(std::int32_t value) { SaveService::Set<std::int32_t>(LastReachedLevelKey(), value); }
+void UIManager::SetLastReachedLevel(std::int32_t value) {
+    SaveService::Set<std::int32_t>(LastReachedLevelKey(), value);
+}
 
 bool UIManager::IsMenuActive() const { return LevelMenu && LevelMenu->activeSelf(); }
 
@@ -157,7 +159,7 @@ void UIManager::Update() {
     // Set from the level when it starts (never below zero) and only ever used up by taps.
     CRASHROADS_INVARIANT(!levelContent || MoveCount >= 0, "the moves left fell below zero");
     if (platform::Input::KeyPressed(platform::Key::F12)) TakeScreenshot();
-    ServiceReadAhead();
+    readAhead.Service(levelListManager.get());
     if (levelContent && levelContent->GameMode == ::GameMode::TIME && _timer > 0) {
         _timer -= platform::Time::deltaTime();
         if (_timer < 0) {
@@ -175,34 +177,7 @@ void UIManager::PlaySound(platform::AudioClip* clip) {
     audioSource->Play();
 }
 
-void UIManager::ReadAhead(std::int32_t level) {
-    readAheadLevel = level;
-    readAheadPart = 0;
-    readAheadCarMeshes = true;
-    readAheadAfterFrame = platform::Time::frameCount();
-}
-
-void UIManager::ServiceReadAhead() {
-    // One piece a frame, from the frame after the screen that asked for them showed.
-    if (platform::Time::frameCount() <= readAheadAfterFrame) return;
-    readAheadAfterFrame = platform::Time::frameCount();
-    if (readAheadPart >= 0 && levelListManager) {
-        if (!levelListManager->IsLevelRead(readAheadLevel)) {
-            levelListManager->ReadLevelPart(readAheadLevel);
-        } else if (!levelListManager->PrepareLevel(readAheadLevel, readAheadPart++)) {
-            readAheadPart = -1;
-            ServiceCarMeshes();
-        }
-        return;
-    }
-    ServiceCarMeshes();
-}
-
-void UIManager::ServiceCarMeshes() {
-    if (!readAheadCarMeshes) return;
-    CarBodyGeometry::BuildAll();
-    readAheadCarMeshes = false;
-}
+void UIManager::ReadAhead(std::int32_t level) { readAhead.Start(level); }
 
 void UIManager::OnPlay(std::int32_t level) {
     SetActive(LevelMenu, false);
@@ -210,24 +185,12 @@ void UIManager::OnPlay(std::int32_t level) {
 }
 
 void UIManager::CreateGame(std::int32_t level) {
-    // An undo's replay starts the same attempt again: no new start, sound or event.
-    // A fresh start is announced first, so what its listeners set up (the random
-    // source) is part of the start an undo puts back.
-    const bool replaying = undo.IsReplaying();
     // Whatever was to be read ahead waits for the next screen: none of it in play.
-    readAheadPart = -1;
-    readAheadCarMeshes = false;
-    if (!replaying) {
-        OnLevelStarting.Invoke(level);
-        undo.BeginLevel();
-        undoRequested = false;
-        ErrorCount = 0;
-        UpdateErrorCount();
-    }
+    readAhead.Cancel();
+    // An undo's replay starts the same attempt again: no new start, sound or event.
+    if (!undo.IsReplaying()) BeginAttempt(level);
     ExitColorManager::lastGivedColorIndex = -1;
-    if (!replaying) PlaySound(startSound.get());
     CurrentLevel = level;
-    if (!replaying) RemoteEventService::SendLevelStartEvent(level);
     TrafficController::IsInputsBlocked = false;
     IsLevelEnded = false;
     SetActive(GameScreen, true);
@@ -276,6 +239,17 @@ void UIManager::CreateGame(std::int32_t level) {
     }
 }
 
+void UIManager::BeginAttempt(std::int32_t level) {
+    // Announced first, so that what its listeners set up (the random source) is part
+    // of the start an undo puts back.
+    OnLevelStarting.Invoke(level);
+    undo.BeginLevel();
+    ErrorCount = 0;
+    UpdateErrorCount();
+    PlaySound(startSound.get());
+    RemoteEventService::SendLevelStartEvent(level);
+}
+
 void UIManager::UseMove() {
     CRASHROADS_INVARIANT(MoveCount > 0, "a move was used with none left");
     MoveCount -= 1;
@@ -307,40 +281,36 @@ void UIManager::UpadateCrashText() {
 }
 
 void UIManager::Win() {
-    if (IsLevelEnded || IsMenuActive()) return;
-    IsLevelEnded = true;
+    if (!ClaimEnding()) return;
     isRewardCollected = false;
     // The moves left now: an undo has given its move back, and was paid for in gold.
     winStarCount = LevelStars::ForWin(MoveCount, levelContent ? levelContent->MoveCount : 0);
     LevelStars::Record(CurrentLevel, winStarCount);
-    PlaySound(winSound.get());
-    RemoteEventService::SendLevelCompleteEvent(CurrentLevel);
-    TrafficController::IsInputsBlocked = true;
-    OrbitalCamera::IsLocked = false;
-    OnLevelEnd.Invoke();
-    platform::Ref<UIManager> self(this);
-    lastEndScreenTween = platform::Tweens::DelayedCall(
-                             2,
-                             [self] {
-                                 if (UIManager* flow = self.get()) flow->WinScreenText();
-                             },
-                             true)
-                             .SetTarget(*this);
+    EndLevel(winSound.get(), &RemoteEventService::SendLevelCompleteEvent, 2, &UIManager::WinScreenText);
 }
 
 void UIManager::Lose() {
-    if (IsLevelEnded || IsMenuActive()) return;
+    if (!ClaimEnding()) return;
+    EndLevel(loseSound.get(), &RemoteEventService::SendLevelFailEvent, 1, &UIManager::ShowLoseScreen);
+}
+
+bool UIManager::ClaimEnding() {
+    if (IsLevelEnded || IsMenuActive()) return false;
     IsLevelEnded = true;
-    PlaySound(loseSound.get());
-    RemoteEventService::SendLevelFailEvent(CurrentLevel);
+    return true;
+}
+
+void UIManager::EndLevel(platform::AudioClip* sound, void (*event)(int), float delay, void (UIManager::*nextStep)()) {
+    PlaySound(sound);
+    event(CurrentLevel);
     TrafficController::IsInputsBlocked = true;
     OrbitalCamera::IsLocked = false;
     OnLevelEnd.Invoke();
     platform::Ref<UIManager> self(this);
     lastEndScreenTween = platform::Tweens::DelayedCall(
-                             1,
-                             [self] {
-                                 if (UIManager* flow = self.get()) flow->ShowLoseScreen();
+                             delay,
+                             [self, nextStep] {
+                                 if (UIManager* flow = self.get()) (flow->*nextStep)();
                              },
                              true)
                              .SetTarget(*this);
@@ -349,11 +319,9 @@ void UIManager::Lose() {
 void UIManager::ShowLoseScreen() {
     SetActive(GameScreen, false);
     SetActive(LoseScreen, true);
-    SetText(skipLevelCostText, std::to_string(skipLevelCost));
     const bool skipAffordable = goldCurrency && goldCurrency->Amount() >= skipLevelCost;
-    if (skipLevel) skipLevel->interactable = skipAffordable;
-    if (skipGroup) skipGroup->alpha = skipAffordable ? 1.0f : 0.6f;
-    ShowPrice(skipLevelCostText.get(), skipCostColor, skipAffordable);
+    PricedButton::Show(skipLevel.get(), skipGroup.get(), skipLevelCostText.get(), skipCostColor, skipLevelCost,
+                       skipAffordable, skipAffordable);
     if (skipRefusal) skipRefusal->node().SetActive(false);
     SetText(loseCrashCountText, "CRASHES " + std::to_string(CrashCount) + "/" + std::to_string(crashTarget));
     const bool timed = levelContent && levelContent->GameMode == ::GameMode::TIME;
@@ -375,11 +343,7 @@ void UIManager::LoseRaplay() {
 }
 
 void UIManager::SkipLevel() {
-    // Negated in 64 bits: a price of -2147483648 has no int negation.
-    if (goldCurrency)
-        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(-static_cast<std::int64_t>(skipLevelCost),
-                                                                            std::numeric_limits<int>::min(),
-                                                                            std::numeric_limits<int>::max())));
+    Pay(goldCurrency.get(), skipLevelCost);
     RemoteEventService::SendLevelSkipEvent(CurrentLevel);
     SetActive(LoseScreen, false);
     std::int32_t next;
@@ -395,7 +359,8 @@ void UIManager::SkipLevel() {
 }
 
 void UIManager::AdvanceLastReachedLevel() {
-    if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex()) SetLastReachedLevel(LastReachedLevel() + 1);
+    if (CurrentLevel == LastReachedLevel() && CurrentLevel != LastLevelIndex())
+        SetLastReachedLevel(LastReachedLevel() + 1);
 }
 
 void UIManager::Continue() {
@@ -434,17 +399,10 @@ void UIManager::ShowWinScreen() {
     SetActive(GameScreen, false);
     SetActive(WinScreen, true);
     ShowWinStars();
-    const std::int32_t count = static_cast<std::int32_t>(featureUnlockLevelIndexes.size());
+    const WinFeatureBar::Progress progress = WinFeatureBar::For(featureUnlockLevelIndexes, CurrentLevel);
     // Past the last unlock the screen shows the last skin, complete, and says so.
-    nextFeatureIndex = std::max(0, count - 1);
-    bool allUnlocked = true;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (CurrentLevel < featureUnlockLevelIndexes[static_cast<std::size_t>(i)]) {
-            nextFeatureIndex = i;
-            allUnlocked = false;
-            break;
-        }
-    }
+    nextFeatureIndex = progress.feature;
+    const bool allUnlocked = progress.allUnlocked;
     SetText(featureCaption, allUnlocked ? "ALL SKINS UNLOCKED" : "NEXT SKIN");
     const auto at = static_cast<std::size_t>(nextFeatureIndex);
     if (back && at < backs.size()) back->sprite = backs[at];
@@ -456,43 +414,14 @@ void UIManager::ShowWinScreen() {
     if (at < faeatureNames.size()) SetText(featureName, faeatureNames[at]);
 
     const glm::vec2 heights = at < heightRanges.size() ? heightRanges[at] : glm::vec2(0);
-    barBaseHeight = heights.x;
-    barHeightRange = heights.y - heights.x;
-    if (allUnlocked) {
-        // Every feature is unlocked: the bar stays full instead of running past it.
-        barCurrentRatio = 1;
-        barFinalRatio = 1;
-    } else {
-        const std::int32_t lower = nextFeatureIndex > 0 ? featureUnlockLevelIndexes[at - 1] : 0;
-        const std::int32_t upper = featureUnlockLevelIndexes[at];
-        // Equal neighbours make a step of no levels; it counts as done, not as 0/0.
-        const float width = static_cast<float>(upper - lower);
-        barCurrentRatio = width > 0 ? static_cast<float>(CurrentLevel - lower) / width : 1.0f;
-        barFinalRatio = width > 0 ? static_cast<float>(CurrentLevel - lower + 1) / width : 1.0f;
-    }
-    SetFeatureBar(barCurrentRatio);
-
-    platform::Ref<UIManager> self(this);
-    platform::Tweens::To<float>(
-        [self] { return self ? self->barCurrentRatio : 0.0f; },
-        [self](float x) {
-            if (UIManager* flow = self.get()) flow->SetFeatureBar(x);
-        },
-        barFinalRatio, 1.2f)
-        .SetEase(platform::Ease::InOutSine)
-        .SetUpdate(true)
-        .SetTarget(*this)
-        .OnComplete([self, allUnlocked] {
-            UIManager* flow = self.get();
-            if (!flow) return;
-            // Gold already taken with the other button: nothing left to collect.
-            if (!flow->isRewardCollected) SetButtonActive(flow->get, true);
-            // The skin this win completes, the last one too; nothing once all were
-            // complete before this win.
-            if (!allUnlocked && flow->barFinalRatio >= 1 && !flow->IsFeatureSkinSelectedBefore() &&
-                flow->IsFeatureSkinUnlocked())
-                SetButtonActive(flow->selectSkinButton, true);
-        });
+    featureBar.Fill(*this, maskImage.get(), featureRatioText.get(), heights, progress, [this, allUnlocked] {
+        // Gold already taken with the other button: nothing left to collect.
+        if (!isRewardCollected) SetButtonActive(get, true);
+        // The skin this win completes, the last one too; nothing once all were
+        // complete before this win.
+        if (!allUnlocked && featureBar.FinalRatio() >= 1 && !IsFeatureSkinSelectedBefore() && IsFeatureSkinUnlocked())
+            SetButtonActive(selectSkinButton, true);
+    });
     lastEndScreenTween.Reset();
 }
 
@@ -509,15 +438,6 @@ void UIManager::ShowWinStars() {
             .SetDelay(0.2f + 0.35f * static_cast<float>(i))
             .SetUpdate(true);
     }
-}
-
-void UIManager::SetFeatureBar(float ratio) {
-    barCurrentRatio = ratio;
-    if (maskImage) {
-        const float height = barBaseHeight + barHeightRange * ratio;
-        maskImage->SetSizeWithCurrentAnchors(platform::RectTransform::Axis::Vertical, height);
-    }
-    SetText(featureRatioText, "%" + std::to_string(static_cast<int>(ratio * 100)));
 }
 
 CustomizationButton* UIManager::FeatureSkinButton() const {
@@ -578,40 +498,15 @@ void UIManager::Menu() {
     if (customizationManager) customizationManager->UpdateNotification();
     const std::int32_t reached = LastReachedLevel();
     SetText(playText, "PLAY LEVEL " + std::to_string(reached + 1));
-    std::int32_t starTotal = 0;
     SetActive(GameScreen, false);
     SetActive(LevelMenu, true);
 
-    // The old list goes at the end of the frame; a second opening in the same frame
-    // finds the first one's buttons here too, so only the last build survives.
-    for (LevelButton* old : node().GetComponentsInChildren<LevelButton>())
-        if (!old->node().isDestroyed()) platform::Destroy(old->node());
-    platform::Scene* scene = platform::Scene::Active();
-    if (levelListManager && levelButton && scene) {
-        for (std::int32_t a = static_cast<std::int32_t>(levelListManager->LevelList.size()) - 1; a >= 0; --a) {
-            LevelButton* entry = levelButton.Instantiate(*scene, levelButtonParent.get());
-            if (!entry) continue;
-            SetText(entry->LevelText, std::to_string(a + 1));
-            // The furthest level has stars only once won (the last level, played again).
-            const std::int32_t stars = a <= reached ? LevelStars::Best(a) : 0;
-            starTotal += stars;
-            if (a == reached) {
-                entry->SetCurrent();
-                if (stars > 0) entry->SetStars(stars);
-            } else if (a < reached) {
-                entry->SetPlayed();
-                entry->SetStars(stars);
-            } else if (entry->Button) {
-                entry->Button->interactable = false;
-            }
-            if (entry->Button) {
-                platform::Ref<UIManager> self(this);
-                entry->Button->onClick.AddListener([self, a] {
-                    if (UIManager* flow = self.get()) flow->OnPlay(a);
-                });
-            }
-        }
-    }
+    const auto levels = static_cast<std::int32_t>(levelListManager ? levelListManager->LevelList.size() : 0);
+    platform::Ref<UIManager> self(this);
+    const std::int32_t starTotal =
+        LevelMenuList::Build(node(), levelButton, levelButtonParent.get(), levels, reached, [self](std::int32_t level) {
+            if (UIManager* flow = self.get()) flow->OnPlay(level);
+        });
     if (levelListManager)
         SetText(starTotalText, std::to_string(starTotal) + "/" +
                                    std::to_string(LevelStars::maxStars *
@@ -622,8 +517,7 @@ void UIManager::Menu() {
 
 void UIManager::FocusLevelByIndex(std::int32_t index) {
     if (!scrollRect || !levelListManager || levelListManager->LevelList.empty()) return;
-    const float position =
-        static_cast<float>(index) / static_cast<float>(levelListManager->LevelList.size());
+    const float position = static_cast<float>(index) / static_cast<float>(levelListManager->LevelList.size());
     scrollRect->setVerticalNormalizedPosition(position);
     // Once more a frame later, after the list has laid out its new buttons.
     platform::Ref<platform::ScrollRect> view = scrollRect;
@@ -636,15 +530,8 @@ void UIManager::UpdateUndoButton() {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
     // Gold decides, as the price shows; once every health is spent there is no undo left.
     const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
-    const bool open = gold >= undoCost && healthLeft;
-    if (undoButton) undoButton->interactable = open;
-    if (undoGroup) undoGroup->alpha = open ? 1.0f : 0.6f;
-    SetText(undoCostText, std::to_string(undoCost));
-    ShowPrice(undoCostText.get(), undoCostColor, gold >= undoCost);
-}
-
-void UIManager::ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const {
-    if (label) label->color = affordable ? own : kShortPriceColor;
+    PricedButton::Show(undoButton.get(), undoGroup.get(), undoCostText.get(), undoCostColor, undoCost,
+                       gold >= undoCost && healthLeft, gold >= undoCost);
 }
 
 std::string UIManager::NotEnoughGoldText(std::int32_t price) {
@@ -653,41 +540,18 @@ std::string UIManager::NotEnoughGoldText(std::int32_t price) {
 
 void UIManager::RefuseUndo() {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
-    ShowRefusal(undoRefusal.get(), undoRefusalText.get(), undoButton.get(),
-                gold < undoCost ? NotEnoughGoldText(undoCost) : "NO UNDOS LEFT IN THIS LEVEL");
+    RefusalNote::Show(undoRefusal.get(), undoRefusalText.get(), undoButton.get(),
+                      gold < undoCost ? NotEnoughGoldText(undoCost) : "NO UNDOS LEFT IN THIS LEVEL");
 }
 
 void UIManager::RefuseSkip() {
-    ShowRefusal(skipRefusal.get(), skipRefusalText.get(), skipLevel.get(), NotEnoughGoldText(skipLevelCost));
-}
-
-void UIManager::ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button,
-                            const std::string& why) {
-    // Real time throughout: the lose screen and a frozen tutorial both stop game time.
-    if (button) {
-        platform::Node& face = button->node();
-        // Completed, so a shake cut short leaves the button where it belongs.
-        platform::Tweens::Kill(face, true);
-        platform::NodeTweens::PunchPosition(face, {kRefusalShake, 0, 0}, 0.4f, 12, 0.6f).SetUpdate(true);
-    }
-    if (text) text->text = why;
-    if (!note) return;
-    platform::Tweens::Kill(*note);
-    note->alpha = 1;
-    note->node().SetActive(true);
-    platform::Ref<platform::CanvasGroup> shown(note);
-    platform::UiTweens::Fade(*note, 0, kRefusalFadeSeconds)
-        .SetDelay(kRefusalSeconds)
-        .SetUpdate(true)
-        .OnComplete([shown] {
-            if (shown) shown->node().SetActive(false);
-        });
+    RefusalNote::Show(skipRefusal.get(), skipRefusalText.get(), skipLevel.get(), NotEnoughGoldText(skipLevelCost));
 }
 
 bool UIManager::CanUndo() const {
     const int gold = goldCurrency ? goldCurrency->Amount() : 0;
     const bool healthLeft = healths.empty() || ErrorCount < static_cast<std::int32_t>(healths.size());
-    return levelContent && !IsLevelEnded && !IsMenuActive() && !undoRequested && !undo.IsReplaying() &&
+    return levelContent && !IsLevelEnded && !IsMenuActive() && !undo.IsRequested() && !undo.IsReplaying() &&
            !CarTutorial::IsCarTutorialActive && undo.HasMoves() && gold >= undoCost && healthLeft;
 }
 
@@ -696,64 +560,31 @@ void UIManager::Undo() {
     if (!CanUndo()) return;
     // Paid when the undo is made (ServicePendingUndo): a game loop that never makes
     // it takes no gold for it.
-    undoRequested = true;
+    undo.Request();
 }
 
 bool UIManager::ServicePendingUndo(const std::function<void(float)>& runFrame, float frameTime) {
-    if (!undoRequested) return false;
-    undoRequested = false;
+    if (!undo.TakeRequest()) return false;
     if (!levelContent || IsLevelEnded || frameTime <= 0) return false;
-
-    // The view the player has now stays: the replayed level frames the camera afresh.
-    OrbitalCamera* orbit = OrbitalCamera::Instance();
-    const float yaw = orbit ? orbit->yaw : 0, pitch = orbit ? orbit->pitch : 0, distance = orbit ? orbit->distance : 0;
-    const float volume = platform::Audio::masterVolume();
     looseTween.Kill();
     lastEndScreenTween.Kill();
-
-    // Negated in 64 bits, as the skip price is: content may set any int.
-    if (goldCurrency)
-        goldCurrency->AddCurrency(static_cast<int>(std::clamp<std::int64_t>(
-            -static_cast<std::int64_t>(undoCost), std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    const double lastTapTime = undo.BeginReplay();
-    CreateGame(CurrentLevel);
-    platform::Input::SetSuspended(true);
-    platform::Audio::SetMasterVolume(0);
-    // The level's own clock, at full speed whatever a pause had set; bounded, so no
-    // frame that fails to move the clock can hold the game here.
-    const float timeScale = platform::Time::timeScale();
-    platform::Time::setTimeScale(1);
-    const double frameLimit = lastTapTime / static_cast<double>(frameTime) + 2;
-    // Up to the frame before the taken-back tap; the next frame is the player's again.
-    for (double replayed = 0; replayed < frameLimit && levelContent && !IsLevelEnded &&
-                              undo.LevelTime() < lastTapTime - 1.5 * static_cast<double>(frameTime);
-         ++replayed)
-        runFrame(frameTime);
-    platform::Time::setTimeScale(timeScale);
-    platform::Audio::SetMasterVolume(volume);
-    platform::Input::SetSuspended(false);
-    undo.EndReplay();
-    if (orbit && OrbitalCamera::Instance() == orbit) {
-        orbit->yaw = yaw;
-        orbit->pitch = pitch;
-        orbit->distance = distance;
-    }
+    Pay(goldCurrency.get(), undoCost);
+    undo.Play([this] { CreateGame(CurrentLevel); }, [this] { return levelContent && !IsLevelEnded; }, runFrame,
+              frameTime);
     // The undo is the level's error: a health icon marked, the panel flashed.
     RevertCrash();
     UpdateUndoButton();
-    ++undoCount;
     return true;
 }
 
 void UIManager::RecordMove(const CarWithAI& car) {
     // The car tutorial freezes the game until the player taps: a replay cannot
     // repeat it, so its taps are not taken back.
-    if (CarTutorial::IsCarTutorialActive) undo.Spoil();
-    if (levelContent) undo.Record(*levelContent, car);
+    undo.Record(levelContent.get(), car, !CarTutorial::IsCarTutorialActive);
     UpdateUndoButton();
 }
 
-CarWithAI* UIManager::DueReplayedMove() { return levelContent ? undo.DueCar(*levelContent) : nullptr; }
+CarWithAI* UIManager::DueReplayedMove() { return undo.DueCar(levelContent.get()); }
 
 void UIManager::AddCrash() {}
 

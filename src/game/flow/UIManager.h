@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include <functional>
 
-#include "game/flow/LevelUndo.h"
+#include <glm/vec2.hpp>
+
+#include "game/flow/LevelReadAhead.h"
+#include "game/flow/UndoPlayback.h"
+#include "game/flow/WinFeatureBar.h"
 #include "game/levels/LevelDifficulty.h"
 #include "platform/content/TemplateRef.h"
 #include "platform/core/CallbackList.h"
@@ -153,11 +155,6 @@ public:
     std::int32_t nextFeatureIndex = 0;
     /// Crashes needed in this level.
     std::int32_t crashTarget = 0;
-    /// The feature bar's animation: ratio shown, heights at ratio 0 and per unit, target.
-    float barCurrentRatio = 0;
-    float barBaseHeight = 0;
-    float barHeightRange = 0;
-    float barFinalRatio = 0;
     /// The stars of the win being shown (LevelStars::ForWin at the win).
     std::int32_t winStarCount = 0;
     /// The win's gold was paid: either gold button pays once per win, then neither
@@ -174,7 +171,6 @@ public:
     /// 0-based index of the level being played or last played.
     static inline std::int32_t CurrentLevel = 0;
     static constexpr const char* savePrefix = "saveData";
-    /// Seconds a timed level runs when its content names no duration.
 
     /// The cached controller; while none is cached (or it was destroyed), the first
     /// active one in the scene, which is then cached.
@@ -238,9 +234,9 @@ public:
     CarWithAI* DueReplayedMove();
     bool IsReplayingMoves() const { return undo.IsReplaying(); }
     /// An undo was bought in this frame and waits for ServicePendingUndo.
-    bool IsUndoPending() const { return undoRequested; }
+    bool IsUndoPending() const { return undo.IsRequested(); }
     /// Undos done in this run of the game, for reports.
-    int UndoCount() const { return undoCount; }
+    int UndoCount() const { return undo.Count(); }
     void AddCrash();
     /// Called on every car exit; decides nothing.
     void CheckWin();
@@ -271,17 +267,17 @@ public:
     void Update() override;
 
 private:
+    /// A fresh attempt (not an undo's replay): announced, its moves and errors forgotten.
+    void BeginAttempt(std::int32_t level);
+    /// Ends the level once: false when it has ended already or the menu shows.
+    bool ClaimEnding();
+    /// The ending Win and Lose share: `sound`, the analytics `event`, taps blocked,
+    /// the level-end callbacks, and `nextStep` after `delay` seconds of real time.
+    void EndLevel(platform::AudioClip* sound, void (*event)(int), float delay, void (UIManager::*nextStep)());
     void ShowLoseScreen();
-    /// Shows `note` with `why` in `text` for a moment and shakes `button`, in real time.
-    void ShowRefusal(platform::CanvasGroup* note, platform::Text* text, platform::Button* button,
-                     const std::string& why);
-    /// A price label in its own colour, or in red while the gold falls short of it.
-    void ShowPrice(platform::Text* label, const platform::Color& own, bool affordable) const;
     /// Win screen steps at 2 s and 3 s after the win.
     void WinScreenText();
     void ShowWinScreen();
-    /// Bar height and "%N" text for `ratio`.
-    void SetFeatureBar(float ratio);
     /// The earned stars pop in one by one, in real time, while the bar fills.
     void ShowWinStars();
     /// The skin button of the feature shown; null when the manager has none for it.
@@ -297,20 +293,12 @@ private:
     std::int32_t LastLevelIndex() const;
     static std::string LastReachedLevelKey() { return std::string(savePrefix) + ".LastReachedLevel"; }
 
-    /// What ReadAhead left for the coming frames.
-    void ServiceReadAhead();
-    void ServiceCarMeshes();
-
-    LevelUndo undo;
+    UndoPlayback undo;
+    LevelReadAhead readAhead;
+    WinFeatureBar featureBar;
     // The price labels' own colours, kept from the content when the controller is made.
     platform::Color undoCostColor = platform::Color::white();
     platform::Color skipCostColor = platform::Color::white();
-    bool undoRequested = false;
-    std::int32_t readAheadLevel = 0;
-    int readAheadPart = -1;  // the next part of preparing the level; -1: none to do
-    bool readAheadCarMeshes = false;
-    int readAheadAfterFrame = 0;
-    int undoCount = 0;
 
     static inline platform::Ref<UIManager> instance;
     static platform::StaticReset reset;

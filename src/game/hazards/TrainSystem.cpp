@@ -27,14 +27,8 @@ void TrainSystem::Start() {
     platform::Camera* main = platform::Camera::main();
     cam.Reset(main ? &main->node() : nullptr);
     started = true;
-    {
-        // Each cooldown starts the next while it still runs, so two of its routine
-        // frames live at once; two made now and dropped unstarted are kept by the
-        // routine pool, and the cycles to come allocate nothing.
-        platform::Routine first = CooldownAfter(0);
-        platform::Routine second = CooldownAfter(0);
-        platform::Routines::Reserve(2);
-    }
+    // Each cooldown starts the next while it still runs: two of them live at once.
+    platform::Routines::Prepare(2, [this] { return CooldownAfter(0); });
     StartCooldown();
 }
 

@@ -81,8 +81,7 @@ void CarBodyMesh::Build() {
             skinned = &node().AddComponent<platform::SkinnedMeshRenderer>();
             skinned->madeAtRunTime = true;
         }
-        skinned->sharedMesh.Reset(built.get());
-        skinned->ReserveWeights();  // dents in play set weights without allocating
+        skinned->SetMesh(built.get());
         renderer = skinned;
     } else {
         auto* plain = node().GetComponent<platform::MeshRenderer>();

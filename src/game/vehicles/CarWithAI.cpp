@@ -42,12 +42,6 @@ namespace {
 constexpr float kCrashEffectHeight = 1.5f;
 
 platform::StaticReset resetLastTapTime([] { CarWithAI::lastTapTime = -1; });
-// Cars awake and not yet destroyed, for the room their tilt tweens need.
-std::size_t carsAwake = 0;
-platform::StaticReset resetCarsAwake([] { carsAwake = 0; });
-// Tilt tweens a car may hold at once: a tilt's end makes the settling one while the
-// tilt itself is still listed.
-constexpr std::size_t kTiltTweensPerCar = 2;
 
 }  // namespace
 
@@ -632,28 +626,18 @@ void CarWithAI::Exit() {
 // Lifecycle ------------------------------------------------------------------------
 
 void CarWithAI::Awake() {
-    // The trail's strings are made now, so that the car's steps append without allocating.
-    logs.reserve(logLimit);
-    spareLogEntries.resize(logLimit > logs.size() ? logLimit - logs.size() : 0);
-    for (std::string& entry : spareLogEntries) entry.reserve(longestLogEntry);
     // Room for the roads of a whole route, so that changing roads does not allocate,
-    // and for the tilt tweens of every car there is.
+    // and for the car's tilt tweens: a tilt's end makes the settling one while the
+    // tilt itself is still listed.
     slots.reserve(kUsualRouteRoads);
     roads.reserve(kUsualRouteRoads);
-    ++carsAwake;
-    countedAwake = true;
-    platform::Tweens::Reserve<glm::quat>(kTiltTweensPerCar * carsAwake);
+    tiltRoom.Hold(2);
     _collider.Reset(GetComponent<platform::BoxCollider>());
     rb.Reset(GetComponent<platform::Rigidbody>());
     if (splineFollower) splineFollower->followSpeed = 0;
     if (!defaultRoad) return;
     SetupDefultRoad(defaultRoad.get());
     if (platform::SplinePath* road = CurrentRoad()) nearestPercent = road->Project(node().position(), 0, 1).percent;
-}
-
-void CarWithAI::OnDestroy() {
-    if (countedAwake && carsAwake > 0) --carsAwake;
-    countedAwake = false;
 }
 
 void CarWithAI::Start() {
@@ -753,21 +737,7 @@ void CarWithAI::CreateBody() {
     currentCarSkin.Reset(created);
 }
 
-void CarWithAI::AppendLog(std::string_view entry) {
-    if (logs.size() >= logLimit) {
-        // Full: the oldest entry's string takes the newest text.
-        std::rotate(logs.begin(), logs.begin() + 1, logs.end());
-        logs.back().assign(entry);
-        return;
-    }
-    if (spareLogEntries.empty()) {
-        logs.emplace_back(entry);
-        return;
-    }
-    logs.push_back(std::move(spareLogEntries.back()));
-    spareLogEntries.pop_back();
-    logs.back().assign(entry);
-}
+void CarWithAI::AppendLog(std::string_view entry) { logs.Append(entry); }
 
 void CarWithAI::DebugLine(std::string_view suffix) const {
     if (logOperations) platform::Log::Debug(node().name + std::string(suffix), this);

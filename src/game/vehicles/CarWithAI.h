@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "game/road/Direction.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Component.h"
+#include "platform/core/LogTrail.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,6 +24,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenRoom.h"
 
 class CarSkin;
 class CarSlot;
@@ -85,7 +88,7 @@ public:
     /// The operation trail: "Move", "Stop", "SetBreaking True/False", "AddToQueue";
     /// the newest logLimit entries (a car standing in a queue steps every frame, and an
     /// unbounded trail would grow for as long as it stands).
-    std::vector<std::string> logs;
+    platform::LogTrail logs{logLimit, longestLogEntry};
     static constexpr std::size_t logLimit = 32;
     /// Percent of the car's creation position on its start road.
     double nearestPercent = 0;
@@ -245,7 +248,6 @@ public:
     void Update() override;
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 protected:
     /// "<node name><suffix>" to the log when logOperations is set, with the car as context.
@@ -279,7 +281,7 @@ private:
     /// The node the running tilt turns, and whether it goes back to level afterwards.
     platform::Ref<platform::Node> tiltTarget;
     bool tiltSettles = false;
-    bool countedAwake = false;
+    platform::TweenRoom<glm::quat> tiltRoom;
+    /// Room each trail entry has from the car's creation: the longest is "SetBreaking False".
     static constexpr std::size_t longestLogEntry = 24;
-    std::vector<std::string> spareLogEntries;  // made at creation, taken by AppendLog
 };

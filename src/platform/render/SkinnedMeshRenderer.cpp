@@ -29,6 +29,11 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     ++version;
 }
 
+void SkinnedMeshRenderer::SetMesh(Mesh* mesh) {
+    sharedMesh.Reset(mesh);
+    ReserveWeights();
+}
+
 void SkinnedMeshRenderer::ReserveWeights() {
     const auto count = static_cast<std::size_t>(blendShapeCount());
     if (weights.size() < count) weights.resize(count, 0.0f);

@@ -23,15 +23,17 @@ public:
     /// Sets shape `index` to `weight` clamped to 0..100; an index outside the mesh's
     /// shapes is refused with an error.
     void SetBlendShapeWeight(int index, float weight);
-    /// Makes room for a weight per shape of the mesh now, so that setting one later
-    /// (a dent in play) allocates nothing. Changes no weight.
-    void ReserveWeights();
+    /// Draws `mesh` from now on, with room for a weight per shape of it, so that
+    /// setting one later (a dent in play) allocates nothing. Changes no weight.
+    void SetMesh(Mesh* mesh);
     /// One weight per shape of the mesh, as the frontend applies them.
     std::vector<float> blendShapeWeights() const;
     /// Changes whenever a weight does: the renderer rebuilds a dented shape only then.
     std::uint64_t weightsVersion() const { return version; }
 
 private:
+    void ReserveWeights();
+
     std::vector<float> weights;
     std::uint64_t version = 0;
 };

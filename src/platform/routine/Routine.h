@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/core/BlockPool.h"
 #include "platform/core/Ref.h"
@@ -179,6 +180,17 @@ public:
     /// Makes room for `count` routines more than run now, so that starting them in the
     /// middle of play allocates nothing beyond their own frames.
     static void Reserve(std::size_t count);
+    /// Reserve, and also room for the frames of `count` routines that `make` returns
+    /// running at once: they are made and dropped unstarted, and the pool keeps
+    /// their blocks. For a routine that overlaps with itself (one that starts the
+    /// next while it still runs).
+    template <class Make>
+    static void Prepare(std::size_t count, const Make& make) {
+        std::vector<Routine> made;
+        made.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) made.push_back(make());
+        Reserve(count);
+    }
     static void Stop(const RoutineHandle& handle);
     static void StopAll(Component& owner);
     /// Resumes every routine whose wait has ended; ends those whose owner is gone.

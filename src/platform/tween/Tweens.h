@@ -76,7 +76,29 @@ public:
         ReserveLive(count);
     }
 
+    /// Room for `count` more value tweens of T that a holder may keep alive at once
+    /// for as long as it lives (TweenRoom does it): the pool grows now to what all
+    /// holders together may need, and keeps that high-water mark. Release gives the
+    /// count back, not the memory.
+    template <class T>
+    static void Hold(std::size_t count) {
+        std::size_t& held = HeldCount<T>();
+        held += count;
+        Reserve<T>(held);
+    }
+    template <class T>
+    static void Release(std::size_t count) {
+        std::size_t& held = HeldCount<T>();
+        held -= count < held ? count : held;
+    }
+
 private:
+    /// Value tweens of T that live holders may keep alive at once.
+    template <class T>
+    static std::size_t& HeldCount() {
+        static std::size_t held = 0;
+        return held;
+    }
     /// Room in the list of live tweens for `count` more than are alive now.
     static void ReserveLive(std::size_t count);
 };
