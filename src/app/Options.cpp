@@ -1,5 +1,5 @@
 #include "app/Options.h"
-#include "app/Printable.h"
+#include "platform/core/Printable.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -113,20 +113,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.frames) || options.frames < 0) {
-                error = "--frames needs a whole number of frames, not " + Quoted(v);
+                error = "--frames needs a whole number of frames, not " + platform::Quoted(v);
                 return false;
             }
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.seed)) {
-                error = "--seed needs a whole number, not " + Quoted(v);
+                error = "--seed needs a whole number, not " + platform::Quoted(v);
                 return false;
             }
         } else if (arg == "--fps") {
             if (!value(v)) return false;
             int fps = 0;
             if (!ParseNumber(v, fps) || fps <= 0 || fps > 1000) {
-                error = "--fps needs a frame rate from 1 to 1000, not " + Quoted(v);
+                error = "--fps needs a frame rate from 1 to 1000, not " + platform::Quoted(v);
                 return false;
             }
             options.frameTime = 1.0f / static_cast<float>(fps);
@@ -161,7 +161,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--level") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.level) || options.level < 0) {
-                error = "--level needs a level index from 0, not " + Quoted(v);
+                error = "--level needs a level index from 0, not " + platform::Quoted(v);
                 return false;
             }
         } else if (arg == "--bot") {
@@ -184,20 +184,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             int n = 0;
             if (!ParseNumber(v, n) || n < 1 || n > 100000) {
-                error = std::string(arg) + " needs a whole number from 1, not " + Quoted(v);
+                error = std::string(arg) + " needs a whole number from 1, not " + platform::Quoted(v);
                 return false;
             }
             (arg == "--jobs" ? options.jobs : options.budget) = n;
         } else if (arg == "--players") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.playerRuns) || options.playerRuns < 0 || options.playerRuns > 100000) {
-                error = "--players needs a whole number of runs from 0, not " + Quoted(v);
+                error = "--players needs a whole number of runs from 0, not " + platform::Quoted(v);
                 return false;
             }
         } else if (arg == "--observe") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.observe) || options.observe < 1 || options.observe > 36000) {
-                error = "--observe needs a whole number of frames from 1 to 36000, not " + Quoted(v);
+                error = "--observe needs a whole number of frames from 1 to 36000, not " + platform::Quoted(v);
                 return false;
             }
         } else if (arg == "--play-stdin") {
@@ -205,7 +205,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--naive") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.naiveRuns) || options.naiveRuns < 0 || options.naiveRuns > 100000) {
-                error = "--naive needs a whole number of runs from 0, not " + Quoted(v);
+                error = "--naive needs a whole number of runs from 0, not " + platform::Quoted(v);
                 return false;
             }
         } else if (arg == "--only") {
@@ -214,7 +214,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 const std::size_t comma = rest.find(',');
                 int n = 0;
                 if (!ParseNumber(rest.substr(0, comma), n) || n < 0) {
-                    error = "--only needs level indices from 0 joined by commas, not " + Quoted(v);
+                    error = "--only needs level indices from 0 joined by commas, not " + platform::Quoted(v);
                     return false;
                 }
                 options.levels.push_back(n);
@@ -237,13 +237,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--time") {
             if (!value(v)) return false;
             if (!ParseSeconds(v, options.time)) {
-                error = "--time needs a number of seconds from 0 to 3600, not " + Quoted(v);
+                error = "--time needs a number of seconds from 0 to 3600, not " + platform::Quoted(v);
                 return false;
             }
         } else if (arg == "--quality") {
             if (!value(v)) return false;
             if (v != "high" && v != "low") {
-                error = "--quality needs high or low, not " + Quoted(v);
+                error = "--quality needs high or low, not " + platform::Quoted(v);
                 return false;
             }
             options.lowQuality = v == "low";
@@ -253,11 +253,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), options.width) ||
                 !ParseNumber(v.substr(x + 1), options.height) || options.width < 16 || options.height < 16 ||
                 options.width > 8192 || options.height > 8192) {
-                error = "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not " + Quoted(v);
+                error = "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not " + platform::Quoted(v);
                 return false;
             }
         } else {
-            error = "unknown option " + Quoted(arg);
+            error = "unknown option " + platform::Quoted(arg);
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameScene.h"
 #include "platform/content/DefaultContentFolder.h"
 
 namespace app {
@@ -82,9 +83,6 @@ struct Options {
     /// Checker: indices (from 0) of the levels to check; empty: all of them.
     std::vector<int> levels;
 };
-
-/// The game scene the bot, replays and the checker play when no --scene is given.
-inline constexpr const char* kGameScene = "scenes/Game.json";
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 std::string UsageText();

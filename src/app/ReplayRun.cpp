@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/LevelRun.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "dev/LevelRun.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
 #include "platform/core/Screen.h"
 
 namespace app {
+
+using dev::LevelRun;
+using dev::ReplayFile;
+using dev::TapScript;
 
 int RunReplay(const Options& options) {
     ReplayFile replay;

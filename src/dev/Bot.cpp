@@ -1,4 +1,4 @@
-#include "app/Bot.h"
+#include "dev/Bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/spline/SplinePath.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 
@@ -308,4 +308,4 @@ void Bot::Tap(platform::InputEvents& events, double now, glm::vec2 point) {
     events.pointerPosition = point;
 }
 
-}  // namespace app
+}  // namespace dev

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "app/TapScript.h"
+#include "dev/TapScript.h"
 #include "platform/input/InputSource.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ class Scene;
 
 class CarWithAI;
 
-namespace app {
+namespace dev {
 
 /// A player that plays through the same input path as a person: each frame it looks at
 /// the level through the main camera (which cars are on screen, standing or moving, where
@@ -87,4 +87,4 @@ private:
     std::vector<TapScript::Tap> made;
 };
 
-}  // namespace app
+}  // namespace dev

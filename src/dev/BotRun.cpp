@@ -1,12 +1,12 @@
-#include "app/BotRun.h"
+#include "dev/BotRun.h"
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
-#include "app/Bot.h"
-#include "app/LevelRun.h"
-#include "app/TapScript.h"
+#include "dev/Bot.h"
+#include "dev/LevelRun.h"
+#include "dev/TapScript.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/SaveService.h"
 #include "game/flow/UIManager.h"
@@ -16,7 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 constexpr int kAttempts = 3;
@@ -61,16 +61,8 @@ void PrintSaved(UIManager& flow, int index, const char* how) {
 }
 }  // namespace
 
-int RunBot(const Options& options) {
+int RunBot(const LevelRun::Setup& setup, int firstLevel) {
     LevelRun run;
-    LevelRun::Setup setup;
-    setup.content = options.content;
-    setup.scene = options.scene.empty() ? kGameScene : options.scene;
-    setup.level = options.level >= 0 ? options.level : 0;
-    setup.seed = options.seed;
-    setup.frameTime = options.frameTime;
-    setup.data = options.data;
-    setup.collector = options.collector;
     std::string error;
     if (!run.Load(setup, error)) {
         std::fprintf(stderr, "crashroads: %s\n", error.c_str());
@@ -82,7 +74,7 @@ int RunBot(const Options& options) {
     auto bot = std::make_shared<Bot>();
     run.Frame();  // the menu opens before the first frame
     platform::Input::SetSource(bot);
-    flow->OnPlay(options.level >= 0 ? options.level : UIManager::LastReachedLevel());
+    flow->OnPlay(firstLevel >= 0 ? firstLevel : UIManager::LastReachedLevel());
 
     platform::Ref<LevelContent> shown;
     int index = -1, attempt = 0, won = 0, skipped = 0;
@@ -164,4 +156,4 @@ int RunBot(const Options& options) {
     return 0;
 }
 
-}  // namespace app
+}  // namespace dev

@@ -1,11 +1,11 @@
-#include "app/CarSummary.h"
+#include "dev/CarSummary.h"
 
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Scene.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::vector<std::string> CarSummary(const platform::Scene& scene) {
     return lines;
 }
 
-}  // namespace app
+}  // namespace dev

@@ -7,10 +7,10 @@ namespace platform {
 class Scene;
 }
 
-namespace app {
+namespace dev {
 
 /// One line per car of the scene, in creation order: its slot, its road, the arrow
 /// it shows and whether its intersection holds it.
 std::vector<std::string> CarSummary(const platform::Scene& scene);
 
-}  // namespace app
+}  // namespace dev

@@ -1,11 +1,11 @@
-#include "app/ChildPool.h"
+#include "dev/ChildPool.h"
 
 #include <cerrno>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace app {
+namespace dev {
 
 ChildPool::ChildPool(int slots) : capacity(slots > 0 ? slots : 1) {}
 
@@ -81,4 +81,4 @@ bool ChildPool::Next(int& id, std::string& output, bool& clean) {
     return false;
 }
 
-}  // namespace app
+}  // namespace dev

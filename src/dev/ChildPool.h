@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace app {
+namespace dev {
 
 /// Runs jobs in forked child processes, a few at a time: the game's static state is per
 /// process, so each child plays on a clean copy of a parent that never played. A child
@@ -42,4 +42,4 @@ private:
     std::vector<Child> children;
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,6 +1,6 @@
-#include "app/CrashScene.h"
+#include "dev/CrashScene.h"
 
-#include "app/RoadScene.h"
+#include "dev/RoadScene.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/spline/SplineFollower.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 
@@ -216,4 +216,4 @@ void CrashScene::PrintSummary(std::FILE* out) const {
                  crashed, thrown, spawned, exited, onMap, flow ? flow->MoveCount : 0);
 }
 
-}  // namespace app
+}  // namespace dev

@@ -19,7 +19,7 @@ class CarSlot;
 class CarWithAI;
 class LevelContent;
 
-namespace app {
+namespace dev {
 
 /// The built-in crash level of headless runs (`--crash-level`), made in code: one
 /// junction in view with an approach from the west (a source, so its traffic flows
@@ -66,4 +66,4 @@ private:
     int startOutside = 0;
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,4 +1,4 @@
-#include "app/DrivingReport.h"
+#include "dev/DrivingReport.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
-namespace app {
+namespace dev {
 
 void DrivingReport::Note(const std::string& text) {
     std::fprintf(out, "frame %4d t=%6.3f  %s\n", platform::Time::frameCount(), platform::Time::timeAsDouble(),
@@ -49,4 +49,4 @@ void DrivingReport::Frame(const platform::Scene& scene) {
     }
 }
 
-}  // namespace app
+}  // namespace dev

@@ -8,7 +8,7 @@ namespace platform {
 class Scene;
 }
 
-namespace app {
+namespace dev {
 
 /// Prints, frame by frame, what the cars of a scene did: set off, braked, stopped,
 /// were held by a junction, were tapped or triggered, changed slots. One line per
@@ -37,4 +37,4 @@ private:
     std::map<int, State> cars;  // by instance id
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,10 +1,10 @@
-#include "app/GameRun.h"
+#include "dev/GameRun.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/PendingUndo.h"
+#include "game/flow/PendingUndo.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CustomizationButton.h"
 #include "game/economy/CustomizationManager.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 int Gold(const UIManager& flow) { return flow.goldCurrency ? flow.goldCurrency->Amount() : 0; }
@@ -166,4 +166,4 @@ void GameRun::Observe(std::FILE* out, int level, bool tapsToCome) {
     }
 }
 
-}  // namespace app
+}  // namespace dev

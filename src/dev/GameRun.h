@@ -13,7 +13,7 @@ class Scene;
 class LevelContent;
 class UIManager;
 
-namespace app {
+namespace dev {
 
 /// The headless game of a scene file that holds the game flow controller and its
 /// catalogue: starts a level once the menu is open, collects the gold on the win
@@ -49,4 +49,4 @@ private:
     int gold = 0;
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,4 +1,4 @@
-#include "app/LevelCheck.h"
+#include "dev/LevelCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -13,13 +13,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/ChildPool.h"
-#include "app/LevelRun.h"
-#include "app/NaivePlayer.h"
-#include "app/PanelPlayer.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "dev/Bot.h"
+#include "dev/ChildPool.h"
+#include "dev/LevelRun.h"
+#include "dev/NaivePlayer.h"
+#include "dev/PanelPlayer.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
+#include "game/GameScene.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
@@ -28,7 +29,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 
@@ -108,9 +109,9 @@ struct Search {
     Clock::time_point started{}, finished{};
 };
 
-std::string Setup(const Options& options) { return options.scene.empty() ? kGameScene : options.scene; }
+std::string Setup(const CheckSettings& options) { return options.scene.empty() ? kGameScene : options.scene; }
 
-bool LoadLevel(const Options& options, int level, LevelRun& run, std::FILE* out) {
+bool LoadLevel(const CheckSettings& options, int level, LevelRun& run, std::FILE* out) {
     LevelRun::Setup setup;
     setup.content = options.content;
     setup.scene = Setup(options);
@@ -134,7 +135,7 @@ void PrintTap(std::FILE* out, const TapScript::Tap& tap) {
 }
 
 // In the child: the catalogue's size and labels.
-void ProbeCatalogue(const Options& options, std::FILE* out) {
+void ProbeCatalogue(const CheckSettings& options, std::FILE* out) {
     LevelRun run;
     if (!LoadLevel(options, 0, run, out)) return;
     std::fprintf(out, "levels %d\n", run.LevelCount());
@@ -146,7 +147,7 @@ void ProbeCatalogue(const Options& options, std::FILE* out) {
 
 // In the child: naive runs of one level. The level is loaded once; each run plays in a
 // fork of the loaded process, so every run starts from the same untouched level.
-void PlayNaive(const Options& options, const NaiveJob& job, int level, std::FILE* out) {
+void PlayNaive(const CheckSettings& options, const NaiveJob& job, int level, std::FILE* out) {
     LevelRun run;
     if (!LoadLevel(options, level, run, out)) return;
     ChildPool one(1);
@@ -191,7 +192,7 @@ void PlayNaive(const Options& options, const NaiveJob& job, int level, std::FILE
 }
 
 // In the child: one schedule played, and what the screen offers for the next tap.
-void PlaySchedule(const Options& options, const Job& job, int level, std::FILE* out) {
+void PlaySchedule(const CheckSettings& options, const Job& job, int level, std::FILE* out) {
     LevelRun run;
     if (!LoadLevel(options, level, run, out)) return;
     if (job.botAttempt >= 0) {
@@ -330,7 +331,7 @@ bool Better(const Outcome& a, const Outcome& b) {
 
 class Checker {
 public:
-    explicit Checker(const Options& theOptions)
+    explicit Checker(const CheckSettings& theOptions)
         : options(theOptions), pool(theOptions.jobs > 0 ? theOptions.jobs : ChildPool::Cores()) {}
 
     int Run();
@@ -344,7 +345,7 @@ private:
     void Progress(bool force);
     void Report();
 
-    const Options& options;
+    const CheckSettings& options;
     ChildPool pool;
     std::vector<Search> searches;
     std::deque<std::pair<std::size_t, std::size_t>> queue;  // search, job in its wave
@@ -632,7 +633,7 @@ int Checker::Run() {
     int id = 0;
     std::string output;
     bool clean = false;
-    const Options& o = options;
+    const CheckSettings& o = options;
     if (!pool.Start(0, [&o](std::FILE* out) { ProbeCatalogue(o, out); }) || !pool.Next(id, output, clean)) {
         std::fprintf(stderr, "crashroads: cannot start a child process\n");
         return 2;
@@ -787,9 +788,9 @@ int Checker::Run() {
 
 }  // namespace
 
-int RunLevelCheck(const Options& options) {
+int RunLevelCheck(const CheckSettings& options) {
     Checker checker(options);
     return checker.Run();
 }
 
-}  // namespace app
+}  // namespace dev

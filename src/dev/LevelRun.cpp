@@ -1,5 +1,5 @@
-#include "app/LevelRun.h"
-#include "app/Printable.h"
+#include "dev/LevelRun.h"
+#include "platform/core/Printable.h"
 
 #include <cstdio>
 
@@ -20,7 +20,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
 
-namespace app {
+namespace dev {
 
 LevelRun::LevelRun() {
     // The game's own lines (crashes, chains) stay quiet; errors still reach the terminal.
@@ -47,7 +47,7 @@ bool LevelRun::Load(const Setup& wanted, std::string& error) {
     if (!setup.data.empty()) {
         platform::Application::SetDataFolder(setup.data);
         if (!platform::Application::CreateFolder(setup.data)) {
-            error = "cannot create the data folder " + Quoted(setup.data, 300);
+            error = "cannot create the data folder " + platform::Quoted(setup.data, 300);
             return false;
         }
         platform::Services::UseFileBackends(setup.data, setup.collector);
@@ -55,12 +55,12 @@ bool LevelRun::Load(const Setup& wanted, std::string& error) {
     RegisterGameTypes(platform::TypeRegistry::Global());
     assets = std::make_unique<platform::AssetDatabase>(setup.content);
     if (!assets->Instantiate(setup.scene, world)) {
-        error = "cannot load the scene " + Quoted(setup.scene, 300) + " from " + Quoted(setup.content, 300);
+        error = "cannot load the scene " + platform::Quoted(setup.scene, 300) + " from " + platform::Quoted(setup.content, 300);
         return false;
     }
     UIManager* found = world.FindFirstObjectOfType<UIManager>();
     if (!found || !found->levelListManager) {
-        error = Quoted(setup.scene, 300) + " is not a game scene (no game flow with a level catalogue)";
+        error = platform::Quoted(setup.scene, 300) + " is not a game scene (no game flow with a level catalogue)";
         return false;
     }
     controller.Reset(found);
@@ -150,4 +150,4 @@ LevelRun::Result LevelRun::Play(platform::InputSource& input, double maxSeconds,
     return Snapshot(levelTime);
 }
 
-}  // namespace app
+}  // namespace dev

@@ -19,7 +19,7 @@ class InputSource;
 
 class UIManager;
 
-namespace app {
+namespace dev {
 
 /// One level of a game scene played headless from a fresh start (clean statics, seeded
 /// random source, in-memory save store), with taps from any input source. The bot, the
@@ -97,4 +97,4 @@ private:
     platform::Log::Sink previousSink;
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,25 +1,25 @@
-#include "app/LineReader.h"
-#include "app/Printable.h"
+#include "dev/LineReader.h"
+#include "platform/core/Printable.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace app {
+namespace dev {
 
 bool LineReader::Open(const std::string& path, const std::string& what, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::is_directory(status)) {
-        error = "the " + what + " " + Quoted(path, 300) + " is a directory, not a file";
+        error = "the " + what + " " + platform::Quoted(path, 300) + " is a directory, not a file";
         return false;
     }
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = "the " + what + " " + Quoted(path, 300) + " is not a regular file";
+        error = "the " + what + " " + platform::Quoted(path, 300) + " is not a regular file";
         return false;
     }
     file.open(path, std::ios::binary);
     if (!file) {
-        error = "cannot read the " + what + " " + Quoted(path, 300);
+        error = "cannot read the " + what + " " + platform::Quoted(path, 300);
         return false;
     }
     return true;
@@ -43,4 +43,4 @@ bool LineReader::Next(std::string& line) {
     return any;
 }
 
-}  // namespace app
+}  // namespace dev

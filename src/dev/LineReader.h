@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-namespace app {
+namespace dev {
 
 /// Reads a text file line by line with a bound on each line's length, so a file of one
 /// endless line costs no more memory than the bound. Refuses directories and other
@@ -30,4 +30,4 @@ private:
     int lineNumber = 0;
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,15 +1,15 @@
-#include "app/NaivePlayer.h"
+#include "dev/NaivePlayer.h"
 
 #include <vector>
 
-#include "app/Bot.h"
+#include "dev/Bot.h"
 #include "game/flow/UIManager.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 
-namespace app {
+namespace dev {
 
 NaivePlayer::NaivePlayer(std::uint64_t seed) : state(seed) {}
 
@@ -53,4 +53,4 @@ void NaivePlayer::Poll(platform::InputEvents& events) {
     events.pointerPosition = cars[pick].point;
 }
 
-}  // namespace app
+}  // namespace dev

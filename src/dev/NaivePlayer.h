@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/TapScript.h"
+#include "dev/TapScript.h"
 #include "platform/input/InputSource.h"
 
-namespace app {
+namespace dev {
 
 /// A player who makes no plan: a while after the level starts, and again a while after
 /// each tap (0.8 to 2.5 s, drawn uniformly), it taps a car in view picked uniformly at
@@ -41,4 +41,4 @@ private:
     std::vector<TapScript::Tap> made;
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,11 +1,11 @@
-#include "app/PanelPlayer.h"
+#include "dev/PanelPlayer.h"
 
 #include <algorithm>
 #include <limits>
 
 #include <glm/geometric.hpp>
 
-#include "app/Bot.h"
+#include "dev/Bot.h"
 #include "game/flow/UIManager.h"
 #include "game/tutorial/CarTutorial.h"
 #include "game/vehicles/CarWithAI.h"
@@ -17,7 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiRaycaster.h"
 
-namespace app {
+namespace dev {
 
 const char* PanelPlayer::Name(Model model) {
     switch (model) {
@@ -166,4 +166,4 @@ void PanelPlayer::Poll(platform::InputEvents& events) {
     events.pointerPosition = point;
 }
 
-}  // namespace app
+}  // namespace dev

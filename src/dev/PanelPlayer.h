@@ -6,14 +6,14 @@
 
 #include <glm/vec3.hpp>
 
-#include "app/PlayerDice.h"
-#include "app/TapScript.h"
+#include "dev/PlayerDice.h"
+#include "dev/TapScript.h"
 #include "platform/core/Ref.h"
 #include "platform/input/InputSource.h"
 
 class CarWithAI;
 
-namespace app {
+namespace dev {
 
 /// The level checker's panel of simulated players beside the naive one, each a way a
 /// person might play without a plan. They see what a person sees (the cars in the play
@@ -71,4 +71,4 @@ private:
     std::vector<TapScript::Tap> made;
 };
 
-}  // namespace app
+}  // namespace dev

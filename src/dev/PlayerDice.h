@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace dev {
 
 /// The random draws of a simulated player, from a generator of its own: the game's
 /// random source stays the game's, so a player's choice never shifts what spawns.
@@ -30,4 +30,4 @@ private:
     std::uint64_t state;
 };
 
-}  // namespace app
+}  // namespace dev

@@ -1,4 +1,4 @@
-#include "app/ReplayFile.h"
+#include "dev/ReplayFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/LineReader.h"
-#include "app/Printable.h"
+#include "dev/LineReader.h"
+#include "platform/core/Printable.h"
 #include "platform/core/AtomicFile.h"
 
-namespace app {
+namespace dev {
 
 bool ReplayFile::Read(const std::string& path, std::string& error) {
     LineReader reader;
@@ -43,7 +43,7 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
             in >> text;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
             if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-                return fail("'seed' needs a whole number from 0 to 18446744073709551615, not " + Quoted(text));
+                return fail("'seed' needs a whole number from 0 to 18446744073709551615, not " + platform::Quoted(text));
         } else if (key == "size") {
             char x = 0;
             if (!(in >> width >> x >> height) || x != 'x' || width < 16 || height < 16)
@@ -60,7 +60,7 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
             expectTime = std::strtod(timeText.c_str(), &end);
             if (end != timeText.c_str() + timeText.size() || !std::isfinite(expectTime) || expectTime < 0 ||
                 expectTime > TapScript::kLongestLevel)
-                return fail("'expect' time " + Quoted(timeText) + " is not a time from 0 to " +
+                return fail("'expect' time " + platform::Quoted(timeText) + " is not a time from 0 to " +
                             std::to_string(static_cast<int>(TapScript::kLongestLevel)) + " seconds");
             expectWin = result == "win";
             haveExpect = true;
@@ -71,14 +71,14 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
             if (!(in >> text)) return fail("'tap' needs T:X,Y (seconds from the level's start, screen pixels)");
             if (!TapScript::Parse(text, tap, why)) return fail(why);
             if (!tap.car.empty())
-                return fail("'tap' needs T:X,Y (seconds from the level's start, screen pixels), not " + Quoted(text));
+                return fail("'tap' needs T:X,Y (seconds from the level's start, screen pixels), not " + platform::Quoted(text));
             taps.push_back(tap);
             tapLines.push_back(number);
         } else {
-            return fail("unknown entry " + Quoted(key));
+            return fail("unknown entry " + platform::Quoted(key));
         }
         std::string rest;
-        if (in >> rest) return fail("unexpected " + Quoted(rest) + " after the " + Quoted(key) + " entry");
+        if (in >> rest) return fail("unexpected " + platform::Quoted(rest) + " after the " + platform::Quoted(key) + " entry");
     }
     if (reader.tooLong()) {
         error = path + ":" + std::to_string(reader.number()) + ": line longer than " +
@@ -87,7 +87,7 @@ bool ReplayFile::Read(const std::string& path, std::string& error) {
     }
     const char* missing = !haveScene ? "scene" : !haveLevel ? "level" : !haveSize ? "size" : !haveExpect ? "expect" : nullptr;
     if (missing) {
-        error = path + ": no " + Quoted(missing) + " entry";
+        error = path + ": no " + platform::Quoted(missing) + " entry";
         return false;
     }
     for (std::size_t i = 0; i < taps.size(); ++i)
@@ -134,4 +134,4 @@ bool ReplayFile::Write(const std::string& path, std::string& error) const {
     return true;
 }
 
-}  // namespace app
+}  // namespace dev

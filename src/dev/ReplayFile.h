@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TapScript.h"
+#include "dev/TapScript.h"
 
-namespace app {
+namespace dev {
 
 /// A level's recorded play: which level of which game scene, the seed, the screen size
 /// the taps were made at, the taps (seconds from the level's start, screen pixels) and
@@ -40,4 +40,4 @@ public:
     bool Write(const std::string& path, std::string& error) const;
 };
 
-}  // namespace app
+}  // namespace dev

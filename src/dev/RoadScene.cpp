@@ -1,4 +1,4 @@
-#include "app/RoadScene.h"
+#include "dev/RoadScene.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@
 #include "platform/render/TrailEmitter.h"
 #include "platform/spline/SplineFollower.h"
 
-namespace app {
+namespace dev {
 
 CarWithAI& RoadScene::AddCar(platform::Scene& scene, platform::Node& parent, const std::string& name,
                              platform::SplinePath* road, double percent, std::vector<Direction> route) {
@@ -136,4 +136,4 @@ void RoadScene::Build(platform::Scene& scene) {
     AddPlayObjects(scene);
 }
 
-}  // namespace app
+}  // namespace dev

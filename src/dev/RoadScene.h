@@ -16,7 +16,7 @@ class SplinePath;
 class CarSlot;
 class CarWithAI;
 
-namespace app {
+namespace dev {
 
 /// The built-in road scene of headless runs: the two-junction network with its long
 /// lane (TwoJunctionNetwork: junction 0 with the waiting approach S0, the source W0 and
@@ -51,4 +51,4 @@ private:
     std::vector<std::shared_ptr<platform::AudioClip>> clips;
 };
 
-}  // namespace app
+}  // namespace dev

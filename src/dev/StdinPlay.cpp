@@ -1,4 +1,4 @@
-#include "app/StdinPlay.h"
+#include "dev/StdinPlay.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/LevelRun.h"
-#include "app/Printable.h"
-#include "app/TapScript.h"
+#include "dev/Bot.h"
+#include "dev/LevelRun.h"
+#include "platform/core/Printable.h"
+#include "dev/TapScript.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
@@ -23,7 +23,7 @@
 #include "platform/input/InputSource.h"
 #include "platform/render/Camera.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 
@@ -117,14 +117,8 @@ private:
 
 }  // namespace
 
-int RunStdinPlay(const Options& options) {
+int RunStdinPlay(const LevelRun::Setup& setup, int observe) {
     LevelRun run;
-    LevelRun::Setup setup;
-    setup.content = options.content;
-    setup.scene = options.scene.empty() ? kGameScene : options.scene;
-    setup.level = options.level < 0 ? 0 : options.level;
-    setup.seed = options.seed;
-    setup.frameTime = options.frameTime;
     std::string error;
     if (!run.Load(setup, error)) {
         std::fprintf(stderr, "crashroads: %s\n", error.c_str());
@@ -171,7 +165,7 @@ int RunStdinPlay(const Options& options) {
         std::fflush(stdout);
     };
     auto fail = [](const std::string& line, const std::string& why) {
-        std::printf("error %s: %s\n", Quoted(line).c_str(), why.c_str());
+        std::printf("error %s: %s\n", platform::Quoted(line).c_str(), why.c_str());
         std::fflush(stdout);
     };
     // One command per state; a bad one is answered and the next line read, with no time passing.
@@ -191,7 +185,7 @@ int RunStdinPlay(const Options& options) {
                 return;
             }
             if (verb == "wait" && words.size() <= 2) {
-                long long n = options.observe;
+                long long n = observe;
                 if (words.size() == 2 && (!WholeNumber(words[1], n) || n < 1 || n > kLongestWait)) {
                     fail(line, "wait takes a number of frames from 1 to " + std::to_string(kLongestWait));
                     continue;
@@ -206,11 +200,11 @@ int RunStdinPlay(const Options& options) {
                     for (const SeenCar& car : seen)
                         if (car.id == id) target = &car;
                 if (!target) {
-                    fail(line, "no car " + Quoted(words[2]) + " in view");
+                    fail(line, "no car " + platform::Quoted(words[2]) + " in view");
                     continue;
                 }
                 input.Press(target->point);
-                nextState = frame + options.observe;
+                nextState = frame + observe;
                 return;
             }
             if (verb == "tap" && words.size() == 3) {
@@ -225,7 +219,7 @@ int RunStdinPlay(const Options& options) {
                     continue;
                 }
                 input.Press({static_cast<float>(x), static_cast<float>(y)});
-                nextState = frame + options.observe;
+                nextState = frame + observe;
                 return;
             }
             fail(line, "a command is tap X Y, tap car ID, wait, wait N or quit");
@@ -243,7 +237,7 @@ int RunStdinPlay(const Options& options) {
                 "observe=%d\n",
                 setup.level, run.DifficultyName(setup.level).c_str(), flow->MoveCount, flow->crashTarget,
                 content && content->GameMode == ::GameMode::TIME ? 1 : 0, width, height,
-                static_cast<double>(band.x) * height, static_cast<double>(band.y) * height, options.observe);
+                static_cast<double>(band.x) * height, static_cast<double>(band.y) * height, observe);
         },
         [&](double levelTime) {
             ++frame;
@@ -264,4 +258,4 @@ int RunStdinPlay(const Options& options) {
     return 0;
 }
 
-}  // namespace app
+}  // namespace dev

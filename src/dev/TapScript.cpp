@@ -1,12 +1,12 @@
-#include "app/TapScript.h"
+#include "dev/TapScript.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/LineReader.h"
-#include "app/Printable.h"
+#include "dev/LineReader.h"
+#include "platform/core/Printable.h"
 
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Scene.h"
@@ -14,7 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
-namespace app {
+namespace dev {
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
-    const std::string form = "a tap is T:X,Y or T:CARNAME with T in seconds, not " + Quoted(text);
+    const std::string form = "a tap is T:X,Y or T:CARNAME with T in seconds, not " + platform::Quoted(text);
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
         error = form;
@@ -49,7 +49,7 @@ bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
     if (!(time >= 0 && time <= kLongestLevel)) {
         char limit[32];
         std::snprintf(limit, sizeof limit, "%g", kLongestLevel);
-        error = "tap time " + Quoted(timeText) + " is not a time from 0 to " + limit + " seconds";
+        error = "tap time " + platform::Quoted(timeText) + " is not a time from 0 to " + limit + " seconds";
         return false;
     }
     tap = Tap{};
@@ -61,7 +61,7 @@ bool TapScript::Parse(const std::string& text, Tap& tap, std::string& error) {
         ParseDouble(target.substr(comma + 1), y)) {
         // Beyond float range a finite double turns into infinity.
         if (!std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y))) {
-            error = "tap point " + Quoted(target) + " is not a screen point in pixels";
+            error = "tap point " + platform::Quoted(target) + " is not a screen point in pixels";
             return false;
         }
         tap.point = {static_cast<float>(x), static_cast<float>(y)};
@@ -158,7 +158,7 @@ void TapScript::Poll(platform::InputEvents& events) {
         if (!found || !camera) {
             lastTapDescription = "no car " + tap.car + " to tap";
             std::fprintf(stderr, "crashroads: tap at %.2f s: no car named %s in the scene\n", tap.time,
-                         Quoted(tap.car).c_str());
+                         platform::Quoted(tap.car).c_str());
             ++missedCars;
             return;
         }
@@ -176,4 +176,4 @@ void TapScript::Poll(platform::InputEvents& events) {
     events.pointerPosition = point;
 }
 
-}  // namespace app
+}  // namespace dev

@@ -7,7 +7,7 @@
 
 #include "platform/input/InputSource.h"
 
-namespace app {
+namespace dev {
 
 /// Scripted taps of a headless run, fed through the same input path as a window's.
 /// A tap is due in the first frame that starts at or after its real time; it lands
@@ -68,4 +68,4 @@ private:
     std::size_t next = 0;
 };
 
-}  // namespace app
+}  // namespace dev

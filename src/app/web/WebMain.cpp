@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
-#include "app/PendingUndo.h"
+#include "game/flow/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "app/SolutionLink.h"
 #include "app/web/SolutionTaps.h"

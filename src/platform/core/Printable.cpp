@@ -1,8 +1,8 @@
-#include "app/Printable.h"
+#include "platform/core/Printable.h"
 
 #include <cstdio>
 
-namespace app {
+namespace platform {
 
 std::string Quoted(std::string_view text, std::size_t longest) {
     std::string out = "'";
@@ -25,4 +25,4 @@ std::string Quoted(std::string_view text, std::size_t longest) {
     return out;
 }
 
-}  // namespace app
+}  // namespace platform

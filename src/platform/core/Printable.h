@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace platform {
 
 /// Text from outside (an option, a line of a file) as an error message may show it:
 /// in single quotes, bytes that are not printable ASCII written as \xNN, quotes and
@@ -11,4 +11,4 @@ namespace app {
 /// stray binary file or a huge argument stays one readable line on the terminal.
 std::string Quoted(std::string_view text, std::size_t longest = 60);
 
-}  // namespace app
+}  // namespace platform

@@ -1,7 +1,7 @@
 // What the bot sees: cars on screen it could tap, and never one behind the interface.
 #include <gtest/gtest.h>
 
-#include "app/Bot.h"
+#include "dev/Bot.h"
 #include "game/levels/LevelGenerator.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -42,29 +42,29 @@ protected:
 TEST_F(BotLookTest, SkipsACarWhoseTapPointTheInterfaceCovers) {
     Obstacle("Near", 20);
     Step();
-    const auto open = app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0));
+    const auto open = dev::Bot::Look(*scene, *camera, dev::Bot::StyleOfAttempt(0));
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].car, "Near");
 
     // A tap there would press the button, open the menu and leave the level unended.
     Cover(open[0].point, {80, 80});
     Step();
-    EXPECT_TRUE(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).empty());
+    EXPECT_TRUE(dev::Bot::Look(*scene, *camera, dev::Bot::StyleOfAttempt(0)).empty());
 }
 
 TEST_F(BotLookTest, SeesOnlyThePlayAreaBetweenTheInterfacesBars) {
     Obstacle("Near", 20);
     Step();
-    const auto open = app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0));
+    const auto open = dev::Bot::Look(*scene, *camera, dev::Bot::StyleOfAttempt(0));
     ASSERT_EQ(open.size(), 1u);
     const float v = open[0].point.y / static_cast<float>(platform::Screen::height());
 
     LevelGenerator& playArea = CreateNode("LevelGenerator").AddComponent<LevelGenerator>();
     playArea.playHeightRatio = {0, v + 0.01f};
-    EXPECT_EQ(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).size(), 1u);
+    EXPECT_EQ(dev::Bot::Look(*scene, *camera, dev::Bot::StyleOfAttempt(0)).size(), 1u);
     // Under the top bar a player sees no car to tap.
     playArea.playHeightRatio = {v + 0.01f, 1};
-    EXPECT_TRUE(app::Bot::Look(*scene, *camera, app::Bot::StyleOfAttempt(0)).empty());
+    EXPECT_TRUE(dev::Bot::Look(*scene, *camera, dev::Bot::StyleOfAttempt(0)).empty());
 }
 
 }  // namespace

@@ -7,25 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LevelRun.h"
-#include "app/NaivePlayer.h"
+#include "dev/LevelRun.h"
+#include "dev/NaivePlayer.h"
 
 namespace {
 
 struct NaiveGame {
-    app::LevelRun::Result result;
-    std::vector<app::TapScript::Tap> taps;
+    dev::LevelRun::Result result;
+    std::vector<dev::TapScript::Tap> taps;
 };
 
 NaiveGame PlayNaive(int level, std::uint64_t seed) {
-    app::LevelRun run;
-    app::LevelRun::Setup setup;
+    dev::LevelRun run;
+    dev::LevelRun::Setup setup;
     setup.content = "tests/fixtures";
     setup.scene = "levels/Game.json";
     setup.level = level;
     std::string error;
     EXPECT_TRUE(run.Load(setup, error)) << error;
-    app::NaivePlayer player(seed);
+    dev::NaivePlayer player(seed);
     NaiveGame game;
     game.result = run.Play(player, 60, [&player](double start) { player.StartLevel(start); }, nullptr);
     game.taps = player.taps();
@@ -46,13 +46,13 @@ TEST(NaivePlayer, TapsCarsAtAPersonsPaceUpToTheMoveBudget) {
             // Every tap was aimed at a car a tap still answers, so each one spent a move.
             EXPECT_EQ(game.result.movesUsed, static_cast<int>(game.taps.size()));
             double last = 0;
-            for (const app::TapScript::Tap& tap : game.taps) {
-                EXPECT_GE(tap.time - last, app::NaivePlayer::kShortestWait - frame);
-                EXPECT_LE(tap.time - last, app::NaivePlayer::kLongestWait + 2 * frame);
+            for (const dev::TapScript::Tap& tap : game.taps) {
+                EXPECT_GE(tap.time - last, dev::NaivePlayer::kShortestWait - frame);
+                EXPECT_LE(tap.time - last, dev::NaivePlayer::kLongestWait + 2 * frame);
                 last = tap.time;
             }
             firstTimes.insert(game.taps.front().time);
-            for (const app::TapScript::Tap& tap : game.taps) tappedPoints.insert({tap.point.x, tap.point.y});
+            for (const dev::TapScript::Tap& tap : game.taps) tappedPoints.insert({tap.point.x, tap.point.y});
         }
     }
     // The seeds really spread the taps over times and cars.

@@ -6,31 +6,31 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LevelRun.h"
-#include "app/PanelPlayer.h"
+#include "dev/LevelRun.h"
+#include "dev/PanelPlayer.h"
 #include "platform/core/Screen.h"
 
 namespace {
 
-using Model = app::PanelPlayer::Model;
+using Model = dev::PanelPlayer::Model;
 
 struct PanelGame {
-    app::LevelRun::Result result;
-    std::vector<app::TapScript::Tap> taps;
+    dev::LevelRun::Result result;
+    std::vector<dev::TapScript::Tap> taps;
 };
 
 PanelGame Play(Model model, int level, std::uint64_t seed) {
-    app::LevelRun run;
-    app::LevelRun::Setup setup;
+    dev::LevelRun run;
+    dev::LevelRun::Setup setup;
     setup.content = "tests/fixtures";
     setup.scene = "levels/Game.json";
     setup.level = level;
     std::string error;
     EXPECT_TRUE(run.Load(setup, error)) << error;
-    app::PanelPlayer player(model, seed);
+    dev::PanelPlayer player(model, seed);
     PanelGame game;
     game.result = run.Play(
-        player, app::PanelPlayer::LastTap(model, 2) + 10, [&player](double start) { player.StartLevel(start); },
+        player, dev::PanelPlayer::LastTap(model, 2) + 10, [&player](double start) { player.StartLevel(start); },
         nullptr);
     game.taps = player.taps();
     return game;
@@ -45,16 +45,16 @@ TEST(PanelPlayer, EachModelTapsTheScreenAtItsOwnPace) {
     };
     const Case cases[] = {
         {Model::RandomPoints, 1.0, 2.0 + frame, 1.0 - frame},
-        {Model::Eager, 0, 0.5, app::PanelPlayer::kEagerReflex - frame},
-        {Model::Patient, 15, 25 + frame, app::PanelPlayer::kShortestWait - frame},
-        {Model::JunctionReader, 0.5 - frame, 60, app::PanelPlayer::kReaderSettle - frame},
+        {Model::Eager, 0, 0.5, dev::PanelPlayer::kEagerReflex - frame},
+        {Model::Patient, 15, 25 + frame, dev::PanelPlayer::kShortestWait - frame},
+        {Model::JunctionReader, 0.5 - frame, 60, dev::PanelPlayer::kReaderSettle - frame},
     };
     for (const Case& c : cases) {
         std::set<std::pair<float, float>> points;
         int misses = 0;
         for (int level : {0, 2})
             for (std::uint64_t seed = 1; seed <= 5; ++seed) {
-                SCOPED_TRACE(std::string(app::PanelPlayer::Name(c.model)) + " level " + std::to_string(level) +
+                SCOPED_TRACE(std::string(dev::PanelPlayer::Name(c.model)) + " level " + std::to_string(level) +
                              " seed " + std::to_string(seed));
                 const PanelGame game = Play(c.model, level, seed);
                 ASSERT_FALSE(game.taps.empty());
@@ -74,7 +74,7 @@ TEST(PanelPlayer, EachModelTapsTheScreenAtItsOwnPace) {
             }
         // The seed spreads the random models' taps (the fixture has too few cars for the others).
         if (c.model == Model::RandomPoints || c.model == Model::Eager) {
-            EXPECT_GT(points.size(), 4u) << app::PanelPlayer::Name(c.model);
+            EXPECT_GT(points.size(), 4u) << dev::PanelPlayer::Name(c.model);
         }
         // Random points mostly miss, and a miss costs no move; the others aim at cars.
         if (c.model == Model::RandomPoints) {
@@ -84,8 +84,8 @@ TEST(PanelPlayer, EachModelTapsTheScreenAtItsOwnPace) {
 }
 
 TEST(PanelPlayer, TheSameSeedTapsTheSameWay) {
-    for (Model model : app::PanelPlayer::kModels) {
-        SCOPED_TRACE(app::PanelPlayer::Name(model));
+    for (Model model : dev::PanelPlayer::kModels) {
+        SCOPED_TRACE(dev::PanelPlayer::Name(model));
         const PanelGame first = Play(model, 2, 7), again = Play(model, 2, 7);
         ASSERT_EQ(first.taps.size(), again.taps.size());
         for (std::size_t i = 0; i < first.taps.size(); ++i) {

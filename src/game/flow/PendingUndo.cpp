@@ -1,4 +1,4 @@
-#include "app/PendingUndo.h"
+#include "game/flow/PendingUndo.h"
 
 #include <functional>
 #include <utility>
@@ -6,8 +6,6 @@
 #include "game/flow/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-
-namespace app {
 
 double RunPendingUndo(platform::Engine& engine, float frameTime) {
     UIManager* flow = UIManager::Instance();
@@ -20,5 +18,3 @@ double RunPendingUndo(platform::Engine& engine, float frameTime) {
     engine.render = std::move(render);
     return platform::Time::unscaledTimeAsDouble() - before;
 }
-
-}  // namespace app
