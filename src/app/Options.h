@@ -14,6 +14,8 @@ namespace app {
 struct Options {
     bool help = false;
     bool version = false;
+    /// Print the options as the README's Markdown table.
+    bool optionsTable = false;
     bool headless = false;
     /// Every log line on the terminal (debug lines too), not only warnings and errors.
     bool verbose = false;
@@ -84,7 +86,11 @@ struct Options {
     std::vector<int> levels;
 };
 
+/// False with `error` set ("unknown option 'x'", "--frames needs a whole number ...").
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+/// What --help prints: every option and the window's controls.
 std::string UsageText();
+/// What --options-table prints: the README's table of options, in Markdown.
+std::string OptionsTable();
 
 }  // namespace app

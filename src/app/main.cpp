@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.optionsTable) {
+        std::fputs(app::OptionsTable().c_str(), stdout);
+        return 0;
+    }
     if (options.version) {
         std::printf("crashroads %s\n", CRASHROADS_VERSION);
         return 0;
