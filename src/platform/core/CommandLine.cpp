@@ -1,5 +1,7 @@
 #include "platform/core/CommandLine.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "platform/core/Printable.h"
@@ -51,6 +53,31 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) c
     if (rest.empty()) return true;
     error = "unknown option " + platform::Quoted(rest.front());
     return false;
+}
+
+std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, const std::string& program,
+                                             const std::string& about, const bool& help) const {
+    std::string error;
+    const bool parsed = Parse(argc, argv, error);
+    const std::string text = "usage: " + program + " [options]\n" + about + HelpText();
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), text.c_str());
+        return 2;
+    }
+    if (!help) return std::nullopt;
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+std::function<bool(const std::string&, std::string&)> CommandLine::Flag(bool& flag) {
+    return [&flag](const std::string&, std::string&) { return flag = true; };
+}
+
+std::function<bool(const std::string&, std::string&)> CommandLine::Value(std::string& field) {
+    return [&field](const std::string& value, std::string&) {
+        field = value;
+        return true;
+    };
 }
 
 std::string CommandLine::Shown(const Option& option, bool markdown) {

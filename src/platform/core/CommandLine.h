@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,17 @@ public:
     std::string HelpText(std::size_t width = 100) const;
     /// The rows of the Markdown table "| option | what it does |", one line each.
     std::string MarkdownRows() const;
+
+    /// A tool's whole command line: nothing when it may go on; else the exit code, once
+    /// the help (asked for with `help`: to standard output, exit 0) or the refusal with
+    /// the help (to standard error, exit 2) is printed. `about` goes before the options.
+    std::optional<int> ParseForTool(int argc, const char* const* argv, const std::string& program,
+                                    const std::string& about, const bool& help) const;
+
+    /// Applies: sets `flag`.
+    static std::function<bool(const std::string&, std::string&)> Flag(bool& flag);
+    /// Applies: takes the value as it is.
+    static std::function<bool(const std::string&, std::string&)> Value(std::string& field);
 
     /// "`--tap T:X,Y`, `--tap T:CAR`" for Markdown, "--tap T:X,Y" on the terminal.
     static std::string Shown(const Option& option, bool markdown);
