@@ -10,7 +10,7 @@ class AssetDatabase;
 class Engine;
 class Scene;
 struct LogEntry;
-}
+}  // namespace platform
 
 namespace dev {
 class TapScript;

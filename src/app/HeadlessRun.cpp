@@ -45,7 +45,9 @@ const ModeChoice kHeadlessModes[] = {
     {[](const Options& o) { return o.crashLevel; },
      []() -> std::unique_ptr<HeadlessMode> { return std::make_unique<CrashLevelMode>(); }},
     {[](const Options& o) { return o.roads; },
-     []() -> std::unique_ptr<HeadlessMode> { return std::make_unique<DrivingMode>(DrivingMode::Source::BuiltInRoads); }},
+     []() -> std::unique_ptr<HeadlessMode> {
+         return std::make_unique<DrivingMode>(DrivingMode::Source::BuiltInRoads);
+     }},
     {[](const Options& o) { return !o.scene.empty(); },
      []() -> std::unique_ptr<HeadlessMode> { return std::make_unique<DrivingMode>(DrivingMode::Source::SceneFile); }},
 };

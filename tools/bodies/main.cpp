@@ -341,9 +341,9 @@ int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
     bool help = false;
     platform::CommandLine line;
-    line.Add({"--help,-h", {}, "shows this help", platform::CommandLine::Flag(help)});
-    line.Add({"--content", {"DIR"}, "the content folder to write into (default: the build's)",
-              platform::CommandLine::Value(content)});
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder to write into (default: the build's)",
+             platform::CommandLine::Value(content));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-bodies",
                                             "  Writes the car body templates, the skins and the car template.\n", help))
         return *exit;

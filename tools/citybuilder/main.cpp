@@ -169,10 +169,11 @@ int main(int argc, char** argv) {
     Options o;
     bool help = false;
     platform::CommandLine line;
-    line.Add({"--help,-h", {}, "shows this help", platform::CommandLine::Flag(help)});
-    line.Add({"--content", {"DIR"}, "the content folder (default: the build's)", platform::CommandLine::Value(o.content)});
-    line.Add({"--car", {"FILE"}, "the car template, relative to the content folder (default templates/Car.json)",
-              platform::CommandLine::Value(o.car)});
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder (default: the build's)",
+             platform::CommandLine::Value(o.content));
+    line.Add("--car", {"FILE"}, "the car template, relative to the content folder (default templates/Car.json)",
+             platform::CommandLine::Value(o.car));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-citybuilder", kAbout, help)) return *exit;
     return Run(o);
 }

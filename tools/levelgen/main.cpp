@@ -87,41 +87,41 @@ std::function<bool(const std::string&, std::string&)> Count(const std::string& f
 platform::CommandLine Table(Options& o, bool& help) {
     using platform::CommandLine;
     CommandLine line;
-    line.Add({"--help,-h", {}, "shows this help", CommandLine::Flag(help)});
-    line.Add({"--content", {"DIR"}, "the folder paths are relative to (default: the build's content folder)",
-              CommandLine::Value(o.content)});
-    line.Add({"--level", {"FILE"}, "the general level to trim", CommandLine::Value(o.level)});
-    line.Add({"--camera", {"FILE"}, "the camera template (with --catalogue: another than the description's)",
-              CommandLine::Value(o.camera)});
-    line.Add({"--out", {"FILE"}, "the level template written", CommandLine::Value(o.out)});
-    line.Add({"--catalogue", {"FILE"}, "generates every level of this catalogue description",
-              CommandLine::Value(o.catalogue)});
-    line.Add({"--only", {"N"}, "with --catalogue: level N alone, counted from 1",
-              [&o](const std::string& v, std::string& error) {
-                  long long n = 0;
-                  if (!ParseInt(v, n) || n < 1 || n > 1000000) {
-                      error = "--only needs a level number from 1, not '" + v + "'";
-                      return false;
-                  }
-                  o.only = static_cast<int>(n);
-                  return true;
-              }});
-    line.Add({"--cars", {"N"}, "cars in the level (default 10)",
-              Count("--cars", -1000000, [&o](long long n) { o.cars = static_cast<int>(n); })});
+    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the folder paths are relative to (default: the build's content folder)",
+             CommandLine::Value(o.content));
+    line.Add("--level", {"FILE"}, "the general level to trim", CommandLine::Value(o.level));
+    line.Add("--camera", {"FILE"}, "the camera template (with --catalogue: another than the description's)",
+             CommandLine::Value(o.camera));
+    line.Add("--out", {"FILE"}, "the level template written", CommandLine::Value(o.out));
+    line.Add("--catalogue", {"FILE"}, "generates every level of this catalogue description",
+             CommandLine::Value(o.catalogue));
+    line.Add("--only", {"N"}, "with --catalogue: level N alone, counted from 1",
+             [&o](const std::string& v, std::string& error) {
+                 long long n = 0;
+                 if (!ParseInt(v, n) || n < 1 || n > 1000000) {
+                     error = "--only needs a level number from 1, not '" + v + "'";
+                     return false;
+                 }
+                 o.only = static_cast<int>(n);
+                 return true;
+             });
+    line.Add("--cars", {"N"}, "cars in the level (default 10)",
+             Count("--cars", -1000000, [&o](long long n) { o.cars = static_cast<int>(n); }));
     for (const HazardKind& kind : HazardKinds()) {
         const std::string key = kind.key;
-        line.Add({"--" + key, {"N"}, key + " kept: 0 removes them all, -1 keeps every visible one",
-                  Count("--" + key, -1000000, [&o, key](long long n) { o.hazards[key] = static_cast<int>(n); })});
-        line.Add({"--" + key + "-parent", {"PATH"}, "the node the " + key + " hang under",
-                  [&o, key](const std::string& v, std::string&) {
-                      o.hazardParents[key] = v;
-                      return true;
-                  }});
+        line.Add("--" + key, {"N"}, key + " kept: 0 removes them all, -1 keeps every visible one",
+                 Count("--" + key, -1000000, [&o, key](long long n) { o.hazards[key] = static_cast<int>(n); }));
+        line.Add("--" + key + "-parent", {"PATH"}, "the node the " + key + " hang under",
+                 [&o, key](const std::string& v, std::string&) {
+                     o.hazardParents[key] = v;
+                     return true;
+                 });
     }
-    line.Add({"--seed", {"N"}, "seed of the random source (default 1)",
-              Count("--seed", 0, [&o](long long n) { o.seed = static_cast<unsigned long long>(n); })});
-    line.Add({"--slots-parent", {"PATH"}, "the node the road slots hang under (default Slots)",
-              CommandLine::Value(o.slotsParent)});
+    line.Add("--seed", {"N"}, "seed of the random source (default 1)",
+             Count("--seed", 0, [&o](long long n) { o.seed = static_cast<unsigned long long>(n); }));
+    line.Add("--slots-parent", {"PATH"}, "the node the road slots hang under (default Slots)",
+             CommandLine::Value(o.slotsParent));
     return line;
 }
 

@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
     bool textures = false;
     bool help = false;
     platform::CommandLine line;
-    line.Add({"--help,-h", {}, "shows this help", platform::CommandLine::Flag(help)});
-    line.Add({"--content", {"DIR"}, "the content folder (default: the build's)", platform::CommandLine::Value(content)});
-    line.Add({"--textures", {}, "writes the material textures first", platform::CommandLine::Flag(textures)});
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder (default: the build's)", platform::CommandLine::Value(content));
+    line.Add("--textures", {}, "writes the material textures first", platform::CommandLine::Flag(textures));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-materials",
                                             "  Writes the material textures (with --textures), then sets up every "
                                             "DIR/materials/*.json\n  with the feature manager of the universal shader "

@@ -26,33 +26,33 @@
 
 namespace {
 
-const char* const kAbout =
-    "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n";
+const char* const kAbout = "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n";
 
 platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
     using platform::CommandLine;
     CommandLine line;
-    line.Add({"--help,-h", {}, "shows this help", CommandLine::Flag(help)});
-    line.Add({"--content", {"DIR"}, "the content folder (default: the build's)", CommandLine::Value(o.content)});
-    line.Add({"--catalogue", {"FILE"}, "the level catalogue (default levels/Catalogue.json)",
-              CommandLine::Value(o.catalogue)});
-    line.Add({"--bodies", {"DIR"}, "the road bodies (default bodies)", CommandLine::Value(o.bodies)});
-    line.Add({"--skins", {"DIR"}, "the further skins (default skins)", CommandLine::Value(o.skins)});
-    line.Add({"--truck", {"FILE"}, "the truck body (default bodies/Truck.json)", CommandLine::Value(o.truck)});
-    line.Add({"--car", {"FILE"}, "the car template (default templates/Car.json)", CommandLine::Value(o.car)});
-    line.Add({"--out", {"FILE"}, "the scene written (default scenes/Game.json)", CommandLine::Value(o.out)});
-    line.Add({"--unlock-every", {"N"}, "levels between two skins' unlocks (default: the skins spread evenly over "
-                                       "the catalogue's levels)",
-              [&o](const std::string& v, std::string& error) {
-                  char* end = nullptr;
-                  const long n = std::strtol(v.c_str(), &end, 10);
-                  if (v.empty() || !end || *end != '\0' || n < 1 || n > 1000) {
-                      error = "--unlock-every needs a whole number from 1 to 1000, not '" + v + "'";
-                      return false;
-                  }
-                  o.unlockEvery = static_cast<int>(n);
-                  return true;
-              }});
+    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder (default: the build's)", CommandLine::Value(o.content));
+    line.Add("--catalogue", {"FILE"}, "the level catalogue (default levels/Catalogue.json)",
+             CommandLine::Value(o.catalogue));
+    line.Add("--bodies", {"DIR"}, "the road bodies (default bodies)", CommandLine::Value(o.bodies));
+    line.Add("--skins", {"DIR"}, "the further skins (default skins)", CommandLine::Value(o.skins));
+    line.Add("--truck", {"FILE"}, "the truck body (default bodies/Truck.json)", CommandLine::Value(o.truck));
+    line.Add("--car", {"FILE"}, "the car template (default templates/Car.json)", CommandLine::Value(o.car));
+    line.Add("--out", {"FILE"}, "the scene written (default scenes/Game.json)", CommandLine::Value(o.out));
+    line.Add("--unlock-every", {"N"},
+             "levels between two skins' unlocks (default: the skins spread evenly over "
+             "the catalogue's levels)",
+             [&o](const std::string& v, std::string& error) {
+                 char* end = nullptr;
+                 const long n = std::strtol(v.c_str(), &end, 10);
+                 if (v.empty() || !end || *end != '\0' || n < 1 || n > 1000) {
+                     error = "--unlock-every needs a whole number from 1 to 1000, not '" + v + "'";
+                     return false;
+                 }
+                 o.unlockEvery = static_cast<int>(n);
+                 return true;
+             });
     return line;
 }
 
@@ -61,8 +61,7 @@ platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
 int main(int argc, char** argv) {
     SceneBuilder::Options options;
     bool help = false;
-    if (const auto exit = Table(options, help).ParseForTool(argc, argv, "crashroads-scene", kAbout, help))
-        return *exit;
+    if (const auto exit = Table(options, help).ParseForTool(argc, argv, "crashroads-scene", kAbout, help)) return *exit;
     std::string error;
     platform::Statics::ResetAll();
     platform::Random::InitState(1);

@@ -301,9 +301,9 @@ int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
     bool help = false;
     platform::CommandLine line;
-    line.Add({"--help,-h", {}, "shows this help", platform::CommandLine::Flag(help)});
-    line.Add({"--content", {"DIR"}, "the content folder to write into (default: the build's)",
-              platform::CommandLine::Value(content)});
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder to write into (default: the build's)",
+             platform::CommandLine::Value(content));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-soundsynth",
                                             "  Writes DIR/sounds/*.wav: the effects, the interface sounds and a music "
                                             "loop for the menu and each environment.\n",

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -28,6 +29,10 @@ public:
     };
 
     void Add(Option option) { table.push_back(std::move(option)); }
+    void Add(std::string flags, std::vector<std::string> values, std::string text,
+             std::function<bool(const std::string& value, std::string& error)> apply) {
+        Add(Option{std::move(flags), std::move(values), std::move(text), std::move(apply)});
+    }
     const std::vector<Option>& options() const { return table; }
 
     /// False with `error` set at the first option that is unknown, lacks its value or

@@ -28,10 +28,10 @@ platform::CommandLine Table(std::vector<std::string>& uses) {
             return true;
         };
     };
-    line.Add({"--help,-h", {}, "lists the options", record("help")});
-    line.Add({"--level", {"N"}, "the level", record("level")});
-    line.Add({"--tap", {"T:X,Y", "T:CAR"}, "a tap; repeatable", record("tap")});
-    line.Add({"--quality", {"high\\|low"}, "`high` or `low`", record("quality")});
+    line.Add("--help,-h", {}, "lists the options", record("help"));
+    line.Add("--level", {"N"}, "the level", record("level"));
+    line.Add("--tap", {"T:X,Y", "T:CAR"}, "a tap; repeatable", record("tap"));
+    line.Add("--quality", {"high\\|low"}, "`high` or `low`", record("quality"));
     return line;
 }
 
@@ -87,8 +87,8 @@ TEST(CommandLine, RefusesInItsOwnWords) {
 TEST(CommandLine, HelpAndMarkdownComeFromTheSameDescriptions) {
     std::vector<std::string> uses;
     platform::CommandLine line = Table(uses);
-    line.Add({"--long", {"FILE"},
-              "a description long enough to need a second line on a narrow terminal, with `code` in it", {}});
+    line.Add("--long", {"FILE"},
+             "a description long enough to need a second line on a narrow terminal, with `code` in it", {});
     EXPECT_EQ(line.MarkdownRows(),
               "| `--help` | lists the options |\n"
               "| `--level N` | the level |\n"
