@@ -21,20 +21,11 @@ int RunStdinMode(const Options& options) {
 }
 
 int RunCheckMode(const Options& options) {
-    dev::CheckSettings settings;
+    dev::CheckSettings settings = options.checker;
     settings.content = options.content;
     settings.scene = options.scene;
     settings.seed = options.seed;
     settings.frameTime = options.frameTime;
-    settings.out = options.out;
-    settings.table = options.table;
-    settings.jobs = options.jobs;
-    settings.budget = options.budget;
-    settings.naiveRuns = options.naiveRuns;
-    settings.naiveLog = options.naiveLog;
-    settings.playerRuns = options.playerRuns;
-    settings.playerLog = options.playerLog;
-    settings.levels = options.levels;
     return dev::RunLevelCheck(settings);
 }
 

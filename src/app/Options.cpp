@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/CommandLine.h"
@@ -33,8 +34,15 @@ bool ParseSeconds(std::string_view text, double& out) {
     return true;
 }
 
-Apply Set(bool& flag) {
-    return [&flag](const std::string&, std::string&) { return flag = true; };
+Apply Set(bool& flag) { return platform::CommandLine::Flag(flag); }
+
+/// Takes the value through `take`; "<needs>, not '<value>'" when it does not fit.
+Apply Checked(std::string needs, std::function<bool(const std::string&)> take) {
+    return [needs, take](const std::string& value, std::string& error) {
+        if (take(value)) return true;
+        error = needs + ", not " + platform::Quoted(value);
+        return false;
+    };
 }
 
 /// A path or name that must not be empty: "<flag> needs <what>" otherwise.
@@ -51,15 +59,12 @@ Apply Text(std::string& field, std::string refusal) {
 
 /// A whole number from `least` to `most`: "<needs>, not '<value>'" otherwise.
 Apply Whole(int& field, int least, int most, std::string needs) {
-    return [&field, least, most, needs](const std::string& value, std::string& error) {
+    return Checked(std::move(needs), [&field, least, most](const std::string& value) {
         int n = 0;
-        if (!ParseNumber(value, n) || n < least || n > most) {
-            error = needs + ", not " + platform::Quoted(value);
-            return false;
-        }
+        if (!ParseNumber(value, n) || n < least || n > most) return false;
         field = n;
         return true;
-    };
+    });
 }
 
 constexpr int kMost = 100000;
@@ -84,11 +89,7 @@ platform::CommandLine Table(Options& o) {
     line.Add("--frames", {"N"}, "headless: frames to run (default 600)",
              Whole(o.frames, 0, std::numeric_limits<int>::max(), "--frames needs a whole number of frames"));
     line.Add("--seed", {"S"}, "headless: seed of the random source (default 1)",
-             [&o](const std::string& v, std::string& error) {
-                 if (ParseNumber(v, o.seed)) return true;
-                 error = "--seed needs a whole number, not " + platform::Quoted(v);
-                 return false;
-             });
+             Checked("--seed needs a whole number", [&o](const std::string& v) { return ParseNumber(v, o.seed); }));
     line.Add("--fps", {"F"}, "headless: frame rate of the fixed frame time (default 60)",
              [&o](const std::string& v, std::string& error) {
                  int fps = 0;
@@ -167,42 +168,39 @@ platform::CommandLine Table(Options& o) {
              "column each; exits 1 when a level cannot be won",
              Set(o.check));
     line.Add("--out", {"DIR"}, "check: the folder the winning replays go to (default `content/replays`)",
-             Text(o.out, "--out needs a path"));
+             Text(o.checker.out, "--out needs a path"));
     line.Add("--table", {"FILE"}, "check: also writes the table of levels to FILE (Markdown)",
-             Text(o.table, "--table needs a path"));
+             Text(o.checker.table, "--table needs a path"));
     line.Add("--jobs", {"N"}, "check: child processes at once (default: one per core)",
-             Whole(o.jobs, 1, kMost, "--jobs needs a whole number from 1"));
+             Whole(o.checker.jobs, 1, kMost, "--jobs needs a whole number from 1"));
     line.Add("--budget", {"N"}, "check: schedules tried per level at most (default 300)",
-             Whole(o.budget, 1, kMost, "--budget needs a whole number from 1"));
+             Whole(o.checker.budget, 1, kMost, "--budget needs a whole number from 1"));
     line.Add("--only", {"I,J"}, "check: only the levels of these indices (from 0)",
-             [&o](const std::string& v, std::string& error) {
+             Checked("--only needs level indices from 0 joined by commas", [&o](const std::string& v) {
                  for (std::string_view rest = v; !rest.empty();) {
                      const std::size_t comma = rest.find(',');
                      int n = 0;
-                     if (!ParseNumber(rest.substr(0, comma), n) || n < 0) {
-                         error = "--only needs level indices from 0 joined by commas, not " + platform::Quoted(v);
-                         return false;
-                     }
-                     o.levels.push_back(n);
+                     if (!ParseNumber(rest.substr(0, comma), n) || n < 0) return false;
+                     o.checker.levels.push_back(n);
                      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
                  }
                  return true;
-             });
+             }));
     line.Add("--naive", {"N"},
              "check: naive runs per level, random taps on cars in view every 0.8 to 2.5 s (default "
              "200; 0: none)",
-             Whole(o.naiveRuns, 0, kMost, "--naive needs a whole number of runs from 0"));
+             Whole(o.checker.naiveRuns, 0, kMost, "--naive needs a whole number of runs from 0"));
     line.Add("--naive-log", {"FILE"},
              "check: one line per naive run (level, run, won, moves, crashes, taps, time), for tuning",
-             Text(o.naiveLog, "--naive-log needs a path"));
+             Text(o.checker.naiveLog, "--naive-log needs a path"));
     line.Add("--players", {"N"},
              "check: runs per level of each model of the player panel (random points, eager, patient, "
              "junction reader; default 100; 0: none)",
-             Whole(o.playerRuns, 0, kMost, "--players needs a whole number of runs from 0"));
+             Whole(o.checker.playerRuns, 0, kMost, "--players needs a whole number of runs from 0"));
     line.Add("--player-log", {"FILE"},
              "check: one line per panel run (level, model, run, won, moves, crashes, taps, time), for "
              "tuning",
-             Text(o.playerLog, "--player-log needs a path"));
+             Text(o.checker.playerLog, "--player-log needs a path"));
     line.Add("--play-stdin", {},
              "headless: plays `--level N` (default 0) for a player outside the game: writes the "
              "level's state to standard output every `--observe K` frames and reads one command from "
@@ -215,23 +213,16 @@ platform::CommandLine Table(Options& o) {
              "writes nothing when the scene is missing or the `--level` asked for did not start",
              Text(o.screenshot, "--screenshot needs a file name"));
     line.Add("--time", {"SECONDS"}, "screenshot: game time run before the picture is taken (default 0)",
-             [&o](const std::string& v, std::string& error) {
-                 if (ParseSeconds(v, o.time)) return true;
-                 error = "--time needs a number of seconds from 0 to 3600, not " + platform::Quoted(v);
-                 return false;
-             });
+             Checked("--time needs a number of seconds from 0 to 3600",
+                     [&o](const std::string& v) { return ParseSeconds(v, o.time); }));
     line.Add("--size", {"WxH"}, "screenshot: size in pixels (default 540x960)",
-             [&o](const std::string& v, std::string& error) {
+             Checked("--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192", [&o](const std::string& v) {
                  const std::size_t x = v.find('x');
                  const std::string_view text = v;
-                 if (x == std::string::npos || !ParseNumber(text.substr(0, x), o.width) ||
-                     !ParseNumber(text.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
-                     o.height > 8192) {
-                     error = "--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192, not " + platform::Quoted(v);
-                     return false;
-                 }
-                 return true;
-             });
+                 return x != std::string::npos && ParseNumber(text.substr(0, x), o.width) &&
+                        ParseNumber(text.substr(x + 1), o.height) && o.width >= 16 && o.height >= 16 &&
+                        o.width <= 8192 && o.height <= 8192;
+             }));
     line.Add("--quality", {"high\\|low"},
              "window, screenshot and headless game: material quality for this run, over the one chosen "
              "in the settings (which stays stored as it was). `high` (the default) draws the materials "
@@ -240,14 +231,11 @@ platform::CommandLine Table(Options& o) {
              "back to Lambert and reflections and normal maps are dropped. Headless, `--verbose` "
              "prints one line with the quality in use, where it came from and, for low, how many "
              "materials were set up for it",
-             [&o](const std::string& v, std::string& error) {
-                 if (v != "high" && v != "low") {
-                     error = "--quality needs high or low, not " + platform::Quoted(v);
-                     return false;
-                 }
+             Checked("--quality needs high or low", [&o](const std::string& v) {
+                 if (v != "high" && v != "low") return false;
                  o.lowQuality = v == "low";
                  return true;
-             });
+             }));
     return line;
 }
 

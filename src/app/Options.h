@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dev/LevelCheck.h"
 #include "game/GameScene.h"
 #include "platform/content/DefaultContentFolder.h"
 
@@ -60,30 +61,13 @@ struct Options {
     std::string replay;
     /// Headless: search winning tap schedules for every level of the game scene.
     bool check = false;
-    /// Checker: the folder the winning replays go to.
-    std::string out = "content/replays";
-    /// Checker: a file for the table of levels (Markdown); empty: printed only.
-    std::string table;
-    /// Checker: child processes at once; 0: one per core.
-    int jobs = 0;
-    /// Checker: schedules tried per level at most.
-    int budget = 300;
-    /// Checker: naive runs per level (random taps at a person's pace); 0: none.
-    int naiveRuns = 200;
-    /// Checker: a file for one line per naive run (level, run, won, moves, crashes, taps,
-    /// time), for tuning; empty: none.
-    std::string naiveLog;
-    /// Checker: runs per level of each model of the player panel; 0: none.
-    int playerRuns = 100;
-    /// Checker: a file for one line per panel run (level, model, run, won, moves, crashes,
-    /// taps, time), for tuning; empty: none.
-    std::string playerLog;
+    /// Checker: what it searches and where its results go (content, scene, seed and frame
+    /// time are taken from the options above when it runs).
+    dev::CheckSettings checker;
     /// Headless: the level played for an outside player through standard input and output.
     bool playStdin = false;
     /// Play-stdin: frames between two states written.
     int observe = 10;
-    /// Checker: indices (from 0) of the levels to check; empty: all of them.
-    std::vector<int> levels;
 };
 
 /// False with `error` set ("unknown option 'x'", "--frames needs a whole number ...").
