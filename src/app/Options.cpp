@@ -69,10 +69,8 @@ Apply Whole(int& field, int least, int most, std::string needs) {
 
 constexpr int kMost = 100000;
 
-/// Every option of the executable, bound to `o`: the one description the parser, --help
-/// and the README's table come from.
-platform::CommandLine Table(Options& o) {
-    platform::CommandLine line;
+/// The program's own options, the headless clock and where the scene comes from.
+void AddGeneralOptions(platform::CommandLine& line, Options& o) {
     line.Add("--help,-h", {}, "lists the options and the controls", Set(o.help));
     line.Add("--version", {}, "prints the version", Set(o.version));
     line.Add("--options-table", {}, "prints this table of options (Markdown), as the README shows it",
@@ -105,6 +103,10 @@ platform::CommandLine Table(Options& o) {
              "the folder content paths are relative to (default: the content the build made, "
              "`build/content`)",
              Text(o.content, "--content needs a path"));
+}
+
+/// What the headless run plays, its taps, its save and where its analytics go.
+void AddHeadlessOptions(platform::CommandLine& line, Options& o) {
     line.Add("--roads", {}, "headless: the built-in road scene with five cars", Set(o.roads));
     line.Add("--crash-level", {},
              "headless: the built-in crash level (a junction with off-screen spawners and exits); "
@@ -158,6 +160,10 @@ platform::CommandLine Table(Options& o) {
              "headless: plays a replay file (level, seed, screen size, taps from the level's start, "
              "expected result); exits 1 when the result differs",
              Text(o.replay, "--replay needs a path"));
+}
+
+/// The level checker's search and its reports.
+void AddCheckerOptions(platform::CommandLine& line, Options& o) {
     line.Add("--check", {},
              "headless: the level checker: searches tap schedules for every level in forked children "
              "on every core, shows progress, writes the best winning one to `--out DIR` (default "
@@ -201,6 +207,10 @@ platform::CommandLine Table(Options& o) {
              "check: one line per panel run (level, model, run, won, moves, crashes, taps, time), for "
              "tuning",
              Text(o.checker.playerLog, "--player-log needs a path"));
+}
+
+/// The outside player, the screenshot and the material quality.
+void AddScreenshotOptions(platform::CommandLine& line, Options& o) {
     line.Add("--play-stdin", {},
              "headless: plays `--level N` (default 0) for a player outside the game: writes the "
              "level's state to standard output every `--observe K` frames and reads one command from "
@@ -236,6 +246,16 @@ platform::CommandLine Table(Options& o) {
                  o.lowQuality = v == "low";
                  return true;
              }));
+}
+
+/// Every option of the executable, bound to `o`: the one description the parser, --help
+/// and the README's table come from.
+platform::CommandLine Table(Options& o) {
+    platform::CommandLine line;
+    AddGeneralOptions(line, o);
+    AddHeadlessOptions(line, o);
+    AddCheckerOptions(line, o);
+    AddScreenshotOptions(line, o);
     return line;
 }
 
