@@ -115,25 +115,45 @@ private:
     int next = 1;
 };
 
-}  // namespace
+/// One outside player's session over a loaded level: the state written every `observe`
+/// frames and one command read after each.
+class Session {
+public:
+    Session(LevelRun& theRun, int level, int theObserve)
+        : run(theRun), flow(theRun.flow()), levelIndex(level), observe(theObserve) {}
 
-int RunStdinPlay(const LevelRun::Setup& setup, int observe) {
-    LevelRun run;
-    std::string error;
-    if (!run.Load(setup, error)) {
-        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
-        return 2;
+    LevelRun::Result Play() {
+        return run.Play(
+            input, TapScript::kLongestLevel, [this](double) { PrintLevel(); },
+            [this](double levelTime) { return AfterFrame(levelTime); });
     }
-    const int width = platform::Screen::width(), height = platform::Screen::height();
-    const UIManager* flow = run.flow();
-    CommandTap input;
-    CarIds ids;
-    std::vector<SeenCar> seen;
-    int frame = 0;
-    int nextState = 1;
-    bool stopped = false;
+    bool stopped() const { return stop; }
 
-    auto printState = [&](double levelTime) {
+private:
+    void PrintLevel() const {
+        const LevelContent* content = flow->levelContent.get();
+        const glm::vec2 band = Bot::PlayBand();
+        std::printf(
+            "level index=%d difficulty=%s moves=%d target=%d timed=%d screen=%dx%d play=%.0f,%.0f "
+            "observe=%d\n",
+            levelIndex, run.DifficultyName(levelIndex).c_str(), flow->MoveCount, flow->crashTarget,
+            content && content->GameMode == ::GameMode::TIME ? 1 : 0, width, height,
+            static_cast<double>(band.x) * height, static_cast<double>(band.y) * height, observe);
+    }
+
+    bool AfterFrame(double levelTime) {
+        ++frame;
+        if (UIManager::IsLevelEnded) {
+            PrintState(levelTime);
+            return false;
+        }
+        if (frame < nextState) return true;
+        PrintState(levelTime);
+        ReadCommand();
+        return !stop;
+    }
+
+    void PrintState(double levelTime) {
         ids.Forget();
         seen.clear();
         std::string cars;
@@ -163,95 +183,107 @@ int RunStdinPlay(const LevelRun::Setup& setup, int observe) {
                     levelTime, flow->MoveCount, flow->CrashCount, flow->crashTarget, UIManager::IsLevelEnded ? 1 : 0,
                     hand, seen.size(), cars.c_str());
         std::fflush(stdout);
-    };
-    auto fail = [](const std::string& line, const std::string& why) {
+    }
+
+    static void Fail(const std::string& line, const std::string& why) {
         std::printf("error %s: %s\n", platform::Quoted(line).c_str(), why.c_str());
         std::fflush(stdout);
-    };
-    // One command per state; a bad one is answered and the next line read, with no time passing.
-    auto readCommand = [&]() {
+    }
+
+    /// One command per state; a bad one is answered and the next line read, with no time passing.
+    void ReadCommand() {
         std::string line;
         bool tooLong = false;
-        while (ReadCommand(line, tooLong)) {
+        while (dev::ReadCommand(line, tooLong)) {
             if (tooLong) {
-                fail(line, "longer than " + std::to_string(kLongestCommand) + " bytes");
+                Fail(line, "longer than " + std::to_string(kLongestCommand) + " bytes");
                 continue;
             }
-            const std::vector<std::string> words = Words(line);
-            if (words.empty() || words[0][0] == '#') continue;
-            const std::string& verb = words[0];
-            if (verb == "quit" && words.size() == 1) {
-                stopped = true;
-                return;
-            }
-            if (verb == "wait" && words.size() <= 2) {
-                long long n = observe;
-                if (words.size() == 2 && (!WholeNumber(words[1], n) || n < 1 || n > kLongestWait)) {
-                    fail(line, "wait takes a number of frames from 1 to " + std::to_string(kLongestWait));
-                    continue;
-                }
-                nextState = frame + static_cast<int>(n);
-                return;
-            }
-            if (verb == "tap" && words.size() == 3 && words[1] == "car") {
-                long long id = 0;
-                const SeenCar* target = nullptr;
-                if (WholeNumber(words[2], id))
-                    for (const SeenCar& car : seen)
-                        if (car.id == id) target = &car;
-                if (!target) {
-                    fail(line, "no car " + platform::Quoted(words[2]) + " in view");
-                    continue;
-                }
-                input.Press(target->point);
-                nextState = frame + observe;
-                return;
-            }
-            if (verb == "tap" && words.size() == 3) {
-                double x = 0, y = 0;
-                if (!Number(words[1], x) || !Number(words[2], y)) {
-                    fail(line, "tap takes a screen point X Y in pixels, or car ID");
-                    continue;
-                }
-                if (x < 0 || y < 0 || x > width || y > height) {
-                    fail(line,
-                         "the point is off the " + std::to_string(width) + "x" + std::to_string(height) + " screen");
-                    continue;
-                }
-                input.Press({static_cast<float>(x), static_cast<float>(y)});
-                nextState = frame + observe;
-                return;
-            }
-            fail(line, "a command is tap X Y, tap car ID, wait, wait N or quit");
+            if (Obey(line)) return;
         }
-        stopped = true;  // the end of the input
-    };
+        stop = true;  // the end of the input
+    }
 
-    const LevelRun::Result result = run.Play(
-        input, TapScript::kLongestLevel,
-        [&](double) {
-            const LevelContent* content = flow->levelContent.get();
-            const glm::vec2 band = Bot::PlayBand();
-            std::printf(
-                "level index=%d difficulty=%s moves=%d target=%d timed=%d screen=%dx%d play=%.0f,%.0f "
-                "observe=%d\n",
-                setup.level, run.DifficultyName(setup.level).c_str(), flow->MoveCount, flow->crashTarget,
-                content && content->GameMode == ::GameMode::TIME ? 1 : 0, width, height,
-                static_cast<double>(band.x) * height, static_cast<double>(band.y) * height, observe);
-        },
-        [&](double levelTime) {
-            ++frame;
-            if (UIManager::IsLevelEnded) {
-                printState(levelTime);
+    /// True when the command is taken and the game plays on; false (answered) to read another.
+    bool Obey(const std::string& line) {
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words[0][0] == '#') return false;
+        const std::string& verb = words[0];
+        if (verb == "quit" && words.size() == 1) {
+            stop = true;
+            return true;
+        }
+        if (verb == "wait" && words.size() <= 2) {
+            long long n = observe;
+            if (words.size() == 2 && (!WholeNumber(words[1], n) || n < 1 || n > kLongestWait)) {
+                Fail(line, "wait takes a number of frames from 1 to " + std::to_string(kLongestWait));
                 return false;
             }
-            if (frame < nextState) return true;
-            printState(levelTime);
-            readCommand();
-            return !stopped;
-        });
+            nextState = frame + static_cast<int>(n);
+            return true;
+        }
+        if (verb == "tap" && words.size() == 3 && words[1] == "car") return TapCar(line, words[2]);
+        if (verb == "tap" && words.size() == 3) return TapPoint(line, words[1], words[2]);
+        Fail(line, "a command is tap X Y, tap car ID, wait, wait N or quit");
+        return false;
+    }
+
+    bool TapCar(const std::string& line, const std::string& word) {
+        long long id = 0;
+        const SeenCar* target = nullptr;
+        if (WholeNumber(word, id))
+            for (const SeenCar& car : seen)
+                if (car.id == id) target = &car;
+        if (!target) {
+            Fail(line, "no car " + platform::Quoted(word) + " in view");
+            return false;
+        }
+        input.Press(target->point);
+        nextState = frame + observe;
+        return true;
+    }
+
+    bool TapPoint(const std::string& line, const std::string& xText, const std::string& yText) {
+        double x = 0, y = 0;
+        if (!Number(xText, x) || !Number(yText, y)) {
+            Fail(line, "tap takes a screen point X Y in pixels, or car ID");
+            return false;
+        }
+        if (x < 0 || y < 0 || x > width || y > height) {
+            Fail(line, "the point is off the " + std::to_string(width) + "x" + std::to_string(height) + " screen");
+            return false;
+        }
+        input.Press({static_cast<float>(x), static_cast<float>(y)});
+        nextState = frame + observe;
+        return true;
+    }
+
+    LevelRun& run;
+    const UIManager* flow;
+    const int levelIndex;
+    const int observe;
+    const int width = platform::Screen::width(), height = platform::Screen::height();
+    CommandTap input;
+    CarIds ids;
+    std::vector<SeenCar> seen;
+    int frame = 0;
+    int nextState = 1;
+    bool stop = false;
+};
+
+}  // namespace
+
+int RunStdinPlay(const LevelRun::Setup& setup, int observe) {
+    LevelRun run;
+    std::string error;
+    if (!run.Load(setup, error)) {
+        std::fprintf(stderr, "crashroads: %s\n", error.c_str());
+        return 2;
+    }
+    Session session(run, setup.level, observe);
+    const LevelRun::Result result = session.Play();
     std::printf("end result=%s moves-used=%d crashes=%d target=%d time=%.3f\n",
-                !result.ended ? (stopped ? "stopped" : "limit")
+                !result.ended ? (session.stopped() ? "stopped" : "limit")
                 : result.won  ? "win"
                               : "loss",
                 result.movesUsed, result.crashes, result.target, result.time);
