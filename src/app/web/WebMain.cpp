@@ -280,7 +280,7 @@ void Frame() {
         g.engine->Frame(static_cast<float>(frameTime));
         // An undo plays the level again without the last tap: that attempt's taps are
         // no solution a link could replay.
-        if (app::RunPendingUndo(*g.engine, static_cast<float>(frameTime)) > 0) g.recorder.Drop();
+        if (RunPendingUndo(*g.engine, static_cast<float>(frameTime)) > 0) g.recorder.Drop();
         ++g.frames;
         if (g.frames == 1) EM_ASM({ if (Module.crashroadsFirstFrame) Module.crashroadsFirstFrame(); });
     }
