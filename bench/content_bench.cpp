@@ -1,19 +1,27 @@
 // Loading and instantiating a level-sized template: 2,000 nodes with 4,000
-// components, referring to each other the way slots, roads and cars do.
+// components, referring to each other the way slots, roads and cars do; and the
+// shipped level files: parsing them alone, and reading the largest into a template.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentReader.h"
 #include "platform/content/ContentWriter.h"
+#include "platform/content/DefaultContentFolder.h"
+#include "platform/content/JsonDocument.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Scene.h"
+#include "game/GameTypes.h"
 
 using namespace platform;
 
@@ -169,5 +177,54 @@ void BM_Save(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+/// The texts of the shipped levels (levels/Level*.json under the content the build made).
+const std::vector<std::string>& ShippedLevels() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(DefaultContentFolder()) / "levels", ec)) {
+            if (entry.path().filename().string().rfind("Level", 0) != 0) continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << file.rdbuf();
+            out.push_back(text.str());
+        }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        return out;
+    }();
+    return texts;
+}
+
+// The JSON parser alone over every shipped level: what a faster parser could save at most.
+void BM_ParseShippedLevels(benchmark::State& state) {
+    const auto& texts = ShippedLevels();
+    std::int64_t bytes = 0;
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            JsonDocument document;
+            std::string error;
+            if (!document.Parse(text, error)) state.SkipWithError(error.c_str());
+            benchmark::DoNotOptimize(document.root());
+            bytes += static_cast<std::int64_t>(text.size());
+        }
+    state.SetBytesProcessed(bytes);
+    state.counters["files"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_ParseShippedLevels)->Unit(benchmark::kMillisecond);
+
+// The largest shipped level read into a template (parse, fields, references), as a level's
+// opening reads it.
+void BM_ReadLargestLevel(benchmark::State& state) {
+    const auto& texts = ShippedLevels();
+    if (texts.empty()) return state.SkipWithError("no shipped levels: build the content first");
+    RegisterGameTypes(TypeRegistry::Global());
+    // The sounds and materials it names are read once, in the first round, and kept.
+    AssetDatabase assets(DefaultContentFolder());
+    for (auto _ : state) benchmark::DoNotOptimize(ContentReader::ReadTemplate(texts.front(), "level.json", &assets));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texts.front().size()));
+}
+BENCHMARK(BM_ReadLargestLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,10 +41,10 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelRun.h"
+#include "dev/LevelRun.h"
 #include "app/Options.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
@@ -105,10 +105,10 @@ std::string ContentFolder() {
 
 int CarsAlive(platform::Scene& scene) { return static_cast<int>(scene.FindObjectsOfType<CarWithAI>().size()); }
 
-bool Open(app::LevelRun& run, int level, std::string& error) {
-    app::LevelRun::Setup setup;
+bool Open(dev::LevelRun& run, int level, std::string& error) {
+    dev::LevelRun::Setup setup;
     setup.content = ContentFolder();
-    setup.scene = app::kGameScene;
+    setup.scene = kGameScene;
     setup.level = level;
     return run.Load(setup, error);
 }
@@ -122,7 +122,7 @@ struct MenuFrames {
 
 /// The loaded game's menu shown for half a second with its play button on `level`, as
 /// a player sees it before the tap: what the menu reads ahead for it is done then.
-void ShowMenu(app::LevelRun& run, int level, MenuFrames& menu) {
+void ShowMenu(dev::LevelRun& run, int level, MenuFrames& menu) {
     UIManager::SetLastReachedLevel(level);
     for (int frame = 0; frame < 30; ++frame) {
         const Clock::time_point m0 = Clock::now();
@@ -134,7 +134,7 @@ void ShowMenu(app::LevelRun& run, int level, MenuFrames& menu) {
 }
 
 int LevelCount() {
-    app::LevelRun run;
+    dev::LevelRun run;
     std::string error;
     return Open(run, 0, error) ? run.LevelCount() : 0;
 }
@@ -179,13 +179,13 @@ struct FrameRecord {
 
 /// Plays `level` for `seconds` of game time with the given taps (none: untouched),
 /// timing every frame. Frames after the level's end (a replay's win) go on to the limit.
-bool PlayTimed(int level, const std::vector<app::TapScript::Tap>& taps, double seconds, FrameRecord& record,
+bool PlayTimed(int level, const std::vector<dev::TapScript::Tap>& taps, double seconds, FrameRecord& record,
                std::string& error) {
-    app::LevelRun run;
+    dev::LevelRun run;
     if (!Open(run, level, error)) return false;
     MenuFrames menu;
     ShowMenu(run, level, menu);
-    app::TapScript script;
+    dev::TapScript script;
     for (const auto& tap : taps) script.Add(tap);
     record.frameMs.reserve(static_cast<std::size_t>(seconds / run.frameTime()) + 8);
     record.frameTime.reserve(record.frameMs.capacity());
@@ -237,7 +237,7 @@ void BM_Replay(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     char name[32];
     std::snprintf(name, sizeof name, "/replays/Level%02d.txt", level);
-    app::ReplayFile replay;
+    dev::ReplayFile replay;
     std::string error;
     if (!replay.Read(CRASHROADS_SOURCE_DIR "/content" + std::string(name), error)) {
         state.SkipWithError(error.c_str());
@@ -257,13 +257,13 @@ void BM_Replay(benchmark::State& state) {
 
 void BM_Spawn(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    app::LevelRun run;
+    dev::LevelRun run;
     std::string error;
     if (!Open(run, level, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    app::TapScript none;
+    dev::TapScript none;
     // Well into the level, so the spawn meets a full scene.
     run.Play(none, 20, nullptr, [](double) { return true; });
     LevelContent* content = LevelContent::Instance();
@@ -321,7 +321,7 @@ struct OpeningRecord {
     /// Times the tap's frame (`tap`, then nothing else) and the two frames after it
     /// (the second gives back the memory of a level the tap replaced).
     template <class Tap>
-    void Time(benchmark::State& state, app::LevelRun& run, Tap tap) {
+    void Time(benchmark::State& state, dev::LevelRun& run, Tap tap) {
         const Clock::time_point t0 = Clock::now();
         tap();
         const Clock::time_point t1 = Clock::now();
@@ -359,7 +359,7 @@ void TimeOpenings(benchmark::State& state, Before before, Tap tap) {
     OpeningRecord record;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<app::LevelRun>();
+        auto run = std::make_unique<dev::LevelRun>();
         std::string error;
         if (!Open(*run, level, error) || !run->flow()) {
             state.SkipWithError(error.c_str());
@@ -382,7 +382,7 @@ void TimeOpenings(benchmark::State& state, Before before, Tap tap) {
 /// level in a fresh game, as on a level's first play.
 void BM_Open(benchmark::State& state) {
     TimeOpenings(
-        state, [](app::LevelRun&, int) {}, [](app::LevelRun& run, int level) { run.flow()->OnPlay(level); });
+        state, [](dev::LevelRun&, int) {}, [](dev::LevelRun& run, int level) { run.flow()->OnPlay(level); });
 }
 
 /// The same level opened again over itself, as the replay button does it after 20 s of
@@ -391,11 +391,11 @@ void BM_Open(benchmark::State& state) {
 void BM_Reopen(benchmark::State& state) {
     TimeOpenings(
         state,
-        [](app::LevelRun& run, int level) {
+        [](dev::LevelRun& run, int level) {
             run.flow()->OnPlay(level);
             for (int frame = 0; frame < 20 * 60; ++frame) run.Frame();
         },
-        [](app::LevelRun& run, int) { run.flow()->Replay(); });
+        [](dev::LevelRun& run, int) { run.flow()->Replay(); });
 }
 
 std::vector<int> BusiestLevels() {

@@ -208,7 +208,7 @@ BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 app::Options LevelOptions(int level, bool lowQuality = false, float seconds = 3) {
     app::Options options;
-    options.scene = app::kGameScene;
+    options.scene = kGameScene;
     options.width = 1080;
     options.height = 1920;
     options.level = level;

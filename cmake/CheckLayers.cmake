@@ -3,15 +3,17 @@
 #   platform  includes only platform
 #   game      includes platform and game
 #   frontend  includes platform and frontend
+#   dev       includes platform, game, frontend and dev (the development players and reports)
 #   app       includes any layer
-#   tools     include platform and game, and frontend only for previews (never app)
+#   tools     include platform and game, and frontend only for previews (never dev or app)
 set(allowed_platform platform)
 set(allowed_game platform game)
 set(allowed_frontend platform frontend)
+set(allowed_dev platform game frontend dev)
 set(allowed_tools platform game frontend)
-set(layers platform game frontend app)
+set(layers platform game frontend dev app)
 set(faults)
-foreach(folder platform game frontend tools)
+foreach(folder platform game frontend dev tools)
   if(folder STREQUAL "tools")
     set(root ${SOURCE}/tools)
   else()

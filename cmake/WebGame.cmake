@@ -12,8 +12,8 @@ set(CRASHROADS_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
     "Where the DejaVu Sans fonts (Debian's fonts-dejavu-core) are")
 
 add_executable(crashroads
-  src/app/web/WebMain.cpp src/app/web/SolutionTaps.cpp src/app/SolutionLink.cpp src/app/PendingUndo.cpp
-  src/app/SceneSetup.cpp src/app/PreviewScene.cpp src/app/Options.cpp src/app/Printable.cpp)
+  src/app/web/WebMain.cpp src/app/web/SolutionTaps.cpp src/app/SolutionLink.cpp
+  src/app/SceneSetup.cpp src/app/PreviewScene.cpp)
 target_link_libraries(crashroads PRIVATE crashroads_game crashroads_frontend)
 set_target_properties(crashroads PROPERTIES SUFFIX ".js")
 target_link_options(crashroads PRIVATE

@@ -7,24 +7,24 @@
 #include <string>
 
 #include "InputFile.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = InputFile(data, size, "Replay.txt");
-    app::ReplayFile replay;
+    dev::ReplayFile replay;
     std::string error;
     if (!replay.Read(path, error)) {
         if (error.find(path) == std::string::npos) __builtin_trap();  // names the file
         return 0;
     }
-    for (const app::TapScript::Tap& tap : replay.taps) {
-        if (!std::isfinite(tap.time) || tap.time < 0 || tap.time > app::TapScript::kLongestLevel) __builtin_trap();
-        if (!app::TapScript::OnScreen(tap, replay.width, replay.height)) __builtin_trap();
+    for (const dev::TapScript::Tap& tap : replay.taps) {
+        if (!std::isfinite(tap.time) || tap.time < 0 || tap.time > dev::TapScript::kLongestLevel) __builtin_trap();
+        if (!dev::TapScript::OnScreen(tap, replay.width, replay.height)) __builtin_trap();
     }
     // Written and read again, it is the same replay (taps rounded as the writer rounds them).
     const std::string text = replay.Text();
-    app::ReplayFile again;
+    dev::ReplayFile again;
     const std::string copy = InputFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), "Again.txt");
     if (!again.Read(copy, error)) {
         // Rounding to the written precision may push a tap just past an edge; nothing else may fail.

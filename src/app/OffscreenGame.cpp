@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PendingUndo.h"
-#include "app/Printable.h"
+#include "game/flow/PendingUndo.h"
+#include "platform/core/Printable.h"
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
 #include "frontend/gl/GlPictureRenderer.h"
@@ -48,7 +48,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
         // A real save shows what a player with it sees (progress, gold, the save notice).
         platform::Application::SetDataFolder(options.data);
         if (!platform::Application::CreateFolder(options.data)) {
-            error = "cannot create the data folder " + Quoted(options.data, 300);
+            error = "cannot create the data folder " + platform::Quoted(options.data, 300);
             return false;
         }
         platform::Services::UseFileBackends(options.data, options.collector);
@@ -62,7 +62,7 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     frameRenderer->SetContentFolder(options.content);
     platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(*frameRenderer));
     platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
-    script = std::make_shared<TapScript>();
+    script = std::make_shared<dev::TapScript>();
     if (!script->AddAll(options.taps, options.tapsFile, options.width, options.height, error)) return false;
     platform::Input::SetSource(script);
     platform::Input::SetScreenBox(box);

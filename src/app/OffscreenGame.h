@@ -5,7 +5,7 @@
 
 #include "app/Options.h"
 #include "app/SceneSetup.h"
-#include "app/TapScript.h"
+#include "dev/TapScript.h"
 #include "platform/core/PortraitBox.h"
 
 namespace frontend {
@@ -47,7 +47,7 @@ public:
     platform::Engine& engine() { return *gameEngine; }
     frontend::FrameRenderer& renderer() { return *frameRenderer; }
     SceneSetup& setup() { return sceneSetup; }
-    TapScript& taps() { return *script; }
+    dev::TapScript& taps() { return *script; }
     const platform::PortraitBox& screenBox() const { return box; }
 
 private:
@@ -56,7 +56,7 @@ private:
     platform::PortraitBox box;
     std::unique_ptr<frontend::EglContext> context;
     std::unique_ptr<frontend::FrameRenderer> frameRenderer;
-    std::shared_ptr<TapScript> script;
+    std::shared_ptr<dev::TapScript> script;
     SceneSetup sceneSetup;
     std::unique_ptr<platform::Scene> gameScene;
     std::unique_ptr<platform::Engine> gameEngine;

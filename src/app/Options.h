@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dev/LevelCheck.h"
+#include "game/GameScene.h"
 #include "platform/content/DefaultContentFolder.h"
 
 namespace app {
@@ -13,6 +15,8 @@ namespace app {
 struct Options {
     bool help = false;
     bool version = false;
+    /// Print the options as the README's Markdown table.
+    bool optionsTable = false;
     bool headless = false;
     /// Every log line on the terminal (debug lines too), not only warnings and errors.
     bool verbose = false;
@@ -57,36 +61,20 @@ struct Options {
     std::string replay;
     /// Headless: search winning tap schedules for every level of the game scene.
     bool check = false;
-    /// Checker: the folder the winning replays go to.
-    std::string out = "content/replays";
-    /// Checker: a file for the table of levels (Markdown); empty: printed only.
-    std::string table;
-    /// Checker: child processes at once; 0: one per core.
-    int jobs = 0;
-    /// Checker: schedules tried per level at most.
-    int budget = 300;
-    /// Checker: naive runs per level (random taps at a person's pace); 0: none.
-    int naiveRuns = 200;
-    /// Checker: a file for one line per naive run (level, run, won, moves, crashes, taps,
-    /// time), for tuning; empty: none.
-    std::string naiveLog;
-    /// Checker: runs per level of each model of the player panel; 0: none.
-    int playerRuns = 100;
-    /// Checker: a file for one line per panel run (level, model, run, won, moves, crashes,
-    /// taps, time), for tuning; empty: none.
-    std::string playerLog;
+    /// Checker: what it searches and where its results go (content, scene, seed and frame
+    /// time are taken from the options above when it runs).
+    dev::CheckSettings checker;
     /// Headless: the level played for an outside player through standard input and output.
     bool playStdin = false;
     /// Play-stdin: frames between two states written.
     int observe = 10;
-    /// Checker: indices (from 0) of the levels to check; empty: all of them.
-    std::vector<int> levels;
 };
 
-/// The game scene the bot, replays and the checker play when no --scene is given.
-inline constexpr const char* kGameScene = "scenes/Game.json";
-
+/// False with `error` set ("unknown option 'x'", "--frames needs a whole number ...").
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+/// What --help prints: every option and the window's controls.
 std::string UsageText();
+/// What --options-table prints: the README's table of options, in Markdown.
+std::string OptionsTable();
 
 }  // namespace app

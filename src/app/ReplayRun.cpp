@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/LevelRun.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "app/Modes.h"
+#include "dev/LevelRun.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
 #include "platform/core/Screen.h"
 
 namespace app {
+
+using dev::LevelRun;
+using dev::ReplayFile;
+using dev::TapScript;
 
 int RunReplay(const Options& options) {
     ReplayFile replay;
@@ -19,15 +24,10 @@ int RunReplay(const Options& options) {
         return 2;
     }
     LevelRun run;
-    LevelRun::Setup setup;
-    setup.content = options.content;
-    setup.scene = replay.scene;
-    setup.level = replay.level;
-    setup.seed = replay.seed;
-    setup.frameTime = options.frameTime;
     // A data folder keeps what the win earned (its stars): the taps decide the result, not the save.
-    setup.data = options.data;
-    setup.collector = options.collector;
+    LevelRun::Setup setup = LevelSetup(options, replay.level);
+    setup.scene = replay.scene;
+    setup.seed = replay.seed;
     if (!run.Load(setup, error)) {
         std::fprintf(stderr, "crashroads: %s: %s\n", options.replay.c_str(), error.c_str());
         return 2;

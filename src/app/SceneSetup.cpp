@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/Printable.h"
+#include "platform/core/Printable.h"
 #include "game/GameTypes.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
@@ -21,7 +21,8 @@ bool SceneSetup::Build(platform::Scene& scene, const Options& options, bool prev
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(options.content) / file, error)) {
         if (!previewWhenMissing) {
-            std::fprintf(stderr, "crashroads: no %s under %s\n", file.c_str(), Quoted(options.content, 300).c_str());
+            std::fprintf(stderr, "crashroads: no %s under %s\n", file.c_str(),
+                         platform::Quoted(options.content, 300).c_str());
             return false;
         }
         std::printf("crashroads: no %s under %s: showing the preview scene\n", file.c_str(), options.content.c_str());

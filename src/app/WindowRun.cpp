@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/PendingUndo.h"
+#include "game/flow/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/gl/FrameRenderer.h"

@@ -32,6 +32,7 @@
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Statics.h"
@@ -338,15 +339,14 @@ bool WriteEventChannels(const std::string& content, const platform::TypeRegistry
 
 int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--content" && i + 1 < argc) {
-            content = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: crashroads-bodies [--content DIR]\n");
-            return arg == "--help" ? 0 : 2;
-        }
-    }
+    bool help = false;
+    platform::CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder to write into (default: the build's)",
+             platform::CommandLine::Value(content));
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-bodies",
+                                            "  Writes the car body templates, the skins and the car template.\n", help))
+        return *exit;
     platform::Log::SetSink([](const platform::LogEntry& entry) {
         if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());
     });

@@ -26,6 +26,7 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/ContentWriter.h"
 #include "platform/content/DefaultContentFolder.h"
+#include "platform/core/CommandLine.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/AtomicFile.h"
@@ -40,8 +41,7 @@ struct Options {
     std::string car = "templates/Car.json";
 };
 
-const char* const kUsage =
-    "usage: crashroads-citybuilder [--content DIR] [--car FILE]\n"
+const char* const kAbout =
     "  Writes general/*.json, environments/*.json, decoration/*.json, cameras/Portrait.json,\n"
     "  the hazard templates under the content folder (default:\n"
     "  the build's content folder).\n";
@@ -167,17 +167,13 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (i + 1 >= argc || (arg != "--content" && arg != "--car")) {
-            std::fprintf(stderr, "%s%s", i + 1 >= argc ? "missing value\n" : "unknown option\n", kUsage);
-            return 2;
-        }
-        (arg == "--content" ? o.content : o.car) = argv[++i];
-    }
+    bool help = false;
+    platform::CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder (default: the build's)",
+             platform::CommandLine::Value(o.content));
+    line.Add("--car", {"FILE"}, "the car template, relative to the content folder (default templates/Car.json)",
+             platform::CommandLine::Value(o.car));
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-citybuilder", kAbout, help)) return *exit;
     return Run(o);
 }

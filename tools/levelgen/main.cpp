@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,7 @@
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -55,30 +57,10 @@ struct Options {
     std::string slotsParent = "Slots";
 };
 
-std::string Usage() {
-    std::string counts, parents, kinds;
-    for (const HazardKind& kind : HazardKinds()) {
-        counts += std::string(" [--") + kind.key + " N]";
-        parents += std::string("[--") + kind.key + "-parent PATH] ";
-        kinds += (kinds.empty() ? "--" : " and --") + std::string(kind.key);
-    }
-    return "usage: crashroads-levelgen --level FILE --camera FILE --out FILE [--content DIR]\n"
-           "         [--cars N]" + counts + " [--seed N]\n"
-           "         " + parents + "[--slots-parent PATH]\n"
-           "       crashroads-levelgen --catalogue FILE [--content DIR] [--only N] [--camera FILE]\n"
-           "  Trims a general level to the camera's view and writes it as a level template.\n"
-           "  " + kinds + ": 0 removes them all, -1 keeps every visible one.\n"
-           "  --catalogue generates every level of a catalogue description (--only N: level N\n"
-           "  alone, counted from 1; --camera: another camera template than the description's).\n"
-           "  --content: the folder paths are relative to (default: the build's content folder).\n";
-}
-
-/// The hazard kind an option "--<kind><suffix>" names; null for other options.
-const HazardKind* HazardOption(std::string_view arg, std::string_view suffix) {
-    for (const HazardKind& kind : HazardKinds())
-        if (arg == "--" + std::string(kind.key) + std::string(suffix)) return &kind;
-    return nullptr;
-}
+const char* const kAbout =
+    "  Trims a general level to the camera's view and writes it as a level template\n"
+    "  (--level, --camera and --out), or generates every level of a catalogue description\n"
+    "  (--catalogue).\n";
 
 bool ParseInt(std::string_view text, long long& value) {
     if (text.empty()) return false;
@@ -88,46 +70,63 @@ bool ParseInt(std::string_view text, long long& value) {
     return end && *end == '\0';
 }
 
-bool Parse(int argc, char** argv, Options& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            error.clear();
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = std::string(arg) + " needs a value";
-            return false;
-        }
-        const std::string_view v = argv[++i];
+/// A whole number from `least`: "<flag> needs a whole number, not 'v'" otherwise.
+std::function<bool(const std::string&, std::string&)> Count(const std::string& flag, long long least,
+                                                            std::function<void(long long)> keep) {
+    return [flag, least, keep](const std::string& v, std::string& error) {
         long long n = 0;
-        const bool number = ParseInt(v, n);
-        if (arg == "--content") o.content = v;
-        else if (arg == "--level") o.level = v;
-        else if (arg == "--catalogue") o.catalogue = v;
-        else if (arg == "--camera") o.camera = v;
-        else if (arg == "--out") o.out = v;
-        else if (const HazardKind* parentOf = HazardOption(arg, "-parent")) o.hazardParents[parentOf->key] = v;
-        else if (arg == "--slots-parent") o.slotsParent = v;
-        else if (arg == "--only") {
-            if (!number || n < 1 || n > 1000000) {
-                error = "--only needs a level number from 1, not '" + std::string(v) + "'";
-                return false;
-            }
-            o.only = static_cast<int>(n);
-        } else if (const HazardKind* kind = HazardOption(arg, ""); kind || arg == "--cars" || arg == "--seed") {
-            if (!number || n < (arg == "--seed" ? 0 : -1000000) || n > 1000000000) {
-                error = std::string(arg) + " needs a whole number, not '" + std::string(v) + "'";
-                return false;
-            }
-            if (kind) o.hazards[kind->key] = static_cast<int>(n);
-            else if (arg == "--cars") o.cars = static_cast<int>(n);
-            else o.seed = static_cast<unsigned long long>(n);
-        } else {
-            error = "unknown option " + std::string(arg);
+        if (!ParseInt(v, n) || n < least || n > 1000000000) {
+            error = flag + " needs a whole number, not '" + v + "'";
             return false;
         }
+        keep(n);
+        return true;
+    };
+}
+
+platform::CommandLine Table(Options& o, bool& help) {
+    using platform::CommandLine;
+    CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the folder paths are relative to (default: the build's content folder)",
+             CommandLine::Value(o.content));
+    line.Add("--level", {"FILE"}, "the general level to trim", CommandLine::Value(o.level));
+    line.Add("--camera", {"FILE"}, "the camera template (with --catalogue: another than the description's)",
+             CommandLine::Value(o.camera));
+    line.Add("--out", {"FILE"}, "the level template written", CommandLine::Value(o.out));
+    line.Add("--catalogue", {"FILE"}, "generates every level of this catalogue description",
+             CommandLine::Value(o.catalogue));
+    line.Add("--only", {"N"}, "with --catalogue: level N alone, counted from 1",
+             [&o](const std::string& v, std::string& error) {
+                 long long n = 0;
+                 if (!ParseInt(v, n) || n < 1 || n > 1000000) {
+                     error = "--only needs a level number from 1, not '" + v + "'";
+                     return false;
+                 }
+                 o.only = static_cast<int>(n);
+                 return true;
+             });
+    line.Add("--cars", {"N"}, "cars in the level (default 10)",
+             Count("--cars", -1000000, [&o](long long n) { o.cars = static_cast<int>(n); }));
+    for (const HazardKind& kind : HazardKinds()) {
+        const std::string key = kind.key;
+        line.Add("--" + key, {"N"}, key + " kept: 0 removes them all, -1 keeps every visible one",
+                 Count("--" + key, -1000000, [&o, key](long long n) { o.hazards[key] = static_cast<int>(n); }));
+        line.Add("--" + key + "-parent", {"PATH"}, "the node the " + key + " hang under",
+                 [&o, key](const std::string& v, std::string&) {
+                     o.hazardParents[key] = v;
+                     return true;
+                 });
     }
+    line.Add("--seed", {"N"}, "seed of the random source (default 1)",
+             Count("--seed", 0, [&o](long long n) { o.seed = static_cast<unsigned long long>(n); }));
+    line.Add("--slots-parent", {"PATH"}, "the node the road slots hang under (default Slots)",
+             CommandLine::Value(o.slotsParent));
+    return line;
+}
+
+/// What the options ask for must fit together; false with `error` set otherwise.
+bool Check(const Options& o, std::string& error) {
     if (!o.catalogue.empty()) {
         if (!o.level.empty() || !o.out.empty()) {
             error = "--catalogue takes the levels from the description, not from --level and --out";
@@ -213,11 +212,13 @@ int RunCatalogue(const Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
+    bool help = false;
+    const platform::CommandLine line = Table(options, help);
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-levelgen", kAbout, help)) return *exit;
     std::string error;
-    if (!Parse(argc, argv, options, error)) {
-        if (!error.empty()) std::fprintf(stderr, "crashroads-levelgen: %s\n", error.c_str());
-        std::fputs(Usage().c_str(), error.empty() ? stdout : stderr);
-        return error.empty() ? 0 : 2;
+    if (!Check(options, error)) {
+        std::fprintf(stderr, "crashroads-levelgen: %s\n", error.c_str());
+        return 2;
     }
     // Errors (the generator's "No GeneralLevel selected.", content faults) go to stderr.
     platform::Log::SetSink([](const platform::LogEntry& entry) {

@@ -28,6 +28,7 @@
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
@@ -139,20 +140,17 @@ bool WriteTextures(const std::filesystem::path& content) {
 int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
     bool textures = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--content" && i + 1 < argc) {
-            content = argv[++i];
-        } else if (arg == "--textures") {
-            textures = true;
-        } else {
-            std::fputs("usage: crashroads-materials [--content DIR] [--textures]\n"
-                       "  Writes the material textures (with --textures), then sets up every DIR/materials/*.json\n"
-                       "  with the feature manager of the universal shader within its \"_LodLimit\".\n",
-                       arg == "--help" ? stdout : stderr);
-            return arg == "--help" ? 0 : 2;
-        }
-    }
+    bool help = false;
+    platform::CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder (default: the build's)", platform::CommandLine::Value(content));
+    line.Add("--textures", {}, "writes the material textures first", platform::CommandLine::Flag(textures));
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-materials",
+                                            "  Writes the material textures (with --textures), then sets up every "
+                                            "DIR/materials/*.json\n  with the feature manager of the universal shader "
+                                            "within its \"_LodLimit\".\n",
+                                            help))
+        return *exit;
     platform::Log::SetSink([](const platform::LogEntry& entry) {
         if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());
     });

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -43,16 +45,10 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: crashroads-scene-preview [--content DIR] [--scene FILE] [--out DIR] [--width W] [--height H]\n"
-    "         [--data DIR]\n"
+const char* const kAbout =
     "  Draws the game scene's screens offscreen to menu.png, settings.png, skins.png, skins-end.png, game.png,\n"
     "  undo-refused.png (UNDO pressed without gold), pause.png, win.png, lose.png and\n"
-    "  lose-short.png (short of the skip's price, SKIP pressed) in DIR.\n"
-    "  Defaults: --content the content the build made, --scene scenes/Game.json,\n"
-    "            --out " CRASHROADS_PREVIEW_FOLDER ", --width 540 --height 960\n"
-    "  --data DIR reads the progress saved there (the game's own --data folder) and keeps\n"
-    "  what the pictured steps change; without it the screens show a fresh install.\n";
+    "  lose-short.png (short of the skip's price, SKIP pressed) in DIR.\n";
 
 struct PreviewOptions {
     std::string content = platform::DefaultContentFolder();
@@ -64,54 +60,55 @@ struct PreviewOptions {
     bool help = false;
 };
 
-/// False with `error` set for a bad command line.
-bool Parse(int argc, char** argv, PreviewOptions& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            return true;
-        }
-        if (arg != "--content" && arg != "--scene" && arg != "--out" && arg != "--width" && arg != "--height" &&
-            arg != "--data") {
-            error = "unknown option " + std::string(arg);
+/// Non-empty text, or a whole number of pixels.
+std::function<bool(const std::string&, std::string&)> Text(const std::string& flag, std::string& field) {
+    return [flag, &field](const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = flag + " needs a value";
             return false;
         }
-        if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
-            error = std::string(arg) + " needs a value";
+        field = value;
+        return true;
+    };
+}
+
+std::function<bool(const std::string&, std::string&)> Pixels(const std::string& flag, int& field) {
+    return [flag, &field](const std::string& value, std::string& error) {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || !end || *end != '\0' || n < 16 || n > 8192) {
+            error = flag + " needs a whole number of pixels from 16 to 8192, not '" + value + "'";
             return false;
         }
-        const std::string value = argv[++i];
-        if (arg == "--content") o.content = value;
-        else if (arg == "--scene") o.scene = value;
-        else if (arg == "--out") o.out = value;
-        else if (arg == "--data") o.data = value;
-        else {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (!end || *end != '\0' || n < 16 || n > 8192) {
-                error = std::string(arg) + " needs a whole number of pixels from 16 to 8192, not '" + value + "'";
-                return false;
-            }
-            (arg == "--width" ? o.width : o.height) = static_cast<int>(n);
-        }
-    }
-    return true;
+        field = static_cast<int>(n);
+        return true;
+    };
+}
+
+platform::CommandLine Table(PreviewOptions& o) {
+    platform::CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(o.help));
+    line.Add("--content", {"DIR"}, "the content folder (default: the content the build made)",
+             Text("--content", o.content));
+    line.Add("--scene", {"FILE"}, "the game scene (default scenes/Game.json)", Text("--scene", o.scene));
+    line.Add("--out", {"DIR"}, "the folder the pictures go to (default " CRASHROADS_PREVIEW_FOLDER ")",
+             Text("--out", o.out));
+    line.Add("--width", {"W"}, "width in pixels (default 540)", Pixels("--width", o.width));
+    line.Add("--height", {"H"}, "height in pixels (default 960)", Pixels("--height", o.height));
+    line.Add("--data", {"DIR"},
+             "reads the progress saved there (the game's own --data folder) and keeps what the pictured steps "
+             "change; without it the screens show a fresh install",
+             Text("--data", o.data));
+    return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     PreviewOptions options;
+    if (const auto exit = Table(options).ParseForTool(argc, argv, "crashroads-scene-preview", kAbout, options.help))
+        return *exit;
     std::string error;
-    if (!Parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "crashroads-scene-preview: %s\n%s", error.c_str(), kUsage);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     const std::string& content = options.content;
     const std::string& scenePath = options.scene;
     const int width = options.width, height = options.height;

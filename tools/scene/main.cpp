@@ -19,62 +19,50 @@
 #include "SceneBuilder.h"
 #include "game/GameTypes.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Statics.h"
 
 namespace {
 
-const char* const kUsage =
-    "usage: crashroads-scene [--content DIR] [--catalogue FILE] [--bodies DIR] [--skins DIR] [--truck FILE]\n"
-    "         [--car FILE] [--out FILE] [--unlock-every N]\n"
-    "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n"
-    "  Defaults: --content the build's content folder, --catalogue levels/Catalogue.json\n"
-    "            --bodies bodies --skins skins --truck bodies/Truck.json --car templates/Car.json\n"
-    "            (the skins spread evenly over the catalogue's levels)\n";
+const char* const kAbout = "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n";
 
-bool Parse(int argc, char** argv, SceneBuilder::Options& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") return false;
-        if (i + 1 >= argc) {
-            error = std::string(arg) + " needs a value";
-            return false;
-        }
-        const std::string v = argv[++i];
-        if (arg == "--content") o.content = v;
-        else if (arg == "--catalogue") o.catalogue = v;
-        else if (arg == "--bodies") o.bodies = v;
-        else if (arg == "--skins") o.skins = v;
-        else if (arg == "--truck") o.truck = v;
-        else if (arg == "--car") o.car = v;
-        else if (arg == "--out") o.out = v;
-        else if (arg == "--unlock-every") {
-            char* end = nullptr;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end != '\0' || n < 1 || n > 1000) {
-                error = "--unlock-every needs a whole number from 1 to 1000, not '" + v + "'";
-                return false;
-            }
-            o.unlockEvery = static_cast<int>(n);
-        } else {
-            error = "unknown option " + std::string(arg);
-            return false;
-        }
-    }
-    return true;
+platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
+    using platform::CommandLine;
+    CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder (default: the build's)", CommandLine::Value(o.content));
+    line.Add("--catalogue", {"FILE"}, "the level catalogue (default levels/Catalogue.json)",
+             CommandLine::Value(o.catalogue));
+    line.Add("--bodies", {"DIR"}, "the road bodies (default bodies)", CommandLine::Value(o.bodies));
+    line.Add("--skins", {"DIR"}, "the further skins (default skins)", CommandLine::Value(o.skins));
+    line.Add("--truck", {"FILE"}, "the truck body (default bodies/Truck.json)", CommandLine::Value(o.truck));
+    line.Add("--car", {"FILE"}, "the car template (default templates/Car.json)", CommandLine::Value(o.car));
+    line.Add("--out", {"FILE"}, "the scene written (default scenes/Game.json)", CommandLine::Value(o.out));
+    line.Add("--unlock-every", {"N"},
+             "levels between two skins' unlocks (default: the skins spread evenly over "
+             "the catalogue's levels)",
+             [&o](const std::string& v, std::string& error) {
+                 char* end = nullptr;
+                 const long n = std::strtol(v.c_str(), &end, 10);
+                 if (v.empty() || !end || *end != '\0' || n < 1 || n > 1000) {
+                     error = "--unlock-every needs a whole number from 1 to 1000, not '" + v + "'";
+                     return false;
+                 }
+                 o.unlockEvery = static_cast<int>(n);
+                 return true;
+             });
+    return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     SceneBuilder::Options options;
+    bool help = false;
+    if (const auto exit = Table(options, help).ParseForTool(argc, argv, "crashroads-scene", kAbout, help)) return *exit;
     std::string error;
-    if (!Parse(argc, argv, options, error)) {
-        if (!error.empty()) std::fprintf(stderr, "crashroads-scene: %s\n", error.c_str());
-        std::fputs(kUsage, error.empty() ? stdout : stderr);
-        return error.empty() ? 0 : 2;
-    }
     platform::Statics::ResetAll();
     platform::Random::InitState(1);
     RegisterGameTypes(platform::TypeRegistry::Global());

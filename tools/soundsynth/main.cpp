@@ -18,6 +18,7 @@
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/WavFile.h"
 #include "platform/content/DefaultContentFolder.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -298,18 +299,16 @@ std::unique_ptr<platform::AudioClip> MusicMenu() {
 
 int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--content" && i + 1 < argc) {
-            content = argv[++i];
-        } else {
-            std::fputs(
-                "usage: crashroads-soundsynth [--content DIR]\n  Writes DIR/sounds/*.wav: the effects, the "
-                "interface sounds and a music loop for the menu and each environment.\n",
-                arg == "--help" ? stdout : stderr);
-            return arg == "--help" ? 0 : 2;
-        }
-    }
+    bool help = false;
+    platform::CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    line.Add("--content", {"DIR"}, "the content folder to write into (default: the build's)",
+             platform::CommandLine::Value(content));
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-soundsynth",
+                                            "  Writes DIR/sounds/*.wav: the effects, the interface sounds and a music "
+                                            "loop for the menu and each environment.\n",
+                                            help))
+        return *exit;
     platform::Log::SetSink([](const platform::LogEntry& entry) {
         if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());
     });

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
-#include "app/PendingUndo.h"
+#include "game/flow/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "app/SolutionLink.h"
 #include "app/web/SolutionTaps.h"
@@ -304,7 +304,7 @@ void Frame() {
         g.engine->Frame(static_cast<float>(frameTime));
         // An undo plays the level again without the last tap: that attempt's taps are
         // no solution a link could replay.
-        if (app::RunPendingUndo(*g.engine, static_cast<float>(frameTime)) > 0) g.recorder.Drop();
+        if (RunPendingUndo(*g.engine, static_cast<float>(frameTime)) > 0) g.recorder.Drop();
         ++g.frames;
         if (g.frames == 1) EM_ASM({ if (Module.crashroadsFirstFrame) Module.crashroadsFirstFrame(); });
     }

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LevelRun.h"
+#include "dev/LevelRun.h"
 #include "app/Options.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
 #include "game/flow/SettingsPanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/PresentationPace.h"
@@ -22,23 +22,23 @@ namespace {
 TEST(CrashEffectsHeadless, AChainOfCrashesAsksForSlowMotionAndThePlayStaysAsRecorded) {
     platform::Log::SetQuiet(true);
     // LEVEL 6: one tap, four crashes in a chain.
-    app::ReplayFile replay;
+    dev::ReplayFile replay;
     std::string error;
     ASSERT_TRUE(replay.Read(std::string(CRASHROADS_SOURCE_DIR) + "/content/replays/Level05.txt", error)) << error;
     for (const bool reduceMotion : {false, true}) {
         SCOPED_TRACE(reduceMotion ? "reduced motion" : "motion as it comes");
-        app::LevelRun run;
-        app::LevelRun::Setup setup;
-        setup.scene = app::kGameScene;
+        dev::LevelRun run;
+        dev::LevelRun::Setup setup;
+        setup.scene = kGameScene;
         setup.level = replay.level;
         setup.seed = replay.seed;
         ASSERT_TRUE(run.Load(setup, error)) << error;
         platform::Screen::SetSize(replay.width, replay.height);
         SettingsPanel::SetReduceMotion(reduceMotion);
-        app::TapScript taps;
+        dev::TapScript taps;
         for (const auto& tap : replay.taps) taps.Add(tap);
         bool slowed = false, shaken = false;
-        const app::LevelRun::Result result = run.Play(
+        const dev::LevelRun::Result result = run.Play(
             taps, 30, [&](double start) { taps.timeOffset = start; },
             [&](double) {
                 slowed = slowed || platform::PresentationPace::slowed();

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LevelRun.h"
+#include "dev/LevelRun.h"
 #include "app/Options.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
@@ -29,8 +29,8 @@ protected:
     ~LevelReadAheadTest() override { platform::Log::SetQuiet(false); }
 
     void Load(int level, std::uint64_t seed = 1) {
-        app::LevelRun::Setup setup;
-        setup.scene = app::kGameScene;
+        dev::LevelRun::Setup setup;
+        setup.scene = kGameScene;
         setup.level = level;
         setup.seed = seed;
         std::string error;
@@ -40,7 +40,7 @@ protected:
         return !run.flow()->levelListManager->LevelList.at(static_cast<std::size_t>(level)).LevelContent.asset()->readPending();
     }
 
-    app::LevelRun run;
+    dev::LevelRun run;
 };
 
 TEST_F(LevelReadAheadTest, TheMenuReadsTheLevelItsPlayButtonStartsAPartAFrameFromTheFrameAfterItShows) {
@@ -76,16 +76,16 @@ TEST_F(LevelReadAheadTest, ALevelStartedFirstCallsTheReadingOff) {
 }
 
 TEST_F(LevelReadAheadTest, TheWinScreenReadsTheLevelItContinuesTo) {
-    app::ReplayFile replay;
+    dev::ReplayFile replay;
     std::string error;
     ASSERT_TRUE(replay.Read(std::string(CRASHROADS_SOURCE_DIR) + "/content/replays/Level02.txt", error)) << error;
     Load(2, replay.seed);
     UIManager::SetLastReachedLevel(2);
-    app::TapScript taps;
+    dev::TapScript taps;
     for (const auto& tap : replay.taps) taps.Add(tap);
-    const app::LevelRun::Result result = run.Play(
+    const dev::LevelRun::Result result = run.Play(
         taps, 300, [&](double start) { taps.timeOffset = start; }, nullptr);
-    ASSERT_TRUE(result.won) << app::LevelRun::Describe(result);
+    ASSERT_TRUE(result.won) << dev::LevelRun::Describe(result);
     EXPECT_FALSE(Read(3)) << "not while the level is still on screen";
     for (int frame = 0; frame < 6 * 60; ++frame) run.Frame();
     EXPECT_TRUE(Read(3));
@@ -102,9 +102,9 @@ struct Outcome {
 };
 
 Outcome PlayUntouched(int level, bool readAhead) {
-    app::LevelRun run;
-    app::LevelRun::Setup setup;
-    setup.scene = app::kGameScene;
+    dev::LevelRun run;
+    dev::LevelRun::Setup setup;
+    setup.scene = kGameScene;
     setup.level = level;
     std::string error;
     EXPECT_TRUE(run.Load(setup, error)) << error;

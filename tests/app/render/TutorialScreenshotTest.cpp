@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/OffscreenGame.h"
-#include "app/TapScript.h"
+#include "dev/TapScript.h"
 #include "frontend/gl/FrameRenderer.h"
 #include "game/flow/UIManager.h"
 #include "game/tutorial/CarTutorial.h"

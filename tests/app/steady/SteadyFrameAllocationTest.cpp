@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "app/LevelRun.h"
+#include "dev/LevelRun.h"
 #include "app/Options.h"
-#include "app/ReplayFile.h"
-#include "app/TapScript.h"
+#include "dev/ReplayFile.h"
+#include "dev/TapScript.h"
 #include "game/shader/MaterialQuality.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -56,16 +56,16 @@ struct FrameCount {
 
 FrameCount Play(const SteadyCase& c) {
     platform::Log::SetQuiet(true);
-    app::LevelRun run;
-    app::LevelRun::Setup setup;
-    setup.scene = app::kGameScene;
+    dev::LevelRun run;
+    dev::LevelRun::Setup setup;
+    setup.scene = kGameScene;
     setup.level = c.level;
     std::string error;
-    app::TapScript taps;
+    dev::TapScript taps;
     if (c.replayed) {
         char name[32];
         std::snprintf(name, sizeof name, "Level%02d.txt", c.level);
-        app::ReplayFile replay;
+        dev::ReplayFile replay;
         EXPECT_TRUE(replay.Read(std::string(CRASHROADS_SOURCE_DIR) + "/content/replays/" + name, error)) << error;
         setup.seed = replay.seed;
         for (const auto& tap : replay.taps) taps.Add(tap);
@@ -84,7 +84,7 @@ FrameCount Play(const SteadyCase& c) {
     auto observe = [&](double levelTime) {
         AllocationCounter::Watch(false);
         std::uint64_t n = AllocationCounter::Count() - allocated;
-        const app::LevelRun::Result now = run.Snapshot(levelTime);
+        const dev::LevelRun::Result now = run.Snapshot(levelTime);
         const bool tapped = now.movesUsed != movesUsed;
         movesUsed = now.movesUsed;
         const bool steady = platform::Object::CreatedCount() == made &&
@@ -137,9 +137,9 @@ TEST(SteadyFrames, RealLevelsAllocateNothingBetweenSpawnsAndDestructions) {
 // Low quality looks over the drawn materials before every frame it draws.
 TEST(SteadyFrames, LowQualityLooksOverTheDrawnMaterialsWithoutAllocating) {
     platform::Log::SetQuiet(true);
-    app::LevelRun run;
-    app::LevelRun::Setup setup;
-    setup.scene = app::kGameScene;
+    dev::LevelRun run;
+    dev::LevelRun::Setup setup;
+    setup.scene = kGameScene;
     setup.level = kCases[1].level;
     std::string error;
     ASSERT_TRUE(run.Load(setup, error)) << error;
