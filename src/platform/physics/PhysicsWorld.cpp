@@ -233,6 +233,11 @@ private:
             pair.m_algorithm = base.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
         if (pair.m_algorithm) self.EmptyManifolds(*pair.m_algorithm);
+        // The broadphase pairs padded volumes; boxes whose own bounds (which hold them
+        // with room to spare) are apart cannot touch.
+        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                  pair.m_pProxy1->m_aabbMax))
+            return;
         const btVector3 halfA = static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin();
         const btVector3 halfB = static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin();
         if (BoxesTouch(a->getWorldTransform(), halfA, b->getWorldTransform(), halfB)) self.touching.emplace_back(a, b);
