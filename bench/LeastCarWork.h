@@ -236,12 +236,9 @@ private:
         const float stop = NearestAhead(self, nose, dir, StopDistance);
         const float brake = NearestAhead(self, nose, dir, BreakDistance);
         rayHits += (stop < StopDistance) + (brake < BreakDistance);
-        if (stop < StopDistance)
-            car.speed = 0;
-        else if (brake < BreakDistance)
-            car.speed = std::max(car.speed - BreakingForce * dt, 0.0f);
-        else
-            car.speed = std::min(car.speed + Acceleration * dt, MaxSpeed);
+        if (stop < StopDistance) car.speed = 0;
+        else if (brake < BreakDistance) car.speed = std::max(car.speed - BreakingForce * dt, 0.0f);
+        else car.speed = std::min(car.speed + Acceleration * dt, MaxSpeed);
     }
 
     /// Pairs of boxes that overlap, each pair tested once: in the cell holding the low
@@ -266,8 +263,8 @@ private:
 
     static bool Overlap(const Car& p, const Car& q) {
         const float tx = q.position.x - p.position.x, tz = q.position.z - p.position.z;
-        const float axes[4][2] = {{p.rightX, p.rightZ}, {p.forwardX, p.forwardZ}, {q.rightX, q.rightZ},
-                                  {q.forwardX, q.forwardZ}};
+        const float axes[4][2] = {
+            {p.rightX, p.rightZ}, {p.forwardX, p.forwardZ}, {q.rightX, q.rightZ}, {q.forwardX, q.forwardZ}};
         for (const auto& a : axes) {
             const float reach = HalfWidth * (std::fabs(p.rightX * a[0] + p.rightZ * a[1]) +
                                              std::fabs(q.rightX * a[0] + q.rightZ * a[1])) +

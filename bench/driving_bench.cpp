@@ -220,9 +220,9 @@ void BM_LeastWork(benchmark::State& state) {
     least_work::World world(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) world.Step(Frame);
     benchmark::DoNotOptimize(world.hits());
-    state.counters["per_car"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(world.carCount()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_car"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(world.carCount()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["touching_pairs"] = static_cast<double>(world.touching());
 }
 
@@ -230,4 +230,11 @@ void BM_LeastWork(benchmark::State& state) {
 
 BENCHMARK(BM_CarsDriving)->ArgNames({"cars", "queued"})->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->ArgNames({"cars", "queued"})->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LeastWork)->ArgNames({"cars", "queued"})->Args({50, 0})->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeastWork)
+    ->ArgNames({"cars", "queued"})
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMicrosecond);

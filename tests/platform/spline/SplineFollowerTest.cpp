@@ -144,9 +144,21 @@ TEST_F(SplineFollowerTest, EveryChangeOfThePathCarriesAStandingFollower) {
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {"moved", [](SplinePath& p) { p.node().setPosition({0, 5, 0}); }, {0, 5, 50}},
-        {"turned", [](SplinePath& p) { p.node().setEulerAngles({0, 90, 0}); }, {50, 0, 0}},
-        {"new points", [](SplinePath& p) { p.SetPoints(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 40}}); }, {0, 0, 20}},
+        {"moved",
+         [](SplinePath& p) {
+             p.node().setPosition({0, 5, 0});
+         },
+         {0, 5, 50}},
+        {"turned",
+         [](SplinePath& p) {
+             p.node().setEulerAngles({0, 90, 0});
+         },
+         {50, 0, 0}},
+        {"new points",
+         [](SplinePath& p) {
+             p.SetPoints(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 40}});
+         },
+         {0, 0, 20}},
         {"points edited and rebuilt",
          [](SplinePath& p) {
              p.points[1].position = {0, 0, 60};
