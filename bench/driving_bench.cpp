@@ -10,8 +10,11 @@
 //   for walking 2,000 cars' memory twice); the physics step is the same. The cars'
 //   road change is kept (a handful of comparisons per car) so that they go on round
 //   their loops.
-// Reported per car and per frame. Goals: cars at most 1.5 times the floor; the
-// 2,000-car figure per car at most 1.2 times the 200-car figure.
+// - Least work: the standalone model of LeastCarWork.h on the same loops: what a car
+//   costs with nothing of the engine around it.
+// Reported per car and per frame. Goals: cars at most 1.5 times the floor and at most
+// 3 times the least work; the 2,000-car figure per car at most 1.2 times the 200-car
+// figure.
 //
 // The queued layout (second argument 1) is closer to a real level: loops in pairs, the
 // second of each pair shifted by half a side so that their roads cross twice, with 28
@@ -43,6 +46,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineFollower.h"
+
+#include "LeastCarWork.h"
 
 namespace {
 
@@ -209,7 +214,27 @@ void BM_Floor(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+/// The least work per car (LeastCarWork.h): the same loops and car counts with none of
+/// the engine, the figure the cars' per-car cost is held against.
+void BM_LeastWork(benchmark::State& state) {
+    least_work::World world(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) world.Step(Frame);
+    benchmark::DoNotOptimize(world.hits());
+    state.counters["per_car"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(world.carCount()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["touching_pairs"] = static_cast<double>(world.touching());
+}
+
 }  // namespace
 
 BENCHMARK(BM_CarsDriving)->ArgNames({"cars", "queued"})->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->ArgNames({"cars", "queued"})->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeastWork)
+    ->ArgNames({"cars", "queued"})
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMicrosecond);

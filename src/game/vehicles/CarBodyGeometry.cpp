@@ -453,10 +453,12 @@ std::shared_ptr<platform::Mesh> CarBodyGeometry::Wheel(Style style) {
     const StyleDef& d = Def(style);
     return Cached(std::string("wheel:") + d.name, [&d] {
         MeshBuilder b;
+        // A wheel is a few pixels on the road: an eight-sided tyre and a six-sided hub
+        // look as round there as ten sides did, in two thirds of the triangles.
         b.color = kTyre;
-        b.Cylinder({0, 0, 0}, d.wheelRadius, d.wheelWidth, 10);
+        b.Cylinder({0, 0, 0}, d.wheelRadius, d.wheelWidth, 8);
         b.color = kHub;
-        b.Cylinder({0, 0, 0}, d.wheelRadius * 0.55f, d.wheelWidth + 0.02f, 10);
+        b.Cylinder({0, 0, 0}, d.wheelRadius * 0.55f, d.wheelWidth + 0.02f, 6);
         std::unique_ptr<platform::Mesh> mesh = b.Build(std::string(d.name) + " Wheel");
         return std::shared_ptr<platform::Mesh>(std::move(mesh));
     });

@@ -10,12 +10,25 @@ long BodyCells::Range::count() const {
     return n;
 }
 
+namespace {
+// The cell size is a power of two, so scaling by its inverse is exact.
+constexpr float InverseCellSize = 1 / BodyCells::CellSize;
+static_assert(InverseCellSize * BodyCells::CellSize == 1);
+
+/// floor for values well inside the int range, without the library call.
+int Floor(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
+}  // namespace
+
 bool BodyCells::RangeOf(const btVector3& low, const btVector3& high, Range& range) {
     for (int a = 0; a < 3; ++a) {
-        const float l = std::floor(low[a] / CellSize), h = std::floor(high[a] / CellSize);
-        if (!(l >= -1e6f && h <= 1e6f)) return false;  // far out or not finite
-        range.low[a] = static_cast<int>(l);
-        range.high[a] = static_cast<int>(h);
+        const float l = low[a] * InverseCellSize, h = high[a] * InverseCellSize;
+        // floor(l) >= -1e6 and floor(h) <= 1e6: far out or not finite otherwise.
+        if (!(l >= -1e6f && h < 1e6f + 1)) return false;
+        range.low[a] = Floor(l);
+        range.high[a] = Floor(h);
     }
     return true;
 }

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 PhysicsWorld* ActiveWorld() {
     Scene* scene = Scene::Active();
-    return scene ? &scene->GetSystem<PhysicsWorld>() : nullptr;
+    return scene ? &PhysicsWorld::Of(*scene) : nullptr;
 }
 }  // namespace
 

@@ -57,6 +57,39 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
     return true;
 }
 
+/// A segment set up to be tested against many bounds: the slab test of SegmentMeetsBox
+/// with the divisions made once. Bullet pads every body's bounds by its contact
+/// threshold, so a rounding step here never turns away a body the exact test would hit.
+struct SegmentSlabs {
+    SegmentSlabs(const btVector3& from, const btVector3& to) {
+        for (int axis = 0; axis < 3; ++axis) {
+            start[axis] = from[axis];
+            const btScalar delta = to[axis] - from[axis];
+            still[axis] = delta == 0;
+            inverse[axis] = still[axis] ? 0 : 1 / delta;
+        }
+    }
+    bool Meets(const btVector3& low, const btVector3& high) const {
+        btScalar enter = 0, exit = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (still[axis]) {
+                if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
+                continue;
+            }
+            btScalar t0 = (low[axis] - start[axis]) * inverse[axis];
+            btScalar t1 = (high[axis] - start[axis]) * inverse[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+            if (enter > exit) return false;
+        }
+        return true;
+    }
+    btScalar start[3];
+    btScalar inverse[3];
+    bool still[3];
+};
+
 /// The broadphase hands over every leaf whose padded volume the ray crosses; the
 /// proxy's own bounds rule most of those out before the exact test.
 bool RayMayHit(const btVector3& from, const btVector3& to, const btBroadphaseProxy* proxy) {
@@ -200,6 +233,11 @@ private:
             pair.m_algorithm = base.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
         if (pair.m_algorithm) self.EmptyManifolds(*pair.m_algorithm);
+        // The broadphase pairs padded volumes; boxes whose own bounds (which hold them
+        // with room to spare) are apart cannot touch.
+        if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                  pair.m_pProxy1->m_aabbMax))
+            return;
         const btVector3 halfA = static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin();
         const btVector3 halfB = static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin();
         if (BoxesTouch(a->getWorldTransform(), halfA, b->getWorldTransform(), halfB)) self.touching.emplace_back(a, b);
@@ -234,6 +272,10 @@ bool UnitDirection(const glm::vec3& direction, glm::vec3& unit) {
     return true;
 }
 
+// The world Of last found, and its scene; cleared when that world goes.
+PhysicsWorld* lastWorld = nullptr;
+const Scene* lastScene = nullptr;
+
 btDefaultCollisionConstructionInfo PoolSizes() {
     // Bullet's pools hold 4096 contact manifolds and algorithms each by default, some
     // megabytes written through when the world is made. Trigger pairs make neither here
@@ -264,10 +306,22 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (lastWorld == this) {
+        lastWorld = nullptr;
+        lastScene = nullptr;
+    }
     for (Collider* c : colliders) {
         if (c->body->getBroadphaseHandle()) world->removeRigidBody(c->body.get());
         c->world = nullptr;
     }
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (lastWorld && lastScene == &scene) return *lastWorld;
+    PhysicsWorld& world = scene.GetSystem<PhysicsWorld>();
+    lastWorld = &world;
+    lastScene = &scene;
+    return world;
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return ToGlm(world->getGravity()); }
@@ -666,9 +720,10 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to, 
     // What the broadphase walk and the callback's filter do with each leaf, cheapest
     // test first: the bounds kept in the grid, then the layer. The nearest hit does not
     // depend on the order the bodies are met in (exact ties go by creation).
+    const SegmentSlabs segment(from, to);
     auto visit = [&](const BodyCells::Body& body) {
         if (result.m_closestHitFraction == btScalar(0)) return false;
-        if (!SegmentMeetsBox(from, to, body.low, body.high)) return true;
+        if (!segment.Meets(body.low, body.high)) return true;
         const int layer = body.node->layer;
         if (layer < 0 || layer >= 32 || !((layerMask >> layer) & 1u)) return true;
         RayAgainst(from, to, *body.object, result);

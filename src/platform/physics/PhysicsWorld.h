@@ -36,6 +36,10 @@ public:
 
     void FixedStep(float dt) override;
 
+    /// The scene's world, made on first use. The last one asked for is kept, so that a
+    /// frame's queries do not search the scene's systems each time.
+    static PhysicsWorld& Of(Scene& scene);
+
     /// See Physics for the meaning of the queries.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  std::uint32_t layerMask, RaycastHit& hit);

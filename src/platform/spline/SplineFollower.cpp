@@ -79,7 +79,14 @@ void SplineFollower::MoveTo(double value, bool fireTriggers) {
 void SplineFollower::ApplyToNode() {
     const SplinePath* path = spline.get();
     if (!path) return;
+    if (placed && path == sampledPath && currentPercent == sampledPercent && path->isBuilt() &&
+        path->version() == sampledVersion && path->node().worldStamp() == sampledStamp)
+        return;
     const SplineSample s = path->Evaluate(currentPercent);
+    sampledPath = path;
+    sampledPercent = currentPercent;
+    sampledVersion = path->version();
+    sampledStamp = path->node().worldStamp();
     // A standing follower leaves its node (and the node's subtree) untouched.
     if (placed && s.position == placedPosition && s.forward == placedForward && s.up == placedUp) return;
     node().SetPositionAndRotation(s.position, s.rotation());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -62,6 +63,12 @@ private:
     glm::vec3 placedPosition{0};
     glm::vec3 placedForward{0};
     glm::vec3 placedUp{0};
+    // What that sample was worked out from: the same percent on the same curve, left
+    // where it was, gives the same sample, so a standing follower evaluates nothing.
+    const SplinePath* sampledPath = nullptr;
+    double sampledPercent = -1;
+    unsigned sampledVersion = 0;
+    std::uint64_t sampledStamp = 0;
     std::vector<Trigger> triggers;  // sorted by percent
     int nextTriggerId = 1;
 };

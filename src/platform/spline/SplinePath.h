@@ -45,6 +45,8 @@ public:
     void Rebuild();
     /// Grows with every rebuild, so users can tell that the curve changed.
     unsigned version() const { return buildVersion; }
+    /// False while a change of the points waits for the next query to build the curve.
+    bool isBuilt() const { return built; }
 
     /// Length in world units between two percents (the full length by default).
     double CalculateLength(double fromPercent = 0, double toPercent = 1) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 
 #include "support/PhysicsFixture.h"
 
@@ -285,6 +286,33 @@ TEST_F(RaycastTest, AnExactTieGoesToTheColliderCreatedFirst) {
         Destroy(rear->node());
         Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Queries go to the active scene's world, which the physics layer keeps at hand: a scene
+// made over another answers from its own world, one made where the last one stood
+// answers from its own too, and once they are gone the scene under them answers again.
+TEST_F(RaycastTest, QueriesFollowTheActiveSceneAsScenesComeAndGo) {
+    Box("first", {.position = {0, 0, 10}, .size = {2, 2, 2}});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
+    alignas(Scene) unsigned char storage[sizeof(Scene)];
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Scene* other = new (storage) Scene();
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
+        Node& second = other->CreateNode("second");
+        second.setPosition({0, 0, 5});
+        second.AddComponent<BoxCollider>();
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
+        EXPECT_EQ(hit.node(), &second);
+        other->~Scene();
+    }
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.node()->name, "first");
 }
 
 }  // namespace

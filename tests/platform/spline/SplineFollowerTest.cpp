@@ -135,13 +135,50 @@ TEST_F(SplineFollowerTest, ChangingRoadsAndRebuilding) {
     EXPECT_EQ(car.sample().position, car.node().position());
 }
 
-TEST_F(SplineFollowerTest, PathMovedUnderAStandingFollowerCarriesIt) {
-    car.followSpeed = 0;
-    car.SetPercent(0.5);
-    Step();
-    road.node().setPosition({0, 5, 0});
-    Step();
-    ExpectVec(car.node().position(), {0, 5, 50});
+// A standing follower skips working out a sample it already has; every change of its
+// path must still carry it.
+TEST_F(SplineFollowerTest, EveryChangeOfThePathCarriesAStandingFollower) {
+    struct Case {
+        const char* name;
+        void (*change)(SplinePath&);
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](SplinePath& p) {
+             p.node().setPosition({0, 5, 0});
+         },
+         {0, 5, 50}},
+        {"turned",
+         [](SplinePath& p) {
+             p.node().setEulerAngles({0, 90, 0});
+         },
+         {50, 0, 0}},
+        {"new points",
+         [](SplinePath& p) {
+             p.SetPoints(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 40}});
+         },
+         {0, 0, 20}},
+        {"points edited and rebuilt",
+         [](SplinePath& p) {
+             p.points[1].position = {0, 0, 60};
+             p.Rebuild();
+         },
+         {0, 0, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        road.node().setPosition({0, 0, 0});
+        road.node().setEulerAngles({0, 0, 0});
+        road.SetPoints(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 100}});
+        car.followSpeed = 0;
+        car.SetPercent(0.5);
+        Step(3);
+        ExpectVec(car.node().position(), {0, 0, 50});
+        c.change(road);
+        Step();
+        ExpectVec(car.node().position(), c.expected);
+    }
 }
 
 }  // namespace
