@@ -16,7 +16,6 @@
 #include "game/shader/MaterialQuality.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/PortraitBox.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -51,17 +50,16 @@ int RunWindow(const Options& options) {
     platform::Application::setCanQuit(true);
     int width = 0, height = 0;
     window->FramebufferSize(width, height);
-    // The game keeps its portrait shape in any window: it draws and reads the pointer
-    // in a 9:16 box, with bars beside it.
-    platform::PortraitBox box = platform::PortraitBox::Fit(width, height);
-    platform::Screen::SetSize(box.width, box.height);
+    // The rules play in a 9:16 box in any window; the picture fills the window around it.
+    platform::Screen::SetLayout(platform::ScreenLayout::Fit(width, height));
     {
         frontend::FrameRenderer renderer;
         renderer.SetContentFolder(options.content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
         platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
         platform::Input::SetSource(std::make_shared<frontend::GlfwInput>(window->handle()));
-        platform::Input::SetScreenBox(box);
+        // Frame rate first: the 3D scene's resolution follows the frame times.
+        renderer.UseResolutionPolicy();
         SceneSetup setup;
         {
             platform::Scene scene;
@@ -74,8 +72,7 @@ int RunWindow(const Options& options) {
             engine.render = [&] {
                 if (width <= 0 || height <= 0) return;  // minimised
                 MaterialQuality::Prepare();
-                renderer.Render(scene, box.width, box.height);
-                renderer.Compose(box, width, height);
+                renderer.Render(scene, platform::Screen::layout());
                 renderer.target().BlitToDefault(width, height);
                 window->SwapBuffers();
             };
@@ -83,14 +80,12 @@ int RunWindow(const Options& options) {
             while (!window->shouldClose() && !platform::Application::quitRequested()) {
                 window->FramebufferSize(width, height);
                 if (width > 0 && height > 0) {
-                    const platform::PortraitBox fitted = platform::PortraitBox::Fit(width, height);
-                    if (fitted.width != box.width || fitted.height != box.height || fitted.x != box.x || fitted.y != box.y) {
-                        box = fitted;
-                        platform::Screen::SetSize(box.width, box.height);
-                        platform::Input::SetScreenBox(box);
-                    }
+                    const platform::ScreenLayout fitted = platform::ScreenLayout::Fit(width, height);
+                    if (!(fitted == platform::Screen::layout())) platform::Screen::SetLayout(fitted);
                 }
-                engine.Frame(pacer.Pace());
+                const float delta = pacer.Pace();
+                renderer.ObserveFrame(delta);
+                engine.Frame(delta);
                 RunPendingUndo(engine, 1.0f / 60.0f);
             }
         }
