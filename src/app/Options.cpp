@@ -80,7 +80,8 @@ std::string UsageText() {
            "  With a scene, headless runs print what the cars do, frame by frame.\n"
            "  --screenshot FILE   render offscreen (no display needed) and write a PNG\n"
            "  --time SECONDS      screenshot: seconds to run before it is taken (default 0)\n"
-           "  --size WxH          screenshot: size in pixels (default 540x960)\n"
+           "  --size WxH          screenshot and window: size in pixels (default 540x960)\n"
+           "  --window-screenshot FILE  window: writes its picture after --time seconds, then closes\n"
            "  --quality high|low  window, screenshot and headless game: material quality for this run\n"
            "                      (default: the one chosen in the settings, else high; low drops\n"
            "                      reflections and normal maps and lights specular surfaces plainly)\n"
@@ -227,6 +228,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             (arg == "--scene" ? options.scene : options.content) = std::string(v);
+        } else if (arg == "--window-screenshot") {
+            if (!value(v)) return false;
+            options.windowScreenshot = std::string(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             if (v.empty()) {

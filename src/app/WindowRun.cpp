@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/core/Time.h"
 #include "platform/render/PictureRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/services/Application.h"
@@ -29,8 +30,7 @@ namespace app {
 
 int RunWindow(const Options& options) {
     std::string error;
-    auto window = frontend::GameWindow::Open(frontend::GameWindow::defaultWidth, frontend::GameWindow::defaultHeight,
-                                             "Crashroads", error);
+    auto window = frontend::GameWindow::Open(options.width, options.height, "Crashroads", error);
     if (!window) {
         std::fprintf(stderr,
                      "crashroads: no display to open a window on (%s); run `crashroads --headless --scene "
@@ -49,6 +49,7 @@ int RunWindow(const Options& options) {
     // The desktop window is where the player may quit from the settings.
     platform::Application::setCanQuit(true);
     int width = 0, height = 0;
+    bool failed = false;
     window->FramebufferSize(width, height);
     // The rules play in a 9:16 box in any window; the picture fills the window around it.
     platform::Screen::SetLayout(platform::ScreenLayout::Fit(width, height));
@@ -87,6 +88,10 @@ int RunWindow(const Options& options) {
                 renderer.ObserveFrame(delta);
                 engine.Frame(delta);
                 RunPendingUndo(engine, 1.0f / 60.0f);
+                if (!options.windowScreenshot.empty() && platform::Time::unscaledTimeAsDouble() >= options.time) {
+                    if (!platform::Services::screenCapture().CaptureToFile(options.windowScreenshot)) failed = true;
+                    break;
+                }
             }
         }
         platform::Services::FlushAnalytics(2.0);
@@ -94,7 +99,7 @@ int RunWindow(const Options& options) {
         platform::Statics::ResetAll();
     }
     platform::Log::CloseFile();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace app
