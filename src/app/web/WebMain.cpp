@@ -215,7 +215,6 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         if (!w.drawThisFrame || w.width <= 0 || w.height <= 0) return;
         MaterialQuality::Prepare();
         w.renderer->Render(*w.scene, platform::Screen::layout());
-        w.renderer->target().BlitToDefault(w.width, w.height);
         ++w.drawn;
     };
     return true;
@@ -358,6 +357,16 @@ EMSCRIPTEN_KEEPALIVE void crashroads_hold_at(int frame) {
     if (game) game->holdAt = frame;
 }
 
+/// Draws the 3D scene at a fixed share of the canvas's resolution (0.05 to 1), or lets
+/// the resolution policy choose again (0 or below): for measuring what the scale buys.
+EMSCRIPTEN_KEEPALIVE void crashroads_scene_scale(float scale) {
+    if (!game || !game->renderer) return;
+    if (scale > 0)
+        game->renderer->SetSceneScale(scale);
+    else
+        game->renderer->UseResolutionPolicy();
+}
+
 /// Starts a level from the menu, as its button would: for measuring a level's frame
 /// rate in the browser. False off the menu or for a level the game lacks.
 EMSCRIPTEN_KEEPALIVE int crashroads_start_level(int level) {
@@ -392,6 +401,7 @@ int main() {
     game->canvas->FramebufferSize(game->width, game->height);
     game->renderer = std::make_unique<frontend::FrameRenderer>();
     game->renderer->UseResolutionPolicy();
+    game->renderer->DrawStraightToWindow(true);
     game->renderer->SetContentFolder("/content");
 
     game->touchDevice = EM_ASM_INT({ return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;

@@ -48,21 +48,32 @@ void FrameRenderer::DrawScene(const platform::Scene& scene, const platform::Scre
 void FrameRenderer::Render(const platform::Scene& scene, const platform::ScreenLayout& layout) {
     RenderStats stats;
     const int width = layout.surfaceWidth, height = layout.surfaceHeight;
-    if (!frameTarget.Resize(width, height)) return;
+    if (!straightToWindow && !frameTarget.Resize(width, height)) return;
+    auto bindFinished = [&] {
+        if (!straightToWindow) return frameTarget.Bind();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    };
     if (adaptive) policy.SetFloor(SceneResolutionPolicy::ReadableFloor(layout.box.height));
     if (adaptive) scale = policy.scale();
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    if (sceneWidth < width && sceneHeight < height && sceneTarget.Resize(sceneWidth, sceneHeight)) {
-        // Fewer pixels for the scene, stretched over the surface; the interface stays sharp.
+    // A window's own framebuffer has no depth buffer: the scene always goes through a target.
+    const bool throughTarget = straightToWindow || (sceneWidth < width && sceneHeight < height);
+    if (throughTarget && sceneTarget.Resize(sceneWidth, sceneHeight)) {
+        // The scene in a target of its own (fewer pixels when scaled), stretched over the
+        // surface; the interface goes on top at full resolution and stays sharp.
         sceneTarget.Bind();
         DrawScene(scene, layout, stats);
-        sceneTarget.BlitInto(frameTarget, 0, 0, width, height);
+        if (straightToWindow)
+            sceneTarget.BlitToDefault(width, height);
+        else
+            sceneTarget.BlitInto(frameTarget, 0, 0, width, height);
     } else {
-        frameTarget.Bind();
+        bindFinished();
         DrawScene(scene, layout, stats);
     }
-    frameTarget.Bind();
+    bindFinished();
     const glm::vec2 low = layout.surfaceMin(), high = layout.surfaceMax();
     uiRenderer.DrawScreen(platform::UiDrawOrder::Collect(scene, platform::UiDrawOrder::Space::Screen), low, high,
                           stats);
@@ -73,7 +84,7 @@ void FrameRenderer::Render(const platform::Scene& scene, const platform::ScreenL
 }
 
 std::vector<std::uint8_t> FrameRenderer::ReadPixels() const {
-    if (!hasFrame()) return {};
+    if (!hasFrame() || straightToWindow) return {};
     return target().ReadPixels();
 }
 

@@ -32,8 +32,13 @@ public:
     void Render(const platform::Scene& scene, const platform::ScreenLayout& layout);
     /// Draws a frame whose surface is the play area itself, `width` × `height` pixels.
     void Render(const platform::Scene& scene, int width, int height);
-    /// The finished frame, for the window to show.
+    /// The finished frame, for the window to show (empty when drawn straight to it).
     const RenderTarget& target() const { return frameTarget; }
+    /// Frames go to the bound window's own framebuffer (0), with no copy kept: one
+    /// full-size copy less per frame where filling pixels is the cost (a browser's
+    /// software WebGL), at the price of ReadPixels, which then has nothing to read.
+    void DrawStraightToWindow(bool value) { straightToWindow = value; }
+    bool drawsStraightToWindow() const { return straightToWindow; }
     /// Whether a frame has been drawn since creation.
     bool hasFrame() const { return frames > 0; }
     /// RGBA of the last frame, bottom row first; empty before the first.
@@ -66,6 +71,7 @@ private:
     RenderTarget sceneTarget;
     SceneResolutionPolicy policy;
     bool adaptive = false;
+    bool straightToWindow = false;
     float scale = 1.0f;
     RenderStats lastStats;
     int frames = 0;
