@@ -2,7 +2,8 @@
 """The browser game as a phone player meets it: headless Chromium (software WebGL 2)
 emulating a 390 x 844 CSS pixel phone at device scale 3 with touch, at the quality a
 phone starts with. frame_rate_at_phone_profile() measures a level's frames per second
-there; run as a program it measures the busiest levels and fails below the floor, and
+there; run as a program it checks the layout with safe-area insets, measures the busiest
+levels and fails below the floor, and
 with --shots it saves pictures of the menu and a level at phone and landscape sizes."""
 
 import argparse
@@ -73,6 +74,36 @@ def frame_rate_at_phone_profile(chromium, url, level=BUSIEST[0], seconds=10.0, s
         browser.close()
 
 
+def layout_problems(chromium, url, width, height, insets):
+    """The page's layout on an emulated phone whose safe-area insets (CSS px, left, right,
+    top, bottom) are `insets`: the picture must fill the canvas and the play area lie
+    inside the safe area at 9:16, centred, touching two of its sides. Returns what is wrong."""
+    browser, page = open_phone(chromium, url, width, height, PHONE[2], insets)
+    try:
+        state = page.wait("the new layout", lambda s: s.get("surface") and s["surface"][1] > 0, 10)
+        time.sleep(0.3)
+        state = page.state()
+        canvas = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+    finally:
+        browser.close()
+    problems = []
+    surface, (x, y, w, h) = state["surface"], state["box"]
+    if surface != canvas:
+        problems.append("the game draws %s on a canvas of %s" % (surface, canvas))
+    ratio = canvas[0] / float(width)
+    left, right, top, bottom = (round(v * ratio) for v in insets)
+    if x < left - 1 or y < bottom - 1 or x + w > canvas[0] - right + 1 or y + h > canvas[1] - top + 1:
+        problems.append("the play area %s leaves the safe area of %s with insets %s" % (state["box"], canvas, insets))
+    if abs((x - left) - (canvas[0] - right - x - w)) > 1 or abs((y - bottom) - (canvas[1] - top - y - h)) > 1:
+        problems.append("the play area %s is not centred in the safe area of %s with insets %s" %
+                        (state["box"], canvas, insets))
+    if abs(w * 16 - h * 9) > 16:
+        problems.append("the play area %s is not 9:16" % state["box"])
+    if abs(w - (canvas[0] - left - right)) > 1 and abs(h - (canvas[1] - top - bottom)) > 1:
+        problems.append("the play area %s is not the largest in the safe area" % state["box"])
+    return problems
+
+
 def describe(result):
     return ("LEVEL %d at %dx%d CSS px, scale %d, touch, quality %s: %.1f frames per second, game time %.2f s "
             "per s, scene drawn at %.2f of canvas %s (play area %s)" %
@@ -117,6 +148,10 @@ def main():
         if args.shots:
             save_shots(chromium, url, args.shots, args.shot_level)
             return 0
+        for width, height, insets in ((390, 844, (0, 0, 47, 34)), (844, 390, (47, 47, 0, 21)), (412, 915, (0, 0, 0, 0))):
+            problems = layout_problems(chromium, url, width, height, insets)
+            print("phone: layout at %dx%d, insets %s: %s" % (width, height, insets, "; ".join(problems) or "fits"))
+            failed = failed or bool(problems)
         for level in args.level or BUSIEST:
             result = frame_rate_at_phone_profile(chromium, url, level, args.seconds)
             print("phone: " + describe(result))
