@@ -48,6 +48,7 @@
 #include "platform/services/SqliteKeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace {
 
@@ -206,7 +207,13 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         WebGame& w = *game;
         if (platform::Input::PointerPressed() && !w.playback && ScreenOf(w.setup->flow()) == "level") {
             const glm::vec2 at = platform::Input::pointerPosition();
-            w.recorder.Press(w.clock, at.x, at.y, platform::Screen::width(), platform::Screen::height());
+            // A link keeps taps as points of the play area. The interface lies where each
+            // screen's layout puts it, so a press on it (or beside the play area) would
+            // land elsewhere on another screen: such an attempt offers no link.
+            if (!platform::Screen::layout().InBox(at) || platform::UiRaycaster::Raycast(*w.scene, at).button)
+                w.recorder.Drop();
+            else
+                w.recorder.Press(w.clock, at.x, at.y, platform::Screen::width(), platform::Screen::height());
         }
         w.setup->PollInput(*w.scene);
     };
