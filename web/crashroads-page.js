@@ -1,4 +1,4 @@
-// The page around the game: lays out the portrait canvas, shows the download, keeps
+// The page around the game: lays out the canvas over the whole page, shows the download, keeps
 // the save folder in IndexedDB, and exposes a small hook for the browser test.
 'use strict';
 
@@ -17,18 +17,34 @@
     statusText.textContent = text;
   }
 
-  // The canvas fills the page; the game keeps its portrait shape inside it, as in the
-  // desktop window: a 9:16 box, with bars on the sides a wider screen leaves over.
+  // The canvas fills the page, as the game fills the desktop window: its rules play in
+  // a 9:16 box inside the safe area, and the picture and the interface use the whole
+  // screen around it. The safe-area insets (a notch, a home bar) reach the game in
+  // canvas pixels, left, right, top, bottom; CSS gives env() to no script, so a hidden
+  // probe wears them as padding.
+  const safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+    'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+    'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safeProbe);
+  let insets = [0, 0, 0, 0];
+  let insetsOverride = null;  // CSS pixels, set by the browser test
   function layout() {
     const w = window.innerWidth, h = window.innerHeight;
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     canvas.style.left = '0px';
     canvas.style.top = '0px';
-    // Sharp on dense screens, but not more pixels than a phone's GPU fills in time.
+    // The interface is drawn at up to this many pixels per CSS pixel; the 3D scene
+    // under it at a resolution the game lowers while frames run late.
     const ratio = Math.min(window.devicePixelRatio || 1, 2);
     canvas.width = Math.max(1, Math.round(w * ratio));
     canvas.height = Math.max(1, Math.round(h * ratio));
+    const style = getComputedStyle(safeProbe);
+    const css = insetsOverride || [style.paddingLeft, style.paddingRight, style.paddingTop, style.paddingBottom]
+      .map((v) => parseFloat(v) || 0);
+    insets = css.map((v) => Math.max(0, Math.round(v * canvas.width / w)));
+    if (window.Module) Module.crashroadsInsets = insets;
   }
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
@@ -112,12 +128,15 @@
     requestAnimationFrame(watch);
   })(performance.now());
   test.resetLongestFrame = () => { test.longestFrameMs = 0; };
+  // Safe-area insets in CSS pixels, as a phone with a notch reports them; null for the page's own.
+  test.setInsets = (value) => { insetsOverride = value; layout(); };
   test.persistIdle = () => !persisting && !persistAgain;
   window.crashroadsTest = test;
   test.state = () => JSON.parse(Module.UTF8ToString(Module._crashroads_state()));
 
   window.Module = {
     canvas: canvas,
+    crashroadsInsets: insets,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {

@@ -41,9 +41,8 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     options = given;
     platform::Statics::ResetAll();
     platform::Random::InitState(options.seed);
-    // As in a window: the portrait game in its box, bars beside it.
-    box = platform::PortraitBox::Fit(options.width, options.height);
-    platform::Screen::SetSize(box.width, box.height);
+    // As in a window: the play area in a 9:16 box, the picture over the whole frame.
+    platform::Screen::SetLayout(platform::ScreenLayout::Fit(options.width, options.height));
     if (!options.data.empty()) {
         // A real save shows what a player with it sees (progress, gold, the save notice).
         platform::Application::SetDataFolder(options.data);
@@ -65,7 +64,6 @@ bool OffscreenGame::Open(const Options& given, std::string& error) {
     script = std::make_shared<dev::TapScript>();
     if (!script->AddAll(options.taps, options.tapsFile, options.width, options.height, error)) return false;
     platform::Input::SetSource(script);
-    platform::Input::SetScreenBox(box);
     gameScene = std::make_unique<platform::Scene>();
     if (!sceneSetup.Build(*gameScene, options)) {
         error = "cannot show " + (options.scene.empty() ? std::string(SceneSetup::defaultScene) : options.scene);
@@ -92,8 +90,7 @@ void OffscreenGame::Advance(int frames) {
 void OffscreenGame::DrawFrame() {
     gameEngine->render = [this] {
         MaterialQuality::Prepare();
-        frameRenderer->Render(*gameScene, platform::Screen::width(), platform::Screen::height());
-        frameRenderer->Compose(box, options.width, options.height);
+        frameRenderer->Render(*gameScene, platform::Screen::layout());
     };
     gameEngine->Frame(options.frameTime);
     gameEngine->render = nullptr;

@@ -6,7 +6,7 @@
 #include "app/Options.h"
 #include "app/SceneSetup.h"
 #include "dev/TapScript.h"
-#include "platform/core/PortraitBox.h"
+#include "platform/core/Screen.h"
 
 namespace frontend {
 class EglContext;
@@ -48,12 +48,10 @@ public:
     frontend::FrameRenderer& renderer() { return *frameRenderer; }
     SceneSetup& setup() { return sceneSetup; }
     dev::TapScript& taps() { return *script; }
-    const platform::PortraitBox& screenBox() const { return box; }
+    const platform::PortraitBox& screenBox() const { return platform::Screen::layout().box; }
 
 private:
     Options options;
-    /// Where the game sits in the picture of `options.width` × `options.height`.
-    platform::PortraitBox box;
     std::unique_ptr<frontend::EglContext> context;
     std::unique_ptr<frontend::FrameRenderer> frameRenderer;
     std::shared_ptr<dev::TapScript> script;

@@ -225,7 +225,7 @@ void AddScreenshotOptions(platform::CommandLine& line, Options& o) {
     line.Add("--time", {"SECONDS"}, "screenshot: game time run before the picture is taken (default 0)",
              Checked("--time needs a number of seconds from 0 to 3600",
                      [&o](const std::string& v) { return ParseSeconds(v, o.time); }));
-    line.Add("--size", {"WxH"}, "screenshot: size in pixels (default 540x960)",
+    line.Add("--size", {"WxH"}, "screenshot and window: size in pixels (default 540x960)",
              Checked("--size needs WIDTHxHEIGHT in pixels, each from 16 to 8192", [&o](const std::string& v) {
                  const std::size_t x = v.find('x');
                  const std::string_view text = v;
@@ -233,6 +233,10 @@ void AddScreenshotOptions(platform::CommandLine& line, Options& o) {
                         ParseNumber(text.substr(x + 1), o.height) && o.width >= 16 && o.height >= 16 &&
                         o.width <= 8192 && o.height <= 8192;
              }));
+    line.Add("--window-screenshot", {"FILE"},
+             "window: writes the window's picture to FILE after `--time` seconds and closes (exits 1 "
+             "when it cannot write it)",
+             Text(o.windowScreenshot, "--window-screenshot needs a file name"));
     line.Add("--quality", {"high\\|low"},
              "window, screenshot and headless game: material quality for this run, over the one chosen "
              "in the settings (which stays stored as it was). `high` (the default) draws the materials "
@@ -275,8 +279,8 @@ std::string OptionsTable() {
     return "| option | what it does |\n"
            "|---|---|\n"
            "| (none) | opens the game (`--scene`, default `scenes/Game.json` under `--content`) on the level menu in a "
-           "540 × 960 window (resizable to any shape: the portrait game stays whole in a 9:16 box with bars beside "
-           "it); logs every line to `crashroads.log` in the data folder; where there is no display it says so in "
+           "540 × 960 window (`--size` picks another; resizable to any shape, which the game fills: see \"Any "
+           "screen\"); logs every line to `crashroads.log` in the data folder; where there is no display it says so in "
            "one line and names the headless commands |\n" +
            Table(unused).MarkdownRows();
 }

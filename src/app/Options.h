@@ -25,13 +25,16 @@ struct Options {
     float frameTime = 1.0f / 60.0f;
     /// PNG file to render offscreen; empty: no screenshot.
     std::string screenshot;
+    /// A PNG of the window's picture, taken `time` seconds after it opened, after which
+    /// the window closes; empty: none.
+    std::string windowScreenshot;
     /// Seconds of real time run before the screenshot is taken.
     double time = 0;
     /// Material quality for this run, over the player's stored choice: false draws the
     /// materials as the content build set them up, true sets them up again within a
     /// smaller budget; unset: the stored choice.
     std::optional<bool> lowQuality;
-    /// Size of the screenshot in pixels.
+    /// Size of the screenshot, and of the window, in pixels.
     int width = 540;
     int height = 960;
     /// A scene or template file relative to `content`; empty: the headless modes' own

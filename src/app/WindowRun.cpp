@@ -16,11 +16,11 @@
 #include "game/shader/MaterialQuality.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/PortraitBox.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/core/Time.h"
 #include "platform/render/PictureRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/services/Application.h"
@@ -30,8 +30,7 @@ namespace app {
 
 int RunWindow(const Options& options) {
     std::string error;
-    auto window = frontend::GameWindow::Open(frontend::GameWindow::defaultWidth, frontend::GameWindow::defaultHeight,
-                                             "Crashroads", error);
+    auto window = frontend::GameWindow::Open(options.width, options.height, "Crashroads", error);
     if (!window) {
         std::fprintf(stderr,
                      "crashroads: no display to open a window on (%s); run `crashroads --headless --scene "
@@ -50,18 +49,18 @@ int RunWindow(const Options& options) {
     // The desktop window is where the player may quit from the settings.
     platform::Application::setCanQuit(true);
     int width = 0, height = 0;
+    bool failed = false;
     window->FramebufferSize(width, height);
-    // The game keeps its portrait shape in any window: it draws and reads the pointer
-    // in a 9:16 box, with bars beside it.
-    platform::PortraitBox box = platform::PortraitBox::Fit(width, height);
-    platform::Screen::SetSize(box.width, box.height);
+    // The rules play in a 9:16 box in any window; the picture fills the window around it.
+    platform::Screen::SetLayout(platform::ScreenLayout::Fit(width, height));
     {
         frontend::FrameRenderer renderer;
         renderer.SetContentFolder(options.content);
         platform::Services::SetScreenCapture(std::make_shared<frontend::GlScreenCapture>(renderer));
         platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
         platform::Input::SetSource(std::make_shared<frontend::GlfwInput>(window->handle()));
-        platform::Input::SetScreenBox(box);
+        // Frame rate first: the 3D scene's resolution follows the frame times.
+        renderer.UseResolutionPolicy();
         SceneSetup setup;
         {
             platform::Scene scene;
@@ -74,8 +73,7 @@ int RunWindow(const Options& options) {
             engine.render = [&] {
                 if (width <= 0 || height <= 0) return;  // minimised
                 MaterialQuality::Prepare();
-                renderer.Render(scene, box.width, box.height);
-                renderer.Compose(box, width, height);
+                renderer.Render(scene, platform::Screen::layout());
                 renderer.target().BlitToDefault(width, height);
                 window->SwapBuffers();
             };
@@ -83,15 +81,17 @@ int RunWindow(const Options& options) {
             while (!window->shouldClose() && !platform::Application::quitRequested()) {
                 window->FramebufferSize(width, height);
                 if (width > 0 && height > 0) {
-                    const platform::PortraitBox fitted = platform::PortraitBox::Fit(width, height);
-                    if (fitted.width != box.width || fitted.height != box.height || fitted.x != box.x || fitted.y != box.y) {
-                        box = fitted;
-                        platform::Screen::SetSize(box.width, box.height);
-                        platform::Input::SetScreenBox(box);
-                    }
+                    const platform::ScreenLayout fitted = platform::ScreenLayout::Fit(width, height);
+                    if (!(fitted == platform::Screen::layout())) platform::Screen::SetLayout(fitted);
                 }
-                engine.Frame(pacer.Pace());
+                const float delta = pacer.Pace();
+                renderer.ObserveFrame(delta);
+                engine.Frame(delta);
                 RunPendingUndo(engine, 1.0f / 60.0f);
+                if (!options.windowScreenshot.empty() && platform::Time::unscaledTimeAsDouble() >= options.time) {
+                    if (!platform::Services::screenCapture().CaptureToFile(options.windowScreenshot)) failed = true;
+                    break;
+                }
             }
         }
         platform::Services::FlushAnalytics(2.0);
@@ -99,7 +99,7 @@ int RunWindow(const Options& options) {
         platform::Statics::ResetAll();
     }
     platform::Log::CloseFile();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace app

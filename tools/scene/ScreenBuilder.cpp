@@ -94,6 +94,14 @@ void ScreenBuilder::BuildLevelMenu() {
     ui.Label(menu, "Tagline", UiKit::top, {0, -300}, {1000, 60}, "TAP CARS.  CAUSE CRASHES.", 42, kSoft);
     platform::Image& scrollBack = ui.Box(menu, "LevelScroll", {{0.5f, 1}, {0.5f, 1}}, {0, -370}, {820, 1000},
                                          Color(0, 0, 0, 0.28f), Sprite("Panel"));
+    {
+        // From below the tagline down to the star total over play: a taller screen shows
+        // more levels at once.
+        RectTransform& back = *scrollBack.node().GetComponent<RectTransform>();
+        back.setAnchors({0.5f, 0}, {0.5f, 1});
+        back.setSizeDelta({820, -(370 + 520)});
+        back.setAnchoredPosition({0, -370});
+    }
     auto& scroll = scrollBack.node().AddComponent<platform::ScrollRect>();
     scrollBack.node().AddComponent<platform::RectMask>();
     RectTransform& listRect = ui.Rect(scrollBack.node(), "LevelList", UiKit::top, {0, 0}, {0, 0});
@@ -110,7 +118,7 @@ void ScreenBuilder::BuildLevelMenu() {
 
     // The stars earned over the whole catalogue, between the list and play.
     platform::Image& totalBack =
-        ui.Box(menu, "StarTotal", UiKit::top, {0, -1420}, {300, 76}, Color(0, 0, 0, 0.35f), Sprite("Pill"));
+        ui.Box(menu, "StarTotal", UiKit::bottom, {0, 460}, {300, 76}, Color(0, 0, 0, 0.35f), Sprite("Pill"));
     totalBack.raycastTarget = false;
     ui.Box(totalBack.node(), "Star", UiKit::left, {52, 0}, {56, 56}, kYellow, Sprite("Star")).raycastTarget = false;
     flow.starTotalText.Reset(&ui.Label(totalBack.node(), "Count", {{1, 0.5f}, {1, 0.5f}}, {-30, 0}, {190, 64}, "0/0",

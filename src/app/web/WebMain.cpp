@@ -33,7 +33,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/core/PortraitBox.h"
 #include "platform/core/PresentationPace.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -50,6 +49,7 @@
 #include "platform/services/SqliteKeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ struct WebGame {
     std::unique_ptr<app::SceneSetup> setup;
     std::unique_ptr<platform::Scene> scene;
     std::unique_ptr<platform::Engine> engine;
-    platform::PortraitBox box;
     int width = 0;
     int height = 0;
     double lastSeconds = 0;
+    double lastDrawnAt = 0;
     double owed = 0;  ///< real time not yet run as frames
     bool drawThisFrame = true;
     /// The level's frame at which the game waits (crashroads_hold_at); none when negative.
@@ -101,6 +101,17 @@ struct WebGame {
 };
 
 WebGame* game = nullptr;
+
+/// The canvas's layout: the page keeps the safe-area insets (env(safe-area-inset-*)) in
+/// drawing-buffer pixels in Module.crashroadsInsets, left, right, top, bottom.
+platform::ScreenLayout LayoutOfCanvas() {
+    platform::SafeInsets insets;
+    insets.left = EM_ASM_INT({ return (Module.crashroadsInsets || [0, 0, 0, 0])[0] | 0; });
+    insets.right = EM_ASM_INT({ return (Module.crashroadsInsets || [0, 0, 0, 0])[1] | 0; });
+    insets.top = EM_ASM_INT({ return (Module.crashroadsInsets || [0, 0, 0, 0])[2] | 0; });
+    insets.bottom = EM_ASM_INT({ return (Module.crashroadsInsets || [0, 0, 0, 0])[3] | 0; });
+    return platform::ScreenLayout::Fit(std::max(1, game->width), std::max(1, game->height), insets);
+}
 
 bool Shown(const platform::Ref<platform::Node>& node) { return node && node->activeInHierarchy(); }
 
@@ -204,9 +215,7 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         platform::Input::SetSource(std::make_shared<app::SolutionInput>(*g.playback, g.clock));
     else
         platform::Input::SetSource(g.pointer);
-    g.box = platform::PortraitBox::Fit(std::max(1, g.width), std::max(1, g.height));
-    platform::Screen::SetSize(g.box.width, g.box.height);
-    platform::Input::SetScreenBox(g.box);
+    platform::Screen::SetLayout(LayoutOfCanvas());
     UIManager::OnLevelStarting.Add(OnLevelStarting);
     UIManager::OnLevelEnd.Add(OnLevelEnd);
 
@@ -222,7 +231,13 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         WebGame& w = *game;
         if (platform::Input::PointerPressed() && !w.playback && ScreenOf(w.setup->flow()) == "level") {
             const glm::vec2 at = platform::Input::pointerPosition();
-            w.recorder.Press(w.clock, at.x, at.y, platform::Screen::width(), platform::Screen::height());
+            // A link keeps taps as points of the play area. The interface lies where each
+            // screen's layout puts it, so a press on it (or beside the play area) would
+            // land elsewhere on another screen: such an attempt offers no link.
+            if (!platform::Screen::layout().InBox(at) || platform::UiRaycaster::Raycast(*w.scene, at).button)
+                w.recorder.Drop();
+            else
+                w.recorder.Press(w.clock, at.x, at.y, platform::Screen::width(), platform::Screen::height());
         }
         w.setup->PollInput(*w.scene);
     };
@@ -230,9 +245,7 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         WebGame& w = *game;
         if (!w.drawThisFrame || w.width <= 0 || w.height <= 0) return;
         MaterialQuality::Prepare();
-        w.renderer->Render(*w.scene, w.box.width, w.box.height);
-        w.renderer->Compose(w.box, w.width, w.height);
-        w.renderer->target().BlitToDefault(w.width, w.height);
+        w.renderer->Render(*w.scene, platform::Screen::layout());
         ++w.drawn;
     };
     return true;
@@ -285,14 +298,12 @@ void Frame() {
     g.owed = std::min(g.owed, mostFramesAtOnce * frameTime);
     g.canvas->FramebufferSize(g.width, g.height);
     if (g.width > 0 && g.height > 0) {
-        const platform::PortraitBox fitted = platform::PortraitBox::Fit(g.width, g.height);
-        if (fitted.width != g.box.width || fitted.height != g.box.height || fitted.x != g.box.x ||
-            fitted.y != g.box.y) {
-            g.box = fitted;
-            platform::Screen::SetSize(g.box.width, g.box.height);
-            platform::Input::SetScreenBox(g.box);
-        }
+        const platform::ScreenLayout fitted = LayoutOfCanvas();
+        if (!(fitted == platform::Screen::layout())) platform::Screen::SetLayout(fitted);
     }
+    // The time since the last animation frame: what the scene's resolution answers to.
+    if (g.lastDrawnAt > 0) g.renderer->ObserveFrame(now - g.lastDrawnAt);
+    g.lastDrawnAt = now;
     while (g.owed >= frameTime) {
         if (g.holdAt >= 0 && g.clock.running && g.clock.frame >= g.holdAt) {
             g.owed = 0;
@@ -322,10 +333,11 @@ void Frame() {
 extern "C" {
 
 /// The game's state for the page's test hook, as one line of JSON: the screen shown,
-/// the level, progress and gold, moves and crashes, frames, the box's size, game time,
+/// the level, progress and gold, moves and crashes, frames, the play area's size, game time,
 /// the level's own time (real time, as replays count it) and frames, a shared solution
 /// being played or one to offer, the material quality in use, and the centre of each
-/// button a player can press now (canvas pixels from the bottom-left).
+/// button a player can press now (canvas pixels from the bottom-left); the surface, the
+/// play area's box on it and the 3D scene's resolution scale.
 EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     static std::string text;
     nlohmann::json state;
@@ -341,6 +353,10 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["drawn"] = game ? game->drawn : 0L;
     state["width"] = platform::Screen::width();
     state["height"] = platform::Screen::height();
+    const platform::ScreenLayout& layout = platform::Screen::layout();
+    state["surface"] = {layout.surfaceWidth, layout.surfaceHeight};
+    state["box"] = {layout.box.x, layout.box.y, layout.box.width, layout.box.height};
+    state["sceneScale"] = game && game->renderer ? game->renderer->sceneScale() : 1.0f;
     state["time"] = platform::Time::timeAsDouble();
     state["levelTime"] = game && game->clock.running ? platform::Time::unscaledTimeAsDouble() - game->levelStartTime : -1.0;
     state["levelFrames"] = game && game->clock.running ? game->clock.frame : -1;
@@ -370,6 +386,16 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
 /// on): a test touches the page in the frame a replay's tap comes in.
 EMSCRIPTEN_KEEPALIVE void crashroads_hold_at(int frame) {
     if (game) game->holdAt = frame;
+}
+
+/// Draws the 3D scene at a fixed share of the canvas's resolution (0.05 to 1), or lets
+/// the resolution policy choose again (0 or below): for measuring what the scale buys.
+EMSCRIPTEN_KEEPALIVE void crashroads_scene_scale(float scale) {
+    if (!game || !game->renderer) return;
+    if (scale > 0)
+        game->renderer->SetSceneScale(scale);
+    else
+        game->renderer->UseResolutionPolicy();
 }
 
 /// Starts a level from the menu, as its button would: for measuring a level's frame
@@ -405,6 +431,8 @@ int main() {
     frontend::OpenAlAudioDevice::Install();
     game->canvas->FramebufferSize(game->width, game->height);
     game->renderer = std::make_unique<frontend::FrameRenderer>();
+    game->renderer->UseResolutionPolicy();
+    game->renderer->DrawStraightToWindow(true);
     game->renderer->SetContentFolder("/content");
 
     game->touchDevice = EM_ASM_INT({ return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;

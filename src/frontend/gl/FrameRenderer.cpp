@@ -1,7 +1,10 @@
 #include "frontend/gl/FrameRenderer.h"
 
-#include "platform/core/PortraitBox.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiDrawOrder.h"
 
@@ -9,22 +12,70 @@ namespace frontend {
 
 FrameRenderer::FrameRenderer() : sceneRenderer(textures), uiRenderer(textures) {}
 
+void FrameRenderer::SetSceneScale(float value) {
+    adaptive = false;
+    scale = std::clamp(value, 0.05f, 1.0f);
+}
+
+void FrameRenderer::UseResolutionPolicy(SceneResolutionPolicy::Settings settings) {
+    policy = SceneResolutionPolicy(settings);
+    adaptive = true;
+    scale = 1.0f;
+}
+
+void FrameRenderer::ObserveFrame(double seconds) {
+    if (adaptive && policy.Observe(seconds)) scale = policy.scale();
+}
+
 void FrameRenderer::Render(const platform::Scene& scene, int width, int height) {
-    RenderStats stats;
-    composed = false;
-    if (!frameTarget.Resize(width, height)) return;
-    frameTarget.Bind();
+    Render(scene, platform::ScreenLayout::Plain(width, height));
+}
+
+void FrameRenderer::DrawScene(const platform::Scene& scene, const platform::ScreenLayout& layout, RenderStats& stats) {
     if (const platform::Camera* camera = platform::Camera::main(); camera && camera->scene() == &scene) {
-        sceneRenderer.Draw(scene, *camera, width, height, stats);
+        const glm::mat4 widening = layout.Widening();
+        sceneRenderer.Draw(scene, *camera, layout.surfaceWidth, layout.surfaceHeight, stats, widening);
         const auto world = platform::UiDrawOrder::Collect(scene, platform::UiDrawOrder::Space::World);
-        if (!world.empty()) uiRenderer.DrawWorld(world, camera->drawViewProjectionMatrix(), stats);
+        if (!world.empty()) uiRenderer.DrawWorld(world, widening * camera->drawViewProjectionMatrix(), stats);
     } else {
         // Nothing looks at the scene: the interface over black.
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    uiRenderer.DrawScreen(platform::UiDrawOrder::Collect(scene, platform::UiDrawOrder::Space::Screen), width, height,
+}
+
+void FrameRenderer::Render(const platform::Scene& scene, const platform::ScreenLayout& layout) {
+    RenderStats stats;
+    const int width = layout.surfaceWidth, height = layout.surfaceHeight;
+    if (!straightToWindow && !frameTarget.Resize(width, height)) return;
+    auto bindFinished = [&] {
+        if (!straightToWindow) return frameTarget.Bind();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    };
+    if (adaptive) policy.SetFloor(SceneResolutionPolicy::ReadableFloor(layout.box.height));
+    if (adaptive) scale = policy.scale();
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    // A window's own framebuffer has no depth buffer: the scene always goes through a target.
+    const bool throughTarget = straightToWindow || (sceneWidth < width && sceneHeight < height);
+    if (throughTarget && sceneTarget.Resize(sceneWidth, sceneHeight)) {
+        // The scene in a target of its own (fewer pixels when scaled), stretched over the
+        // surface; the interface goes on top at full resolution and stays sharp.
+        sceneTarget.Bind();
+        DrawScene(scene, layout, stats);
+        if (straightToWindow)
+            sceneTarget.BlitToDefault(width, height);
+        else
+            sceneTarget.BlitInto(frameTarget, 0, 0, width, height);
+    } else {
+        bindFinished();
+        DrawScene(scene, layout, stats);
+    }
+    bindFinished();
+    const glm::vec2 low = layout.surfaceMin(), high = layout.surfaceMax();
+    uiRenderer.DrawScreen(platform::UiDrawOrder::Collect(scene, platform::UiDrawOrder::Space::Screen), low, high,
                           stats);
     sceneRenderer.Sweep();
     textures.Sweep();
@@ -32,24 +83,8 @@ void FrameRenderer::Render(const platform::Scene& scene, int width, int height) 
     ++frames;
 }
 
-void FrameRenderer::Compose(const platform::PortraitBox& box, int windowWidth, int windowHeight) {
-    if (!hasFrame()) return;
-    if (box.x == 0 && box.y == 0 && box.width == windowWidth && box.height == windowHeight &&
-        box.width == frameTarget.width() && box.height == frameTarget.height()) {
-        // The frame fills the window as it is: no bars, nothing to copy.
-        composed = false;
-        return;
-    }
-    if (!windowTarget.Resize(windowWidth, windowHeight)) return;
-    windowTarget.Bind();
-    glClearColor(barColor[0], barColor[1], barColor[2], 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    frameTarget.BlitInto(windowTarget, box.x, box.y, box.width, box.height);
-    composed = true;
-}
-
 std::vector<std::uint8_t> FrameRenderer::ReadPixels() const {
-    if (!hasFrame()) return {};
+    if (!hasFrame() || straightToWindow) return {};
     return target().ReadPixels();
 }
 

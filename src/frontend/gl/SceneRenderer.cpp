@@ -439,7 +439,7 @@ void SceneRenderer::DrawRuns(const std::vector<Run>& runs, RenderStats& stats) {
 }
 
 void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& camera, int width, int height,
-                         RenderStats& stats) {
+                         RenderStats& stats, const glm::mat4& widening) {
     ++frame;
     opaque.clear();
     outlined.clear();
@@ -449,7 +449,7 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     for (auto& known : materialStates) known.clear();
     meshesOrdered = 0;
     usedVariants.clear();
-    const glm::mat4 viewProjection = camera.drawViewProjectionMatrix();
+    const glm::mat4 viewProjection = widening * camera.drawViewProjectionMatrix();
     emitters.clear();
 
     // The scene keeps what is switched on in its registry: no walk over every component.

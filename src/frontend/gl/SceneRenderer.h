@@ -58,8 +58,12 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Clears the bound target (`width` × `height`) to the camera's background and draws.
-    void Draw(const platform::Scene& scene, const platform::Camera& camera, int width, int height, RenderStats& stats);
+    /// Clears the bound target to the camera's background and draws. `width` × `height`
+    /// is the picture's size in surface pixels (the target may hold fewer); `widening`
+    /// follows the camera's projection (ScreenLayout::Widening: the play area's view
+    /// drawn over a larger surface).
+    void Draw(const platform::Scene& scene, const platform::Camera& camera, int width, int height, RenderStats& stats,
+              const glm::mat4& widening = glm::mat4(1.0f));
     /// Frees the GPU copies of meshes and renderers that have been destroyed.
     void Sweep();
 

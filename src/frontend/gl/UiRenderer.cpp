@@ -369,7 +369,7 @@ void UiRenderer::Submit(const glm::mat4& projection, RenderStats& stats) {
         const Batch& b = batches[i];
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(b.clip[0], b.clip[1], b.clip[2], b.clip[3]);
+            glScissor(b.clip[0] + clipOrigin[0], b.clip[1] + clipOrigin[1], b.clip[2], b.clip[3]);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -389,16 +389,20 @@ void UiRenderer::Submit(const glm::mat4& projection, RenderStats& stats) {
     glBindVertexArray(0);
 }
 
-void UiRenderer::DrawScreen(const std::vector<platform::UiElement>& elements, int width, int height,
+void UiRenderer::DrawScreen(const std::vector<platform::UiElement>& elements, glm::vec2 low, glm::vec2 high,
                             RenderStats& stats) {
+    // Masks clip in screen points; the scissor wants pixels of the target.
+    clipOrigin[0] = static_cast<int>(std::lround(-low.x));
+    clipOrigin[1] = static_cast<int>(std::lround(-low.y));
     Build(elements, true);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    Submit(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), stats);
+    Submit(glm::ortho(low.x, high.x, low.y, high.y, -1.0f, 1.0f), stats);
 }
 
 void UiRenderer::DrawWorld(const std::vector<platform::UiElement>& elements, const glm::mat4& viewProjection,
                            RenderStats& stats) {
+    clipOrigin[0] = clipOrigin[1] = 0;
     Build(elements, false);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

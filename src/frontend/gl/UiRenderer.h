@@ -39,8 +39,10 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    /// Screen-space elements onto a target of `width` × `height` pixels.
-    void DrawScreen(const std::vector<platform::UiElement>& elements, int width, int height, RenderStats& stats);
+    /// Screen-space elements onto the bound target, whose corners are the screen points
+    /// `low` and `high` (the surface as seen from the play area's corner).
+    void DrawScreen(const std::vector<platform::UiElement>& elements, glm::vec2 low, glm::vec2 high,
+                    RenderStats& stats);
     /// World-space canvases seen through `viewProjection`, depth-tested against the scene.
     void DrawWorld(const std::vector<platform::UiElement>& elements, const glm::mat4& viewProjection,
                    RenderStats& stats);
@@ -78,6 +80,8 @@ private:
     /// nothing drawn after it overlaps the triangle's box, else a new one at the end.
     std::size_t BatchFor(GLuint texture, bool clipped, const int clip[4], const Footprint& box);
     void Submit(const glm::mat4& projection, RenderStats& stats);
+    /// The target pixel of screen point (0, 0), for the masks' scissor.
+    int clipOrigin[2] = {0, 0};
     FontAtlas* Font(const platform::Text& text);
 
     TextureCache& textures;

@@ -28,16 +28,13 @@ namespace {
 /// Puts the screen size back when a build ends, however it ends.
 class ScreenSizeScope {
 public:
-    ScreenSizeScope(int width, int height)
-        : oldWidth(platform::Screen::width()), oldHeight(platform::Screen::height()) {
-        platform::Screen::SetSize(width, height);
-    }
-    ~ScreenSizeScope() { platform::Screen::SetSize(oldWidth, oldHeight); }
+    ScreenSizeScope(int width, int height) : old(platform::Screen::layout()) { platform::Screen::SetSize(width, height); }
+    ~ScreenSizeScope() { platform::Screen::SetLayout(old); }
     ScreenSizeScope(const ScreenSizeScope&) = delete;
     ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
 
 private:
-    int oldWidth, oldHeight;
+    platform::ScreenLayout old;
 };
 
 bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& error) {

@@ -21,10 +21,12 @@ void OffScreenIndicator::UpdateOffscrenIndicator(const glm::vec3& position) {
     const platform::Camera* camera = platform::Camera::main();
     if (!camera || !_uiArrow || !_uiIndicator) return;
     const glm::vec3 screen = camera->WorldToScreenPoint(position);
-    const float width = static_cast<float>(platform::Screen::width());
-    const float height = static_cast<float>(platform::Screen::height());
+    // The player's view: the safe area of the whole screen, which is wider than the play
+    // area on most phones (a car seen beside the play area needs no arrow).
+    const glm::vec2 low = platform::Screen::layout().safeMin();
+    const glm::vec2 high = platform::Screen::layout().safeMax();
 
-    if (screen.z > 0 && screen.x > 0 && screen.x < width && screen.y > 0 && screen.y < height) {
+    if (screen.z > 0 && screen.x > low.x && screen.x < high.x && screen.y > low.y && screen.y < high.y) {
         _uiIndicator->setPosition(screen);
         _uiIndicator->node().setRotation(glm::quat(1, 0, 0, 0));
         _uiIndicator->node().SetActive(true);
@@ -34,10 +36,10 @@ void OffScreenIndicator::UpdateOffscrenIndicator(const glm::vec3& position) {
 
     _uiIndicator->node().SetActive(false);
     _uiArrow->node().SetActive(true);
-    const float cx = width / 2;
-    const float cy = height / 2;
-    float dx = screen.x - cx;
-    float dy = screen.y - cy;
+    const float cx = (high.x - low.x) / 2;
+    const float cy = (high.y - low.y) / 2;
+    float dx = screen.x - (low.x + cx);
+    float dy = screen.y - (low.y + cy);
     // Behind the camera the projection is mirrored through the centre.
     if (screen.z < 0) {
         dx = -dx;
@@ -60,6 +62,6 @@ void OffScreenIndicator::UpdateOffscrenIndicator(const glm::vec3& position) {
         ax = -cx;
         ay = cx * m;
     }
-    _uiArrow->setPosition({cx + ax, cy + ay, 0});
+    _uiArrow->setPosition({low.x + cx + ax, low.y + cy + ay, 0});
     _uiArrow->node().setEulerAngles({0, 0, a * 180 / std::numbers::pi_v<float>});
 }

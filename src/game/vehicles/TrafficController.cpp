@@ -103,6 +103,9 @@ void TrafficController::Update() {
     // A press that clicked a button (undo, pause, a panel's RESUME) was the button's, not a car's.
     if (platform::Input::PointerPressTaken()) return;
     if (const platform::Scene* active = scene(); active && platform::UiRaycaster::Raycast(*active, point).button) return;
+    // Cars are tapped in the play area only: a wider screen shows more of the city, but
+    // what a player can reach stays that of the 9:16 game on every device.
+    if (!platform::Screen::layout().InBox(point)) return;
     // The tutorial's hand lies over the car it points at: a tap on the picture is the car's.
     CarWithAI* car = CarTutorial::CarUnderHand(point);
     if (!car) car = CarAt(point);

@@ -1,24 +1,27 @@
 #pragma once
 
+#include "platform/core/ScreenLayout.h"
+
 namespace platform {
 
-/// Size in pixels of the surface the game draws to (the window, or the headless
-/// frame). Screen points have their origin at the bottom-left.
+/// The screen the game plays on: its size in pixels is the 9:16 play area (the box of
+/// the layout; the window or the headless frame itself when they are the same). Screen
+/// points have their origin at the box's bottom-left. The layout says where the box
+/// sits on the surface that is drawn to.
 class Screen {
 public:
-    static int width() { return widthValue; }
-    static int height() { return heightValue; }
-    static float aspect() { return static_cast<float>(widthValue) / static_cast<float>(heightValue); }
-    static void SetSize(int w, int h) {
-        widthValue = w > 0 ? w : 1;
-        heightValue = h > 0 ? h : 1;
-    }
+    static int width() { return current.box.width; }
+    static int height() { return current.box.height; }
+    static float aspect() { return static_cast<float>(width()) / static_cast<float>(height()); }
+    /// A surface that is the play area itself.
+    static void SetSize(int w, int h) { current = ScreenLayout::Plain(w, h); }
+    static void SetLayout(const ScreenLayout& layout) { current = layout; }
+    static const ScreenLayout& layout() { return current; }
     static constexpr int defaultWidth = 540;
     static constexpr int defaultHeight = 960;
 
 private:
-    static inline int widthValue = defaultWidth;
-    static inline int heightValue = defaultHeight;
+    static inline ScreenLayout current = ScreenLayout::Plain(defaultWidth, defaultHeight);
 };
 
 }  // namespace platform

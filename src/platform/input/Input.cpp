@@ -24,9 +24,7 @@ void Input::BeginFrame() {
     pressed = events.pointerPresses > 0 || (held && !wasHeld);
     released = events.pointerReleases > 0 || (!held && wasHeld);
     pressTaken = false;
-    if (events.hasPosition) position = boxed ? screenBox.ToScreen(events.pointerPosition) : events.pointerPosition;
-    // The bars beside the game are not part of it: a press there starts nothing.
-    if (pressed && boxed && !screenBox.Contains(position)) pressed = false;
+    if (events.hasPosition) position = Screen::layout().ToScreen(events.pointerPosition);
     wheelNotches = events.wheel;
     keys.reset();
     for (Key key : events.keysPressed) {
@@ -35,20 +33,12 @@ void Input::BeginFrame() {
     }
 }
 
-void Input::SetScreenBox(const PortraitBox& box) {
-    screenBox = box;
-    boxed = true;
-}
-
-void Input::ClearScreenBox() { boxed = false; }
-
 void Input::Reset() {
     current.reset();
     suspended = false;
     pressed = held = released = pressTaken = false;
     position = {0, 0};
     wheelNotches = 0;
-    boxed = false;
     keys.reset();
 }
 

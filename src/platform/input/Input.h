@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/PortraitBox.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputSource.h"
 
 namespace platform {
@@ -42,13 +42,10 @@ public:
     /// Installs the source polled each frame; null means no input at all.
     static void SetSource(std::shared_ptr<InputSource> source);
     static InputSource* source() { return current.get(); }
-    /// Where the game sits in the window: sources report window pixels, which are
-    /// read as points of the box; a press outside the box (on the bars) is no press.
-    /// Without one, window and screen are the same.
-    static void SetScreenBox(const PortraitBox& box);
-    static void ClearScreenBox();
+    /// Sources report surface pixels, read through Screen::layout() as screen points
+    /// (outside the play area where the surface is wider than it).
     /// The window point that reads as `screenPoint` (for sources that aim at the game).
-    static glm::vec2 WindowPointOf(glm::vec2 screenPoint) { return boxed ? screenBox.ToWindow(screenPoint) : screenPoint; }
+    static glm::vec2 WindowPointOf(glm::vec2 screenPoint) { return Screen::layout().ToWindow(screenPoint); }
 
     /// Polls the source and replaces this frame's state. Called by the engine.
     static void BeginFrame();
@@ -64,8 +61,6 @@ private:
     static inline bool pressTaken = false;
     static inline glm::vec2 position{0, 0};
     static inline float wheelNotches = 0;
-    static inline bool boxed = false;
-    static inline PortraitBox screenBox;
     static inline std::bitset<keyCount> keys;
 };
 

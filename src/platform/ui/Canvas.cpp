@@ -47,15 +47,18 @@ float Canvas::scaleFactor() const {
 
 void Canvas::LayOutRoot(RectTransform& rt) const {
     const float s = scaleFactor();
-    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    // Over the safe area of the surface, at the scale of the play area: the interface
+    // keeps its size and reaches the edges of any screen.
+    const glm::vec2 low = Screen::layout().safeMin();
+    const glm::vec2 size = Screen::layout().safeMax() - low;
     rt.minAnchor = rt.maxAnchor = glm::vec2(0, 0);
     rt.pivotPoint = glm::vec2(0.5f, 0.5f);
-    rt.delta = screen / s;
+    rt.delta = size / s;
     rt.parentSize = glm::vec2(0, 0);
     rt.anchorPoint = glm::vec2(0, 0);
 
     Node& n = rt.node();
-    const glm::vec3 centre(screen * 0.5f, 0.0f);
+    const glm::vec3 centre(low + size * 0.5f, 0.0f);
     if (n.localScale() != glm::vec3(s)) n.setLocalScale(glm::vec3(s));
     if (n.parent()) {
         if (n.position() != centre) n.setPosition(centre);

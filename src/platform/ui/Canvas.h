@@ -9,11 +9,12 @@ namespace platform {
 class RectTransform;
 
 /// The root of a UI tree. A screen-space canvas at the top of its tree covers the
-/// screen: its rectangle is the screen divided by `scaleFactor()`, centred on it, and
+/// safe area of the surface (Screen::layout()): its rectangle is that area divided by
+/// `scaleFactor()`, centred on it, and
 /// its node is scaled by that factor, so its children lay out in canvas units and
 /// their world positions are screen pixels (origin bottom-left).
 ///
-/// Scale rule: with w = screen width / reference width and h = screen height /
+/// Scale rule: with w = screen (play area) width / reference width and h = screen height /
 /// reference height, the factor is w^(1 − m) · h^m for m = `matchWidthOrHeight`
 /// (0 matches the width, 1 the height, 0.5 weighs both alike; the blend is in
 /// log space so that halving one side and doubling the other cancel out).

@@ -18,6 +18,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Node.h"
 #include "platform/core/PortraitBox.h"
+#include "platform/ui/Canvas.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -247,7 +248,7 @@ TEST_F(GameScreenshot, DragOnTheLevelListScrollsItWithoutPressingTheButtonUnderI
     EXPECT_EQ(UIManager::CurrentLevel, 0);
 }
 
-TEST_F(GameScreenshot, AnyWindowShapeShowsTheWholePortraitGameInABoxAndClicksGoThroughIt) {
+TEST_F(GameScreenshot, AnyWindowShapeIsFilledAroundThePortraitPlayAreaAndClicksGoThroughIt) {
     struct Case {
         int width, height;
         platform::PortraitBox box;
@@ -264,40 +265,48 @@ TEST_F(GameScreenshot, AnyWindowShapeShowsTheWholePortraitGameInABoxAndClicksGoT
         EXPECT_EQ(box.y, c.box.y);
         EXPECT_EQ(box.width, c.box.width);
         EXPECT_EQ(box.height, c.box.height);
-        // The game sees a portrait screen: its camera frames the view it frames on a phone.
+        // The rules see a portrait screen: the camera frames the view it frames on a phone.
         EXPECT_EQ(platform::Screen::width(), box.width);
         EXPECT_EQ(platform::Screen::height(), box.height);
         EXPECT_NEAR(platform::Camera::main()->aspect(), 9.0f / 16.0f, 0.003f);
 
-        // Bars beside the box, in their colour; the menu whole inside it.
+        // No bars: the picture goes on beside the box.
         auto bar = [](Rgba p) { return p.r < 25 && p.g < 30 && p.b > 25 && p.b < 50; };
         if (box.x > 0) {
-            EXPECT_EQ(Count(0, 0, box.x, height, bar), box.x * height) << "pillars left";
-            EXPECT_EQ(Count(box.x + box.width, 0, width, height, bar), (width - box.x - box.width) * height);
+            EXPECT_LT(Count(0, 0, box.x, height, bar), box.x * height / 4) << "no pillar left";
         }
         if (box.y > 0) {
-            EXPECT_EQ(Count(0, 0, width, box.y, bar), width * box.y) << "bars below";
+            EXPECT_LT(Count(0, 0, width, box.y, bar), width * box.y / 4) << "no bar below";
         }
+        // The interface spans the window: its canvas reaches every edge.
+        const platform::Rect canvas = RectOf(*Flow().playButton->node().GetComponentInParent<platform::Canvas>());
+        EXPECT_NEAR(canvas.x, static_cast<float>(-box.x), 1.0f);
+        EXPECT_NEAR(canvas.y, static_cast<float>(-box.y), 1.0f);
+        EXPECT_NEAR(canvas.width, static_cast<float>(width), 1.0f);
+        EXPECT_NEAR(canvas.height, static_cast<float>(height), 1.0f);
         const platform::Rect play = RectOf(*Flow().playButton);
-        EXPECT_GE(play.x, 0);
-        EXPECT_LE(play.x + play.width, static_cast<float>(box.width));
+        EXPECT_GE(box.x + play.x, 0);
+        EXPECT_LE(box.x + play.x + play.width, static_cast<float>(width));
         const platform::Rect text = RectOf(*Flow().playText);
         EXPECT_GT(Count(box.x + static_cast<int>(text.x), box.y + static_cast<int>(text.y),
                         box.x + static_cast<int>(text.x + text.width), box.y + static_cast<int>(text.y + text.height),
                         White),
                   40)
-            << "the play label drawn where the box puts it";
+            << "the play label drawn where the layout puts it";
+        const platform::Rect list = RectOf(*Flow().scrollRect);
+        EXPECT_GT(Count(box.x + static_cast<int>(list.x), box.y + static_cast<int>(list.y),
+                        box.x + static_cast<int>(list.x + list.width), box.y + static_cast<int>(list.y + list.height),
+                        White),
+                  100)
+            << "the level list's labels drawn inside its mask, which clips where the layout puts it";
 
-        // A press on a bar is no press; one on the play button, in window pixels, plays.
+        // A press on the play button, in window pixels, plays.
         auto input = std::make_shared<FrameInput>();
         platform::Input::SetSource(input);
-        if (box.x > 0) input->Press({static_cast<float>(box.x) / 2, play.center().y}, false);
         input->Idle(1);
-        input->Press(box.ToWindow(play.center()), false);
-        game().Advance(1);
-        EXPECT_TRUE(Flow().IsMenuActive());
-        game().Advance(2);
-        EXPECT_FALSE(Flow().IsMenuActive()) << "the play button took the click through the box";
+        input->Press(platform::Input::WindowPointOf(play.center()), false);
+        game().Advance(3);
+        EXPECT_FALSE(Flow().IsMenuActive()) << "the play button took the click";
     }
 }
 

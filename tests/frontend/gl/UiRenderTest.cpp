@@ -240,3 +240,23 @@ TEST_F(UiRender, InterfaceIsDrawnOverTheScene) {
 }
 
 }  // namespace
+
+TEST_F(UiRender, AtALowerSceneResolutionTheSceneIsStretchedAndTheInterfaceStaysSharp) {
+    TopCamera();
+    SunFromAbove();
+    Box({0, 0, 0}, MakeMaterial({0, 1, 0, 1}));
+    ImageAt(90, 90, 110, 110, {1, 0, 0, 1});
+    auto blended = [](Rgba p) { return p.g > 20 && p.g < 200 && p.r < 60; };
+    Frame();
+    const int sharpEdges = Count(0, 0, width, height, blended);
+    renderer->SetSceneScale(0.25f);
+    Frame();
+    EXPECT_EQ(renderer->target().width(), width) << "the frame keeps the surface's size";
+    EXPECT_TRUE(Near(Pixel(85, 85), Color::green())) << "the scene is still there";
+    EXPECT_GT(Count(0, 0, width, height, blended), sharpEdges + 20) << "a stretched scene has soft edges";
+    // The interface is drawn after the stretch, at full resolution: exactly its square.
+    auto red = [](Rgba p) { return p.r > 240 && p.g < 15; };
+    EXPECT_EQ(Count(0, 0, width, height, red), 20 * 20);
+    EXPECT_TRUE(red(Pixel(90, 90)));
+    EXPECT_FALSE(red(Pixel(89, 100)));
+}

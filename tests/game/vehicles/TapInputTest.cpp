@@ -220,3 +220,44 @@ TEST_F(TapInputTest, ATapDuringACameraShakeReachesTheCarUnderTheUnshakenView) {
 }
 
 }  // namespace
+
+TEST_F(TapInputTest, OnAWideScreenACarBesideThePlayAreaIsSeenButOnlyOneInsideItIsTapped) {
+    CarWithAI& car = Obstacle("Car", 20);
+    const glm::vec3 roof = car.node().position() + glm::vec3(0, 0.75f, 0);
+    const int w = platform::Screen::width(), h = platform::Screen::height();
+    platform::Screen::SetLayout(platform::ScreenLayout::Fit(3 * w, h));
+    const platform::ScreenLayout& layout = platform::Screen::layout();
+    ASSERT_EQ(layout.box.x, w);
+    auto tapSurface = [&] {
+        const glm::vec3 screen = camera->WorldToScreenPoint(roof);
+        input->TapAtFrame(platform::Time::frameCount() + 1, layout.ToWindow({screen.x, screen.y}));
+        Step();
+        return glm::vec2(screen);
+    };
+    // The camera turned aside: the car is drawn left of the play area, where the wide
+    // screen shows the city around it.
+    const glm::vec3 home = camera->node().position();
+    auto aimAside = [&](float dx) {
+        camera->node().setPosition(home + glm::vec3(dx, 0, 0));
+        camera->node().LookAt({100 + dx, 0, 20.01f});
+        return camera->WorldToScreenPoint(roof).x;
+    };
+    // Whichever way a sideways move takes the car on screen, go the way that takes it left.
+    const float way = aimAside(1) < aimAside(0) ? 1.0f : -1.0f;
+    float dx = 0;
+    while (aimAside(dx) > -0.4f * static_cast<float>(w) && std::abs(dx) < 400) dx += way;
+    Step();
+    const glm::vec2 beside = tapSurface();
+    ASSERT_LT(beside.x, 0.0f);
+    ASSERT_TRUE(layout.InSurface(beside));
+    EXPECT_FALSE(car.isTappedForSpeed) << "beside the play area";
+    EXPECT_EQ(flow->MoveCount, 3);
+    EXPECT_FLOAT_EQ(CarWithAI::lastTapTime, -1);
+
+    camera->node().setPosition(home);
+    camera->node().LookAt({100, 0, 20.01f});
+    Step();
+    const glm::vec2 inside = tapSurface();
+    ASSERT_TRUE(layout.InBox(inside));
+    EXPECT_TRUE(car.isTappedForSpeed) << "the same press inside the play area, through the widened view";
+}
