@@ -1,5 +1,7 @@
-# The browser game: crashroads.js, crashroads.wasm and crashroads.data (the content,
-# downloaded with a progress bar by the page) beside our own page, in build-web/.
+# The browser game: crashroads.js, crashroads.wasm and crashroads.data (the content
+# but the levels, downloaded with a progress bar by the page), levels.pack (the levels,
+# fetched once the menu is up) beside our own page, in build-web/, each with a
+# compressed copy for the server (web/package.py).
 
 # The content is made by the desktop build's tools (scripts/web builds it first).
 set(CRASHROADS_WEB_CONTENT "${CMAKE_SOURCE_DIR}/build/content" CACHE PATH
@@ -12,30 +14,35 @@ set(CRASHROADS_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
     "Where the DejaVu Sans fonts (Debian's fonts-dejavu-core) are")
 
 add_executable(crashroads
-  src/app/web/WebMain.cpp src/app/web/SolutionTaps.cpp src/app/SolutionLink.cpp src/app/PendingUndo.cpp
+  src/app/web/WebMain.cpp src/app/web/SolutionTaps.cpp src/app/web/PlaybackInput.cpp src/app/SolutionLink.cpp src/app/PendingUndo.cpp
   src/app/SceneSetup.cpp src/app/PreviewScene.cpp src/app/Options.cpp src/app/Printable.cpp)
 target_link_libraries(crashroads PRIVATE crashroads_game crashroads_frontend)
 set_target_properties(crashroads PROPERTIES SUFFIX ".js")
 target_link_options(crashroads PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
-  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at
+  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at,_crashroads_levels_ready
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${CRASHROADS_WEB_CONTENT}@/content"
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/replays"
+  # The levels come in levels.pack, after the menu's first frame.
+  "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/levels/Level*.json"
   # The interface's font, where the renderer looks for it on Debian.
   "SHELL:--preload-file ${CRASHROADS_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file ${CRASHROADS_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-set_property(TARGET crashroads APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
 
-# The page and its script, copied beside the game.
-foreach(file index.html crashroads-page.js)
-  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
-endforeach()
+# The page, its script, service worker and manifest beside the game, with the level
+# pack, the icons and the compressed copies; the script rewrites only what changed.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_custom_target(crashroads_site ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/package.py --site ${CMAKE_BINARY_DIR}
+    --content ${CRASHROADS_WEB_CONTENT} --web ${CMAKE_SOURCE_DIR}/web
+  DEPENDS crashroads
+  COMMENT "Packing the browser game for serving"
+  VERBATIM)
 
 # The browser test (label web): headless Chromium plays level 1 by touch.
 enable_testing()
-find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
   add_test(NAME web_browser
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.py --site ${CMAKE_BINARY_DIR}

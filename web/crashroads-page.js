@@ -1,5 +1,6 @@
-// The page around the game: lays out the portrait canvas, shows the download, keeps
-// the save folder in IndexedDB, and exposes a small hook for the browser test.
+// The page around the game: lays out the portrait canvas, shows the download, fetches
+// the levels once the menu is up, keeps the save folder in IndexedDB, installs the
+// service worker for offline play, and exposes a small hook for the browser test.
 'use strict';
 
 (function () {
@@ -10,6 +11,9 @@
   const notice = document.getElementById('notice');
   const saveFolder = '/save';
   const started = performance.now();
+  // The build's version names every file it downloads, so they are cached for good.
+  const version = window.crashroadsVersion || '';
+  const versioned = (name) => version ? name + '?v=' + version : name;
 
   function showMessage(text) {
     overlay.style.display = 'flex';
@@ -102,7 +106,8 @@
     test.solutionUrl = offered ? solutionUrl(offered) : '';
   }, 250);
 
-  const test = { firstFrameMs: null, errors: [], persisted: 0, solutionUrl: '', longestFrameMs: 0 };
+  const test = { firstFrameMs: null, levelsReadyMs: null, offlineReady: false, errors: [], persisted: 0,
+                 solutionUrl: '', longestFrameMs: 0, version: version };
   // The longest gap between the page's animation frames since the last reset: a stall
   // between levels shows here.
   let lastFrameAt = null;
@@ -116,8 +121,57 @@
   window.crashroadsTest = test;
   test.state = () => JSON.parse(Module.UTF8ToString(Module._crashroads_state()));
 
+  // The level files, one after the other behind a header line naming them and their
+  // sizes (web/package.py), written where the game reads its levels.
+  const packMagic = 'CRLEVELS1\n';
+  function unpackLevels(bytes) {
+    const magic = new TextDecoder().decode(bytes.subarray(0, packMagic.length));
+    const end = bytes.indexOf(10, packMagic.length);
+    if (magic !== packMagic || end < 0) throw new Error('not a level pack');
+    const files = JSON.parse(new TextDecoder().decode(bytes.subarray(packMagic.length, end)));
+    let at = end + 1;
+    for (const [name, size] of files) {
+      if (!/^Level\d+\.json$/.test(name) || at + size > bytes.length) throw new Error('a damaged level pack');
+      Module.FS.writeFile('/content/levels/' + name, bytes.subarray(at, at + size));
+      at += size;
+    }
+    return files.length;
+  }
+  let levelsAsked = false;
+  function fetchLevels() {
+    if (levelsAsked) return;
+    levelsAsked = true;
+    fetch(versioned('levels.pack'))
+      .then((response) => {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then((buffer) => {
+        unpackLevels(new Uint8Array(buffer));
+        test.levelsReadyMs = performance.now() - started;
+        Module._crashroads_levels_ready();
+        keepForOffline();
+      })
+      .catch((error) => {
+        console.warn('crashroads: the levels could not be downloaded: ' + error);
+        showNotice('The levels could not be downloaded. Check the connection and reload.', true);
+      });
+  }
+
+  // Offline play: once everything is in, the service worker keeps a copy of this build
+  // (from the browser's cache: nothing is downloaded twice).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !version) return;
+    navigator.serviceWorker.register('crashroads-sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then(() => caches.has('crashroads-' + version))
+      .then((kept) => { test.offlineReady = kept; })
+      .catch((error) => console.warn('crashroads: no offline copy: ' + error));
+  }
+
   window.Module = {
     canvas: canvas,
+    locateFile: (name) => versioned(name),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
@@ -146,6 +200,7 @@
     crashroadsFirstFrame: () => {
       test.firstFrameMs = performance.now() - started;
       overlay.style.display = 'none';
+      fetchLevels();
     },
     crashroadsNoWebGl: () => showMessage('Crashroads could not start WebGL 2 on this browser.'),
     crashroadsFailed: (why) => showMessage('Crashroads could not start: ' + why + '.'),
@@ -157,7 +212,7 @@
   });
 
   const script = document.createElement('script');
-  script.src = 'crashroads.js';
+  script.src = versioned('crashroads.js');
   script.onerror = () => showMessage('The game could not be downloaded. Check the connection and reload.');
   document.body.appendChild(script);
 })();

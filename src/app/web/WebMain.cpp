@@ -3,6 +3,7 @@
 // IndexedDB and downloads the content before this runs. A level won in the page can be
 // shared as a link that plays the same taps back (app/SolutionLink.h).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,15 +16,18 @@
 #include "app/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "app/SolutionLink.h"
+#include "app/web/PlaybackInput.h"
 #include "app/web/SolutionTaps.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
 #include "frontend/web/PersistedStore.h"
 #include "frontend/web/WebCanvas.h"
 #include "frontend/web/WebHaptics.h"
 #include "frontend/web/WebInput.h"
 #include "game/economy/CurrencyData.h"
+#include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -40,6 +44,7 @@
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/PictureRenderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/MemoryAnalyticsSdk.h"
 #include "platform/services/MemoryKeyValueStore.h"
@@ -49,6 +54,7 @@
 #include "platform/services/SqliteKeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace {
 
@@ -61,6 +67,14 @@ constexpr double frameTime = 1.0 / 60.0;
 constexpr int mostFramesAtOnce = 4;
 /// How long the end screen of a shared solution stays before the player's turn.
 constexpr double playbackLinger = 2.5;
+/// A level without a clock of its own gives a shared solution this long (game time):
+/// the checker's solutions win within 15 s, a person's within a minute or two.
+constexpr double untimedPlaybackLimit = 180;
+/// A solution's level ends within this long after its last tap (the out-of-moves grace
+/// is 5 s): a playback still going then has nothing more to show.
+constexpr double afterLastTap = 10;
+/// A notice quotes at most this many characters of what the address said.
+constexpr std::size_t longestQuote = 40;
 
 /// Everything the page's frames need; lives until the tab closes.
 struct WebGame {
@@ -90,6 +104,14 @@ struct WebGame {
     /// The shared solution being played back, if any.
     std::optional<app::SolutionLink> playback;
     double playbackEnded = -1;
+    /// The level of the shared solution is one the viewer has reached (read from the
+    /// viewer's own save before the playback started).
+    bool playbackLevelOpen = false;
+    /// A link read before the levels arrived, played once they are in.
+    std::optional<app::SolutionLink> pendingLink;
+    /// The page has written the level files (levels.pack) into /content/levels: until
+    /// then the game shows its first menu frame and waits.
+    bool levelsReady = false;
     /// A finger is the page's main pointer: a phone or a tablet.
     bool touchDevice = false;
     /// The address's "?quality=high|low": the tab's quality until the player chooses one.
@@ -107,6 +129,15 @@ std::string ScreenOf(const UIManager* flow) {
     if (Shown(flow->LoseScreen)) return "lose";
     if (Shown(flow->GameScreen)) return "level";
     return "other";
+}
+
+/// `text` as a notice may quote it: cut short, with an ellipsis, when long.
+std::string Quoted(const std::string& text) {
+    if (text.size() <= longestQuote) return text;
+    std::size_t cut = longestQuote;
+    // Never inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "\u2026";
 }
 
 void Notice(const std::string& text, bool lasting) {
@@ -155,11 +186,13 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     g.scene.reset();
     g.setup.reset();
     platform::Statics::ResetAll();
+    // Car pictures on the skins and win screens, drawn with the game's own GL context.
+    platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
     // Phones draw smoothly and spare the battery at low quality; desktop browsers get high.
     SettingsPanel::defaultQuality = g.touchDevice ? MaterialQuality::Level::Low : MaterialQuality::Level::High;
     g.playback = std::move(solution);
     g.playbackEnded = -1;
-    g.clock.Stop();
+    g.clock = app::LevelClock();
     g.recorder.Drop();
     g.offer.clear();
     if (g.playback) {
@@ -176,9 +209,14 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     platform::Input::SetSource(nullptr);
     g.pointer.reset();
     g.pointer = std::make_shared<frontend::WebInput>(canvasSelector);
-    if (g.playback)
-        platform::Input::SetSource(std::make_shared<app::SolutionInput>(*g.playback, g.clock));
-    else
+    if (g.playback) {
+        auto onButton = [](glm::vec2 windowPoint) {
+            const WebGame& w = *game;
+            return w.scene && platform::UiRaycaster::Raycast(*w.scene, w.box.ToScreen(windowPoint)).button != nullptr;
+        };
+        platform::Input::SetSource(std::make_shared<app::PlaybackInput>(
+            std::make_shared<app::SolutionInput>(*g.playback, g.clock), g.pointer, onButton));
+    } else
         platform::Input::SetSource(g.pointer);
     g.box = platform::PortraitBox::Fit(std::max(1, g.width), std::max(1, g.height));
     platform::Screen::SetSize(g.box.width, g.box.height);
@@ -224,8 +262,8 @@ void EndPlayback() {
     const int level = game->playback->level;
     // The player's own progress, not what the solution's run wrote over it.
     platform::Services::SetStore(game->saved);
-    const bool open = level <= UIManager::LastReachedLevel();
-    if (open) {
+    // Decided on the viewer's own save: a win played back hands over nothing.
+    if (game->playbackLevelOpen) {
         StartScene(std::nullopt, level);
         Notice("Your turn: LEVEL " + std::to_string(level + 1), false);
     } else {
@@ -248,6 +286,44 @@ std::optional<app::SolutionLink> LinkInAddress(std::string& error) {
         return std::nullopt;
     }
     return link;
+}
+
+/// The pause panel is open: the level's frames stop counting, as game time does, so a
+/// solution's taps (recorded or played) keep their moments in the level.
+bool Paused() {
+    const PausePanel* pause = game->scene ? game->scene->FindFirstObjectOfType<PausePanel>(true) : nullptr;
+    return pause && pause->IsOpen();
+}
+
+/// The last frame of the level a shared solution may play: the level's own clock for
+/// a timed level, else a limit of ours, and never long after the link's last tap.
+int PlaybackLastFrame(const app::SolutionLink& link, const LevelContent* content) {
+    const double limit = content && content->GameMode == GameMode::TIME ? UIManager::LevelTimeOf(*content)
+                                                                          : untimedPlaybackLimit;
+    const int lastTap = link.taps.empty() ? 0 : link.taps.back().frame;
+    const double frames = std::min(limit * app::SolutionLink::framesPerSecond,
+                                   lastTap + afterLastTap * app::SolutionLink::framesPerSecond);
+    return static_cast<int>(std::ceil(frames));
+}
+
+/// Plays the link: its level on a copy of the viewer's save that keeps nothing, or a
+/// refusal when its taps come after the level's limit.
+void StartPlayback(app::SolutionLink link) {
+    const int level = link.level;
+    const UIManager* flow = game->setup ? game->setup->flow() : nullptr;
+    const LevelContent* content = nullptr;
+    if (flow && flow->levelListManager && level < LevelCount())
+        content = flow->levelListManager->LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+    const int limit = PlaybackLastFrame(link, content);
+    if (!link.taps.empty() && link.taps.back().frame > limit) {
+        Notice("That solution link does not fit this game: its taps run past LEVEL " + std::to_string(level + 1) +
+                   "'s time limit.",
+               false);
+        return;
+    }
+    game->playbackLevelOpen = level <= UIManager::LastReachedLevel();
+    StartScene(std::move(link), level);
+    Notice("A shared solution of LEVEL " + std::to_string(level + 1) + " is playing (PAUSE or Escape to leave)", true);
 }
 
 void Frame() {
@@ -274,15 +350,38 @@ void Frame() {
             g.owed = 0;
             break;
         }
+        // The menu's first frame is up; the rest waits for the levels (the menu reads ahead).
+        if (!g.levelsReady && g.frames >= 1) {
+            g.owed = 0;
+            break;
+        }
         g.owed -= frameTime;
         g.drawThisFrame = g.owed < frameTime;
-        g.clock.Tick();
+        if (!Paused()) g.clock.Tick();
         g.engine->Frame(static_cast<float>(frameTime));
         // An undo plays the level again without the last tap: that attempt's taps are
         // no solution a link could replay.
         if (app::RunPendingUndo(*g.engine, static_cast<float>(frameTime)) > 0) g.recorder.Drop();
         ++g.frames;
         if (g.frames == 1) EM_ASM({ if (Module.crashroadsFirstFrame) Module.crashroadsFirstFrame(); });
+    }
+    if (g.playback && g.setup) {
+        const std::string screen = ScreenOf(g.setup->flow());
+        // The viewer left the playback (PAUSE, then MENU): the viewer's own menu.
+        if (screen == "menu" && g.clock.frame > 0) {
+            platform::Services::SetStore(g.saved);
+            StartScene(std::nullopt, -1);
+            return;
+        }
+        // A solution that never ends its level stops at the level's limit.
+        const UIManager* flow = g.setup->flow();
+        if (g.clock.running && g.playbackEnded < 0 &&
+            g.clock.frame > PlaybackLastFrame(*g.playback, flow ? flow->levelContent.get() : nullptr)) {
+            const int level = g.playback->level;
+            EndPlayback();
+            Notice("The shared solution ran out of time without winning LEVEL " + std::to_string(level + 1), false);
+            return;
+        }
     }
     if (g.playback && UIManager::IsLevelEnded && !g.clock.running) {
         const std::string screen = ScreenOf(g.setup->flow());
@@ -348,11 +447,23 @@ EMSCRIPTEN_KEEPALIVE void crashroads_hold_at(int frame) {
     if (game) game->holdAt = frame;
 }
 
+/// The page has written the level files: the game runs on, and a link waiting for
+/// them plays.
+EMSCRIPTEN_KEEPALIVE void crashroads_levels_ready() {
+    if (!game || game->levelsReady) return;
+    game->levelsReady = true;
+    if (game->pendingLink) {
+        app::SolutionLink link = std::move(*game->pendingLink);
+        game->pendingLink.reset();
+        StartPlayback(std::move(link));
+    }
+}
+
 /// Starts a level from the menu, as its button would: for measuring a level's frame
 /// rate in the browser. False off the menu or for a level the game lacks.
 EMSCRIPTEN_KEEPALIVE int crashroads_start_level(int level) {
     UIManager* flow = game && game->setup ? game->setup->flow() : nullptr;
-    if (!flow || !flow->IsMenuActive() || level < 0 || level >= LevelCount()) return 0;
+    if (!game->levelsReady || !flow || !flow->IsMenuActive() || level < 0 || level >= LevelCount()) return 0;
     flow->OnPlay(level);
     return 1;
 }
@@ -390,7 +501,7 @@ int main() {
         if (MaterialQuality::Parse(quality, asked))
             game->addressQuality = asked == MaterialQuality::Level::Low;
         else
-            Notice(std::string("quality=") + quality + " is not high or low: the settings' quality is used", false);
+            Notice("quality=" + Quoted(quality) + " is not high or low: the settings' quality is used", false);
     }
 
     std::string linkError;
@@ -405,11 +516,8 @@ int main() {
         link.reset();
     }
     if (!linkError.empty()) Notice("That solution link does not fit this game: " + linkError + ".", false);
-    if (link) {
-        const int level = link->level;
-        StartScene(std::move(link), level);
-        Notice("A shared solution of LEVEL " + std::to_string(level + 1) + " is playing", true);
-    }
+    // The link's level is read when it starts: once the levels are in.
+    if (link) game->pendingLink = std::move(link);
     game->lastSeconds = emscripten_get_now() / 1000.0;
     game->owed = frameTime;
     // The browser's animation frames, at the display's rate; the game steps in fixed
