@@ -1,6 +1,6 @@
 # The browser game: crashroads.js, crashroads.wasm and crashroads.data (the content
 # but the levels, downloaded with a progress bar by the page), levels.pack (the levels,
-# fetched once the menu is up) beside our own page, in build-web/, each with a
+# which brotli packs best alone, across files) beside our own page, in build-web/, each with a
 # compressed copy for the server (web/package.py).
 
 # The content is made by the desktop build's tools (scripts/web builds it first).
@@ -21,11 +21,11 @@ set_target_properties(crashroads PROPERTIES SUFFIX ".js")
 target_link_options(crashroads PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
-  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at,_crashroads_levels_ready
+  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${CRASHROADS_WEB_CONTENT}@/content"
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/replays"
-  # The levels come in levels.pack, after the menu's first frame.
+  # The levels come in levels.pack, fetched beside it.
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/levels/Level*.json"
   # The interface's font, where the renderer looks for it on Debian.
   "SHELL:--preload-file ${CRASHROADS_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -49,4 +49,8 @@ if(Python3_FOUND)
       --replay ${CMAKE_SOURCE_DIR}/content/replays/Level00.txt --desktop ${CMAKE_SOURCE_DIR}/build/crashroads
       --content ${CRASHROADS_WEB_CONTENT} --pictures ${CMAKE_BINARY_DIR}/test-pictures)
   set_tests_properties(web_browser PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 600)
+  # The download, the throttled first menu frame, the phone's frame rate and offline play.
+  add_test(NAME web_budgets COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/web_budgets.py
+    --site ${CMAKE_BINARY_DIR})
+  set_tests_properties(web_budgets PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL ON)
 endif()

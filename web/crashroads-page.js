@@ -1,5 +1,5 @@
 // The page around the game: lays out the portrait canvas, shows the download, fetches
-// the levels once the menu is up, keeps the save folder in IndexedDB, installs the
+// the levels beside the content, keeps the save folder in IndexedDB, installs the
 // service worker for offline play, and exposes a small hook for the browser test.
 'use strict';
 
@@ -137,25 +137,23 @@
     }
     return files.length;
   }
-  let levelsAsked = false;
-  function fetchLevels() {
-    if (levelsAsked) return;
-    levelsAsked = true;
-    fetch(versioned('levels.pack'))
-      .then((response) => {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
-        return response.arrayBuffer();
-      })
-      .then((buffer) => {
-        unpackLevels(new Uint8Array(buffer));
-        test.levelsReadyMs = performance.now() - started;
-        Module._crashroads_levels_ready();
-        keepForOffline();
-      })
-      .catch((error) => {
-        console.warn('crashroads: the levels could not be downloaded: ' + error);
-        showNotice('The levels could not be downloaded. Check the connection and reload.', true);
-      });
+  // Fetched at once, beside the code and the content; the game starts once they are
+  // written (a run dependency) and the page's file system is there (preRun).
+  const levels = fetch(versioned('levels.pack')).then((response) => {
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    return response.arrayBuffer();
+  });
+  function writeLevels() {
+    Module.addRunDependency('crashroads-levels');
+    levels.then((buffer) => {
+      Module.FS.mkdirTree('/content/levels');
+      unpackLevels(new Uint8Array(buffer));
+      test.levelsReadyMs = performance.now() - started;
+      Module.removeRunDependency('crashroads-levels');
+    }).catch((error) => {
+      console.warn('crashroads: the levels could not be downloaded: ' + error);
+      showMessage('The game could not be downloaded. Check the connection and reload.');
+    });
   }
 
   // Offline play: once everything is in, the service worker keeps a copy of this build
@@ -194,13 +192,14 @@
         if (error) console.warn('crashroads: the stored save could not be read: ' + error);
         Module.removeRunDependency('crashroads-save');
       });
+      writeLevels();
     }],
     crashroadsPersist: persist,
     crashroadsNotice: (text, lasting) => showNotice(text, lasting),
     crashroadsFirstFrame: () => {
       test.firstFrameMs = performance.now() - started;
       overlay.style.display = 'none';
-      fetchLevels();
+      keepForOffline();
     },
     crashroadsNoWebGl: () => showMessage('Crashroads could not start WebGL 2 on this browser.'),
     crashroadsFailed: (why) => showMessage('Crashroads could not start: ' + why + '.'),

@@ -8,19 +8,19 @@ Chromium or the browser build is missing."""
 
 import argparse
 import base64
-import functools
 import math
-import http.server
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 import png  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+serve_web = __import__("serve-web")
 
 SKIP = 77
 WIDTH, HEIGHT = 540, 960
@@ -96,16 +96,9 @@ def read_replay(path):
     return taps, moves
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    """The site as scripts/serve-web.py serves it: compressed, with its caching headers."""
+    return serve_web.serve(folder)
 
 
 def main():

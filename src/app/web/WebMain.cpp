@@ -107,11 +107,6 @@ struct WebGame {
     /// The level of the shared solution is one the viewer has reached (read from the
     /// viewer's own save before the playback started).
     bool playbackLevelOpen = false;
-    /// A link read before the levels arrived, played once they are in.
-    std::optional<app::SolutionLink> pendingLink;
-    /// The page has written the level files (levels.pack) into /content/levels: until
-    /// then the game shows its first menu frame and waits.
-    bool levelsReady = false;
     /// A finger is the page's main pointer: a phone or a tablet.
     bool touchDevice = false;
     /// The address's "?quality=high|low": the tab's quality until the player chooses one.
@@ -350,11 +345,7 @@ void Frame() {
             g.owed = 0;
             break;
         }
-        // The menu's first frame is up; the rest waits for the levels (the menu reads ahead).
-        if (!g.levelsReady && g.frames >= 1) {
-            g.owed = 0;
-            break;
-        }
+
         g.owed -= frameTime;
         g.drawThisFrame = g.owed < frameTime;
         if (!Paused()) g.clock.Tick();
@@ -447,23 +438,11 @@ EMSCRIPTEN_KEEPALIVE void crashroads_hold_at(int frame) {
     if (game) game->holdAt = frame;
 }
 
-/// The page has written the level files: the game runs on, and a link waiting for
-/// them plays.
-EMSCRIPTEN_KEEPALIVE void crashroads_levels_ready() {
-    if (!game || game->levelsReady) return;
-    game->levelsReady = true;
-    if (game->pendingLink) {
-        app::SolutionLink link = std::move(*game->pendingLink);
-        game->pendingLink.reset();
-        StartPlayback(std::move(link));
-    }
-}
-
 /// Starts a level from the menu, as its button would: for measuring a level's frame
 /// rate in the browser. False off the menu or for a level the game lacks.
 EMSCRIPTEN_KEEPALIVE int crashroads_start_level(int level) {
     UIManager* flow = game && game->setup ? game->setup->flow() : nullptr;
-    if (!game->levelsReady || !flow || !flow->IsMenuActive() || level < 0 || level >= LevelCount()) return 0;
+    if (!flow || !flow->IsMenuActive() || level < 0 || level >= LevelCount()) return 0;
     flow->OnPlay(level);
     return 1;
 }
@@ -516,8 +495,7 @@ int main() {
         link.reset();
     }
     if (!linkError.empty()) Notice("That solution link does not fit this game: " + linkError + ".", false);
-    // The link's level is read when it starts: once the levels are in.
-    if (link) game->pendingLink = std::move(link);
+    if (link) StartPlayback(std::move(*link));
     game->lastSeconds = emscripten_get_now() / 1000.0;
     game->owed = frameTime;
     // The browser's animation frames, at the display's rate; the game steps in fixed
