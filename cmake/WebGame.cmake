@@ -13,11 +13,31 @@ endif()
 set(CRASHROADS_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
     "Where the DejaVu Sans fonts (Debian's fonts-dejavu-core) are")
 
+# The fonts cut down to the characters the interface writes (Latin-1, punctuation,
+# arrows, stars, the multiplication and minus signs): 28 kB in place of 750 kB each.
+find_program(CRASHROADS_PYFTSUBSET pyftsubset REQUIRED)
+set(web_fonts "${CMAKE_BINARY_DIR}/fonts")
+set(web_font_files)
+foreach(font DejaVuSans DejaVuSans-Bold)
+  add_custom_command(OUTPUT "${web_fonts}/${font}.ttf"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${web_fonts}"
+    COMMAND ${CRASHROADS_PYFTSUBSET} "${CRASHROADS_WEB_FONTS}/${font}.ttf"
+      "--unicodes=U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2605,U+2606,U+2713,U+2715"
+      --no-hinting "--layout-features=*" "--output-file=${web_fonts}/${font}.ttf"
+    DEPENDS "${CRASHROADS_WEB_FONTS}/${font}.ttf"
+    COMMENT "Cutting ${font} down to the game's characters"
+    VERBATIM)
+  list(APPEND web_font_files "${web_fonts}/${font}.ttf")
+endforeach()
+add_custom_target(crashroads_web_fonts DEPENDS ${web_font_files})
+
 add_executable(crashroads
   src/app/web/WebMain.cpp src/app/web/SolutionTaps.cpp src/app/web/PlaybackInput.cpp src/app/SolutionLink.cpp src/app/PendingUndo.cpp
   src/app/SceneSetup.cpp src/app/PreviewScene.cpp src/app/Options.cpp src/app/Printable.cpp)
 target_link_libraries(crashroads PRIVATE crashroads_game crashroads_frontend)
 set_target_properties(crashroads PROPERTIES SUFFIX ".js")
+add_dependencies(crashroads crashroads_web_fonts)
+set_property(TARGET crashroads APPEND PROPERTY LINK_DEPENDS ${web_font_files})
 target_link_options(crashroads PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
@@ -27,9 +47,12 @@ target_link_options(crashroads PRIVATE
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/replays"
   # The levels come in levels.pack, fetched beside it.
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/levels/Level*.json"
-  # The interface's font, where the renderer looks for it on Debian.
-  "SHELL:--preload-file ${CRASHROADS_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  "SHELL:--preload-file ${CRASHROADS_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  # The sounds come in sounds.pack, as Vorbis.
+  "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/sounds/*.wav"
+  # The interface's font, where the renderer looks for it on Debian: only the characters
+  # the game writes.
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file ${web_fonts}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
 # The page, its script, service worker and manifest beside the game, with the level
 # pack, the icons and the compressed copies; the script rewrites only what changed.

@@ -106,7 +106,7 @@
     test.solutionUrl = offered ? solutionUrl(offered) : '';
   }, 250);
 
-  const test = { firstFrameMs: null, levelsReadyMs: null, offlineReady: false, errors: [], persisted: 0,
+  const test = { firstFrameMs: null, levelsReadyMs: null, soundsReadyMs: null, offlineReady: false, errors: [], persisted: 0,
                  solutionUrl: '', longestFrameMs: 0, version: version };
   // The longest gap between the page's animation frames since the last reset: a stall
   // between levels shows here.
@@ -137,23 +137,82 @@
     }
     return files.length;
   }
+  // The sounds come as Vorbis: each is decoded back to the 16-bit WAV the game reads,
+  // at its own rate and channels. A browser that cannot decode Vorbis gets that sound's
+  // WAV file instead.
+  const soundMagic = 'CRSOUNDS1\n';
+  function wavOf(audio, rate, channels) {
+    const frames = audio.length, bytes = frames * channels * 2;
+    const out = new DataView(new ArrayBuffer(44 + bytes));
+    const text = (at, word) => { for (let i = 0; i < 4; ++i) out.setUint8(at + i, word.charCodeAt(i)); };
+    text(0, 'RIFF'); out.setUint32(4, 36 + bytes, true); text(8, 'WAVE');
+    text(12, 'fmt '); out.setUint32(16, 16, true); out.setUint16(20, 1, true); out.setUint16(22, channels, true);
+    out.setUint32(24, rate, true); out.setUint32(28, rate * channels * 2, true);
+    out.setUint16(32, channels * 2, true); out.setUint16(34, 16, true);
+    text(36, 'data'); out.setUint32(40, bytes, true);
+    const planes = [];
+    for (let c = 0; c < channels; ++c) planes.push(audio.getChannelData(Math.min(c, audio.numberOfChannels - 1)));
+    let at = 44;
+    for (let i = 0; i < frames; ++i) {
+      for (let c = 0; c < channels; ++c, at += 2) {
+        const v = Math.max(-1, Math.min(1, planes[c][i]));
+        out.setInt16(at, v < 0 ? Math.round(v * 32768) : Math.round(v * 32767), true);
+      }
+    }
+    return new Uint8Array(out.buffer);
+  }
+  function unpackSounds(bytes) {
+    const magic = new TextDecoder().decode(bytes.subarray(0, soundMagic.length));
+    const end = bytes.indexOf(10, soundMagic.length);
+    if (magic !== soundMagic || end < 0) throw new Error('not a sound pack');
+    const files = JSON.parse(new TextDecoder().decode(bytes.subarray(soundMagic.length, end)));
+    let at = end + 1;
+    return Promise.all(files.map(([name, size, codec, rate, channels]) => {
+      if (!/^[A-Za-z0-9_-]+\.wav$/.test(name) || at + size > bytes.length) throw new Error('a damaged sound pack');
+      const blob = bytes.slice(at, at + size);
+      at += size;
+      const path = '/content/sounds/' + name;
+      if (codec !== 'vorbis') return Module.FS.writeFile(path, blob);
+      const decoder = new OfflineAudioContext(channels, 1, rate);
+      return decoder.decodeAudioData(blob.buffer)
+        .then((audio) => Module.FS.writeFile(path, wavOf(audio, rate, channels)))
+        .catch(() => fetch(versioned('sounds/' + name))
+          .then((response) => response.arrayBuffer())
+          .then((wav) => Module.FS.writeFile(path, new Uint8Array(wav))));
+    }));
+  }
+
   // Fetched at once, beside the code and the content; the game starts once they are
-  // written (a run dependency) and the page's file system is there (preRun).
-  const levels = fetch(versioned('levels.pack')).then((response) => {
-    if (!response.ok) throw new Error('HTTP ' + response.status);
-    return response.arrayBuffer();
-  });
-  function writeLevels() {
+  // written (a run dependency each) and the page's file system is there (preRun).
+  function download(name) {
+    return fetch(versioned(name)).then((response) => {
+      if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+      return response.arrayBuffer();
+    });
+  }
+  const levels = download('levels.pack');
+  const sounds = download('sounds.pack');
+  function writePacks() {
+    const fs = Module.FS;
     Module.addRunDependency('crashroads-levels');
+    Module.addRunDependency('crashroads-sounds');
+    const failed = (error) => {
+      console.warn('crashroads: ' + error);
+      showMessage('The game could not be downloaded. Check the connection and reload.');
+    };
     levels.then((buffer) => {
-      Module.FS.mkdirTree('/content/levels');
+      fs.mkdirTree('/content/levels');
       unpackLevels(new Uint8Array(buffer));
       test.levelsReadyMs = performance.now() - started;
       Module.removeRunDependency('crashroads-levels');
-    }).catch((error) => {
-      console.warn('crashroads: the levels could not be downloaded: ' + error);
-      showMessage('The game could not be downloaded. Check the connection and reload.');
-    });
+    }).catch(failed);
+    sounds.then((buffer) => {
+      fs.mkdirTree('/content/sounds');
+      return unpackSounds(new Uint8Array(buffer));
+    }).then(() => {
+      test.soundsReadyMs = performance.now() - started;
+      Module.removeRunDependency('crashroads-sounds');
+    }).catch(failed);
   }
 
   // Offline play: once everything is in, the service worker keeps a copy of this build
@@ -192,7 +251,7 @@
         if (error) console.warn('crashroads: the stored save could not be read: ' + error);
         Module.removeRunDependency('crashroads-save');
       });
-      writeLevels();
+      writePacks();
     }],
     crashroadsPersist: persist,
     crashroadsNotice: (text, lasting) => showNotice(text, lasting),

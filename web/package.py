@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Packs the browser game for serving, beside emscripten's output in the site folder:
 
-- levels.pack: the level templates (levels/Level*.json), byte for byte, in one file the
-  page fetches after the menu is up (the menu needs none of them);
+- levels.pack: the level templates (levels/Level*.json), byte for byte, in one file,
+  which brotli packs to a few percent across files;
+- sounds.pack: the sounds (sounds/*.wav) as Ogg Vorbis (Debian's oggenc), which the page
+  decodes back to the same kind of WAV before the game starts, and the WAV files beside
+  it in sounds/ for a browser that cannot decode Vorbis;
 - index.html and crashroads-sw.js with the build's version, which also names every
   downloaded file (`?v=`), so those can be cached for good and the page revalidated;
 - crashroads.webmanifest and the icons it names, drawn here;
@@ -23,8 +26,11 @@ import sys
 import zlib
 
 PACK_MAGIC = b"CRLEVELS1\n"
+SOUND_MAGIC = b"CRSOUNDS1\n"
+# Vorbis quality (0-10): 3 keeps the game's short effects and music clean at a fifth of the WAV.
+VORBIS_QUALITY = "3"
 # Downloaded by the page, named with the version.
-VERSIONED = ["crashroads-page.js", "crashroads.js", "crashroads.wasm", "crashroads.data", "levels.pack"]
+VERSIONED = ["crashroads-page.js", "crashroads.js", "crashroads.wasm", "crashroads.data", "levels.pack", "sounds.pack"]
 COMPRESSED = VERSIONED + ["index.html", "crashroads-sw.js", "crashroads.webmanifest"]
 ICON_SIZES = (192, 512)
 
@@ -50,6 +56,50 @@ def level_pack(content):
             blobs.append(f.read())
     header = json.dumps([[n, len(b)] for n, b in zip(names, blobs)], separators=(",", ":")).encode()
     return PACK_MAGIC + header + b"\n" + b"".join(blobs)
+
+
+def wav_format(data):
+    """(rate, channels, bits) of a PCM WAV file's fmt chunk."""
+    at = 12
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        if kind == b"fmt ":
+            _, channels, rate = struct.unpack("<HHI", data[at + 8:at + 16])
+            bits = struct.unpack("<H", data[at + 22:at + 24])[0]
+            return rate, channels, bits
+        at += 8 + size + (size & 1)
+    raise ValueError("no fmt chunk")
+
+
+def sound_pack(content, site):
+    """Vorbis where oggenc is installed and the file is 16-bit PCM, else the WAV as it is;
+    the header line names each file, its codec and its WAV format. Copies the WAV files
+    to the site's sounds/ folder too."""
+    folder = os.path.join(content, "sounds")
+    spare = os.path.join(site, "sounds")
+    os.makedirs(spare, exist_ok=True)
+    oggenc = shutil.which("oggenc")
+    entries, blobs = [], []
+    for name in sorted(n for n in os.listdir(folder) if n.endswith(".wav")):
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            wav = f.read()
+        write_if_changed(os.path.join(spare, name), wav)
+        codec, blob = "wav", wav
+        try:
+            rate, channels, bits = wav_format(wav)
+        except (ValueError, struct.error):
+            rate, channels, bits = 0, 0, 0
+        if oggenc and bits == 16:
+            codec = "vorbis"
+            # A serial of the name's own, so the same sound packs to the same bytes every build.
+            serial = str(zlib.crc32(name.encode()) & 0x7FFFFFFF)
+            blob = subprocess.run([oggenc, "-Q", "-q", VORBIS_QUALITY, "-s", serial, "-o", "-", path], check=True,
+                                  stdout=subprocess.PIPE).stdout
+        entries.append([name, len(blob), codec, rate, channels])
+        blobs.append(blob)
+    header = json.dumps(entries, separators=(",", ":")).encode()
+    return SOUND_MAGIC + header + b"\n" + b"".join(blobs)
 
 
 def png(width, height, pixel):
@@ -131,6 +181,7 @@ def main():
     args = parser.parse_args()
 
     write_if_changed(os.path.join(args.site, "levels.pack"), level_pack(args.content))
+    write_if_changed(os.path.join(args.site, "sounds.pack"), sound_pack(args.content, args.site))
     with open(os.path.join(args.web, "crashroads-page.js"), "rb") as f:
         write_if_changed(os.path.join(args.site, "crashroads-page.js"), f.read())
     digest = hashlib.sha256()
@@ -154,7 +205,9 @@ def main():
         write_if_changed(os.path.join(args.site, name), text.encode())
 
     brotli = shutil.which("brotli")
-    for name in COMPRESSED:
+    spares = ["sounds/" + n for n in sorted(os.listdir(os.path.join(args.site, "sounds")))
+              if n.endswith(".wav")]
+    for name in COMPRESSED + spares:
         compress(os.path.join(args.site, name), brotli)
     write_if_changed(os.path.join(args.site, "version.txt"), (version + "\n").encode())
     sizes = {n: os.path.getsize(os.path.join(args.site, n + (".br" if brotli else ".gz"))) for n in COMPRESSED}

@@ -32,9 +32,9 @@ FRAME_RATE_BUDGET = 30
 # The level with the most to draw (render_bench's pick): LEVEL 100.
 BUSIEST_LEVEL = 99
 THROTTLE = {"offline": False, "latency": 60, "downloadThroughput": 9e6 / 8, "uploadThroughput": 9e6 / 8}
-# What the page downloads before its first menu frame, and after it.
+# What the page downloads for its first menu frame.
 DOWNLOADED = ("index.html", "crashroads-page.js", "crashroads.js", "crashroads.wasm", "crashroads.data",
-              "levels.pack")
+              "levels.pack", "sounds.pack")
 
 missed = []
 
