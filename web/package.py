@@ -165,8 +165,9 @@ def compress(path, brotli):
         if os.path.exists(out) and os.path.getmtime(out) >= stamp:
             continue
         if tool:
-            # A 16 MB window reaches across levels, which share most of their text.
-            subprocess.run([tool, "-f", "-q", "11", "-w", "24", "-o", out + ".tmp", path], check=True)
+            # A 16 MB window reaches across levels, which share most of their text; -n: a
+            # fresh time stamp, not the source's, so the copy shows as up to date.
+            subprocess.run([tool, "-f", "-n", "-q", "11", "-w", "24", "-o", out + ".tmp", path], check=True)
         else:
             with open(path, "rb") as f, open(out + ".tmp", "wb") as g:
                 g.write(gzip.compress(f.read(), 9, mtime=0))

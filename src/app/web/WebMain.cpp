@@ -390,8 +390,9 @@ extern "C" {
 /// The game's state for the page's test hook, as one line of JSON: the screen shown,
 /// the level, progress and gold, moves and crashes, frames, the box's size, game time,
 /// the level's own time (real time, as replays count it) and frames, a shared solution
-/// being played or one to offer, the material quality in use, and the centre of each
-/// button a player can press now (canvas pixels from the bottom-left).
+/// being played or one to offer, the material quality in use, whether the pause panel
+/// is open, and the centre of each button a player can press now (canvas pixels from
+/// the bottom-left).
 EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     static std::string text;
     nlohmann::json state;
@@ -413,6 +414,7 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["playback"] = game && game->playback.has_value();
     state["solution"] = game ? game->offer : std::string();
     state["quality"] = MaterialQuality::Name(MaterialQuality::current());
+    state["paused"] = game && Paused();
     nlohmann::json buttons = nlohmann::json::object();
     if (flow) {
         const std::pair<const char*, const platform::Ref<platform::Button>*> named[] = {
