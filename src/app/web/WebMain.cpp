@@ -420,7 +420,7 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
         const std::pair<const char*, const platform::Ref<platform::Button>*> named[] = {
             {"play", &flow->playButton},       {"get", &flow->get},   {"rvGet", &flow->rvGet},
             {"replay", &flow->replay},         {"loseReplay", &flow->loseReplay},
-            {"menu", &flow->menu},             {"skins", &flow->selectSkinButton}};
+            {"menu", &flow->menu}};
         for (const auto& [name, button] : named) {
             if (!*button || !(*button)->node().activeInHierarchy() || !(*button)->interactable) continue;
             const platform::RectTransform* rect = (*button)->node().GetComponent<platform::RectTransform>();
