@@ -41,7 +41,7 @@ set_property(TARGET crashroads APPEND PROPERTY LINK_DEPENDS ${web_font_files})
 target_link_options(crashroads PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5
-  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at
+  -sEXPORTED_FUNCTIONS=_main,_crashroads_state,_crashroads_start_level,_crashroads_hold_at,_crashroads_car_picture
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${CRASHROADS_WEB_CONTENT}@/content"
   "SHELL:--exclude-file ${CRASHROADS_WEB_CONTENT}/replays"

@@ -172,6 +172,10 @@ def main():
         if menu.get("quality") != "low":
             fail("a fresh phone profile draws at %s quality, not low" % menu.get("quality"))
 
+        # The skins and win screens show the cars' pictures, drawn on WebGL 2.
+        if browser.evaluate("Module._crashroads_car_picture()") != 1:
+            fail("no car picture could be drawn in the page")
+
         # The menu beside the desktop renderer's picture of it, two seconds in.
         page.wait("two seconds of the menu", lambda s: s["time"] >= 2.0, 30)
         web_picture = os.path.join(pictures, "web-menu.png")

@@ -27,6 +27,7 @@
 #include "frontend/web/WebHaptics.h"
 #include "frontend/web/WebInput.h"
 #include "game/economy/CurrencyData.h"
+#include "game/economy/CustomizationManager.h"
 #include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
@@ -438,6 +439,13 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
 /// on): a test touches the page in the frame a replay's tap comes in.
 EMSCRIPTEN_KEEPALIVE void crashroads_hold_at(int frame) {
     if (game) game->holdAt = frame;
+}
+
+/// Whether the first skin's car picture can be drawn in the page (the skins and win
+/// screens show it): 1 when the picture renderer drew it.
+EMSCRIPTEN_KEEPALIVE int crashroads_car_picture() {
+    CustomizationManager* skins = game && game->setup ? CustomizationManager::Instance() : nullptr;
+    return skins && skins->PictureOf(0) ? 1 : 0;
 }
 
 /// Starts a level from the menu, as its button would: for measuring a level's frame
