@@ -110,6 +110,8 @@ struct WebGame {
     bool playbackLevelOpen = false;
     /// A finger is the page's main pointer: a phone or a tablet.
     bool touchDevice = false;
+    /// The scene's pause panel, found once per scene.
+    platform::Ref<PausePanel> pausePanel;
     /// The address's "?quality=high|low": the tab's quality until the player chooses one.
     std::optional<bool> addressQuality;
 };
@@ -227,6 +229,7 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     g.setup = std::make_unique<app::SceneSetup>();
     g.scene = std::make_unique<platform::Scene>();
     if (!g.setup->Build(*g.scene, options)) return false;
+    g.pausePanel = platform::Ref<PausePanel>(g.scene->FindFirstObjectOfType<PausePanel>(true));
     g.engine = std::make_unique<platform::Engine>(*g.scene);
     g.engine->pollInput = [] {
         WebGame& w = *game;
@@ -287,7 +290,7 @@ std::optional<app::SolutionLink> LinkInAddress(std::string& error) {
 /// The pause panel is open: the level's frames stop counting, as game time does, so a
 /// solution's taps (recorded or played) keep their moments in the level.
 bool Paused() {
-    const PausePanel* pause = game->scene ? game->scene->FindFirstObjectOfType<PausePanel>(true) : nullptr;
+    const PausePanel* pause = game->pausePanel.get();
     return pause && pause->IsOpen();
 }
 
