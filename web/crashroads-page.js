@@ -220,6 +220,9 @@
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !version) return;
     navigator.serviceWorker.register('crashroads-sw.js')
+      // Asks at every load whether the server has a new build; its worker takes over once
+      // it has kept that build's files.
+      .then((registration) => registration.update().catch(() => {}))
       .then(() => navigator.serviceWorker.ready)
       .then(() => caches.has('crashroads-' + version))
       .then((kept) => { test.offlineReady = kept; })

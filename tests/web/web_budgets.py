@@ -9,10 +9,13 @@
 - the busiest level's frame rate at the phone profile (390 x 844 CSS px, device scale
   3, touch, the quality a phone starts with, its cars moving), at least 30 fps;
 - an offline reload: with the server gone and the network off, the page comes back
-  from the service worker's copy and plays a level."""
+  from the service worker's copy and plays a level; before that, a new build served
+  (another version) takes over the worker's cache and the old one is removed."""
 
 import argparse
 import os
+import shutil
+import tempfile
 import statistics
 import sys
 import time
@@ -35,6 +38,9 @@ THROTTLE = {"offline": False, "latency": 60, "downloadThroughput": 9e6 / 8, "upl
 # What the page downloads for its first menu frame.
 DOWNLOADED = ("index.html", "crashroads-page.js", "crashroads.js", "crashroads.wasm", "crashroads.data",
               "levels.pack", "sounds.pack")
+
+# What the site holds for the server (beside emscripten's and CMake's own files).
+SERVED = (".html", ".js", ".wasm", ".data", ".pack", ".webmanifest", ".png", ".br", ".gz")
 
 missed = []
 
@@ -119,8 +125,44 @@ def frame_rate_at_phone_profile(url, level, seconds):
         browser.close()
 
 
+def served_copy(site):
+    """The files the server sends, copied, so a test can serve a changed build."""
+    copy = tempfile.mkdtemp(prefix="crashroads-site-")
+    for name in os.listdir(site):
+        path = os.path.join(site, name)
+        if os.path.isfile(path) and (name.endswith(SERVED) or name == "version.txt"):
+            shutil.copy2(path, copy)
+    shutil.copytree(os.path.join(site, "sounds"), os.path.join(copy, "sounds"))
+    return copy
+
+
+def new_build(folder, version):
+    """Serves `folder` as a new build would be: the page and the worker name another version."""
+    with open(os.path.join(folder, "version.txt")) as f:
+        old = f.read().strip()
+    for name in ("index.html", "crashroads-sw.js"):
+        path = os.path.join(folder, name)
+        with open(path) as f:
+            text = f.read().replace(old, version)
+        with open(path, "w") as f:
+            f.write(text)
+        for suffix in (".br", ".gz"):
+            if os.path.exists(path + suffix):
+                os.remove(path + suffix)
+
+
+def wait_kept(browser, cache):
+    deadline = time.time() + 60
+    while browser.evaluate("caches.keys()") != [cache]:
+        if time.time() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
+
+
 def offline_reload(chromium, site):
-    server = serve_web.serve(site)
+    folder = served_copy(site)
+    server = serve_web.serve(folder)
     url = "http://127.0.0.1:%d/" % server.server_address[1]
     browser = open_browser(chromium, 390, 844, touch=True)
     try:
@@ -132,6 +174,12 @@ def offline_reload(chromium, site):
             if time.time() > deadline:
                 browser_test.fail("the service worker never kept the game for offline play")
             time.sleep(0.1)
+        old = "crashroads-" + browser.evaluate("crashroadsTest.version")
+        new_build(folder, "0123456789ab")
+        browser.send("Page.reload", {"ignoreCache": False})
+        page.wait("the menu of the new build", lambda s: s["screen"] == "menu", 120)
+        check(wait_kept(browser, "crashroads-0123456789ab"),
+              "a new build's worker keeps it and removes %s (caches: %s)" % (old, browser.evaluate("caches.keys()")))
         # Offline for good: the network off and the server gone.
         server.shutdown()
         server.server_close()
@@ -147,6 +195,7 @@ def offline_reload(chromium, site):
         check(played["time"] > 0, "offline reload plays LEVEL 2 (%d frames)" % played["levelFrames"])
     finally:
         browser.close()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
