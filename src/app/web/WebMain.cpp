@@ -349,7 +349,6 @@ void Frame() {
             g.owed = 0;
             break;
         }
-
         g.owed -= frameTime;
         g.drawThisFrame = g.owed < frameTime;
         if (!Paused()) g.clock.Tick();
