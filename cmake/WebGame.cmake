@@ -72,6 +72,9 @@ if(Python3_FOUND)
       --replay ${CMAKE_SOURCE_DIR}/content/replays/Level00.txt --desktop ${CMAKE_SOURCE_DIR}/build/crashroads
       --content ${CRASHROADS_WEB_CONTENT} --pictures ${CMAKE_BINARY_DIR}/test-pictures)
   set_tests_properties(web_browser PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 600)
+  # The server's encodings and caching, and the packer's copies it sends.
+  add_test(NAME web_server COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/serve_test.py)
+  set_tests_properties(web_server PROPERTIES LABELS web TIMEOUT 120)
   # The download, the throttled first menu frame, the phone's frame rate and offline play.
   add_test(NAME web_budgets COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/web_budgets.py
     --site ${CMAKE_BINARY_DIR})
