@@ -171,6 +171,7 @@ def compress(path, brotli):
         else:
             with open(path, "rb") as f, open(out + ".tmp", "wb") as g:
                 g.write(gzip.compress(f.read(), 9, mtime=0))
+        os.chmod(out + ".tmp", 0o644)  # brotli -n leaves its output private to its user
         os.replace(out + ".tmp", out)
 
 
