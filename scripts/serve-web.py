@@ -32,6 +32,8 @@ REVALIDATE = "no-cache"
 
 
 class GameHandler(http.server.SimpleHTTPRequestHandler):
+    # Keep-alive: the page's files come over the same few connections, one handshake each.
+    protocol_version = "HTTP/1.1"
     quiet = True
 
     def log_message(self, *args):
@@ -69,6 +71,7 @@ class GameHandler(http.server.SimpleHTTPRequestHandler):
                 if int(stamp) <= email.utils.parsedate_to_datetime(since).timestamp():
                     self.send_response(304)
                     self.send_header("Cache-Control", REVALIDATE)
+                    self.send_header("Content-Length", "0")
                     self.end_headers()
                     return
             except (TypeError, ValueError, OverflowError):
