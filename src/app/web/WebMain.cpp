@@ -214,8 +214,9 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
         };
         platform::Input::SetSource(std::make_shared<app::PlaybackInput>(
             std::make_shared<app::SolutionInput>(*g.playback, g.clock), g.pointer, onButton));
-    } else
+    } else {
         platform::Input::SetSource(g.pointer);
+    }
     g.box = platform::PortraitBox::Fit(std::max(1, g.width), std::max(1, g.height));
     platform::Screen::SetSize(g.box.width, g.box.height);
     platform::Input::SetScreenBox(g.box);
@@ -297,8 +298,8 @@ bool Paused() {
 /// The last frame of the level a shared solution may play: the level's own clock for
 /// a timed level, else a limit of ours, and never long after the link's last tap.
 int PlaybackLastFrame(const app::SolutionLink& link, const LevelContent* content) {
-    const double limit = content && content->GameMode == GameMode::TIME ? UIManager::LevelTimeOf(*content)
-                                                                          : untimedPlaybackLimit;
+    const double limit =
+        content && content->GameMode == GameMode::TIME ? UIManager::LevelTimeOf(*content) : untimedPlaybackLimit;
     const int lastTap = link.taps.empty() ? 0 : link.taps.back().frame;
     const double frames = std::min(limit * app::SolutionLink::framesPerSecond,
                                    lastTap + afterLastTap * app::SolutionLink::framesPerSecond);
