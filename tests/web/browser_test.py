@@ -8,19 +8,19 @@ Chromium or the browser build is missing."""
 
 import argparse
 import base64
-import functools
 import math
-import http.server
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 import png  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+serve_web = __import__("serve-web")
 
 SKIP = 77
 WIDTH, HEIGHT = 540, 960
@@ -49,7 +49,8 @@ class Page:
                 CONSOLE.append("exception: " + str(event["params"]["exceptionDetails"].get("exception", {}).get("description")))
         self.browser.events.clear()
         return self.browser.evaluate(
-            "window.crashroadsTest && crashroadsTest.firstFrameMs !== null ? crashroadsTest.state() : null")
+            "window.crashroadsTest && crashroadsTest.firstFrameMs !== null ? crashroadsTest.state() : null",
+            timeout=20, tries=4)
 
     def hold_at(self, frame):
         """The game waits after the level's frame `frame` (-1: runs on)."""
@@ -96,16 +97,37 @@ def read_replay(path):
     return taps, moves
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+def link_from_replay(path):
+    """A solution link (the text after "#play=") of a replay file's level, seed and taps."""
+    level, seed, size = None, None, None
+    with open(path) as f:
+        for line in f:
+            words = line.split()
+            if words[:1] == ["level"]:
+                level = int(words[1])
+            elif words[:1] == ["seed"]:
+                seed = int(words[1])
+            elif words[:1] == ["size"]:
+                size = [int(v) for v in words[1].split("x")]
+    taps = ["%d.%d.%d" % (max(1, math.ceil(at * 60 - 1e-6)), round(x / size[0] * 10000), round(y / size[1] * 10000))
+            for at, x, y in read_replay(path)[0]]
+    return "1-%d-%x-%s" % (level, seed, "_".join(taps))
+
+
+def open_link(browser, page, url, text):
+    """Opens the page on a solution link as a new page would."""
+    browser.send("Page.navigate", {"url": "about:blank"})
+    browser.send("Page.navigate", {"url": url + "#play=" + text})
+    return page.wait("the page on a link", lambda s: s["screen"] != "loading", 90)
+
+
+def notice(browser):
+    return browser.evaluate("document.getElementById('notice').textContent")
 
 
 def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    """The site as scripts/serve-web.py serves it: compressed, with its caching headers."""
+    return serve_web.serve(folder)
 
 
 def main():
@@ -149,6 +171,10 @@ def main():
         # A phone that never chose draws at low quality.
         if menu.get("quality") != "low":
             fail("a fresh phone profile draws at %s quality, not low" % menu.get("quality"))
+
+        # The skins and win screens show the cars' pictures, drawn on WebGL 2.
+        if browser.evaluate("Module._crashroads_car_picture()") != 1:
+            fail("no car picture could be drawn in the page")
 
         # The menu beside the desktop renderer's picture of it, two seconds in.
         page.wait("two seconds of the menu", lambda s: s["time"] >= 2.0, 30)
@@ -240,6 +266,59 @@ def main():
         if "does not fit" not in words:
             fail("a link to a level the game lacks said: %r" % words)
         print("web: a bad link is refused: %s" % words)
+
+        # A link to a level the viewer has not reached plays back to its win and hands nothing over.
+        before = page.state()
+        third = link_from_replay(os.path.join(os.path.dirname(args.replay), "Level02.txt"))
+        open_link(browser, page, url, third)
+        page.wait("LEVEL 3's solution to play", lambda s: s["playback"] and s["level"] == 2, 60)
+        shown = page.wait("LEVEL 3's solution to end", lambda s: s["screen"] in ("win", "lose") or not s["playback"], 120)
+        if shown["screen"] != "win":
+            fail("LEVEL 3's replay as a link did not win: %s" % shown)
+        after = page.wait("the viewer's own game", lambda s: not s["playback"], 60)
+        if after["screen"] != "menu" or after["furthest"] != before["furthest"] or after["gold"] != before["gold"]:
+            fail("a solution of a level not reached handed it over: %s" % after)
+        print("web: LEVEL 3's solution played back to the win; the viewer stays on LEVEL %d: %s" %
+              (after["furthest"] + 1, notice(browser)))
+
+        # A link that never ends its level: Escape pauses it, MENU leaves it.
+        endless = "1-49-1-10.5000.5000"
+        open_link(browser, page, url, endless)
+        page.wait("the endless link to play", lambda s: s["playback"] and s["screen"] == "level" and s["levelFrames"] > 30, 60)
+        browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                "windowsVirtualKeyCode": 27})
+        browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
+                                                "windowsVirtualKeyCode": 27})
+        paused = page.wait("Escape to pause the playback", lambda s: s["paused"], 30)
+        frames = paused["levelFrames"]
+        time.sleep(1)
+        if page.state()["levelFrames"] != frames:
+            fail("the paused playback's level frames ran on")
+        page.press(page.wait("the pause panel's MENU", lambda s: "menu" in s["buttons"], 30), "menu")
+        left = page.wait("the playback to be left", lambda s: not s["playback"], 30)
+        if left["screen"] != "menu" or left["furthest"] != before["furthest"]:
+            fail("leaving the playback by MENU showed %s" % left)
+        print("web: Escape paused the playback and MENU left it")
+        # Left alone, it stops at the level's limit, soon after its last tap.
+        open_link(browser, page, url, endless)
+        page.wait("the endless link to play", lambda s: s["playback"], 60)
+        stopped = page.wait("the endless link to stop", lambda s: not s["playback"], 90)
+        if stopped["furthest"] != before["furthest"] or "ran out of time" not in notice(browser):
+            fail("the endless link stopped as %s, saying %r" % (stopped, notice(browser)))
+        print("web: the endless link stopped by itself: %s" % notice(browser))
+        # A tap ten minutes in is past any level's limit: refused at once.
+        refused = open_link(browser, page, url, "1-0-1-36000.5000.5000")
+        if refused["playback"] or "time limit" not in notice(browser):
+            fail("a tap ten minutes in was not refused: %s, %r" % (refused, notice(browser)))
+        print("web: a late tap is refused: %s" % notice(browser))
+
+        # A long address value is quoted cut short.
+        browser.send("Page.navigate", {"url": url + "?quality=" + "x" * 5000})
+        page.wait("the menu after a long quality", lambda s: s["screen"] == "menu", 90)
+        words = notice(browser)
+        if "is not high or low" not in words or len(words) > 200:
+            fail("the notice of a long quality says %d characters: %r" % (len(words), words[:300]))
+        print("web: a long quality is quoted short: %s" % words)
         errors = browser.evaluate("crashroadsTest.errors")
         if errors:
             fail("the page reported: %s" % errors)

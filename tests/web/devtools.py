@@ -90,9 +90,17 @@ class Browser:
         self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                  session=False)["sessionId"]
 
-    def evaluate(self, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True})
+    def evaluate(self, expression, timeout=60, tries=1):
+        """The expression's value; `tries` > 1 asks again when an answer is lost (a
+        busy or navigating page may drop one)."""
+        for attempt in range(tries):
+            try:
+                result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                        "awaitPromise": True}, timeout=timeout)
+                break
+            except TimeoutError:
+                if attempt + 1 == tries:
+                    raise
         if "exceptionDetails" in result:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")

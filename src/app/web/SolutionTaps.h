@@ -38,7 +38,7 @@ public:
 /// in the game's box, in place of the player's own input.
 class SolutionInput : public platform::InputSource {
 public:
-    SolutionInput(SolutionLink link, const LevelClock& clock) : link(std::move(link)), clock(clock) {}
+    SolutionInput(SolutionLink solution, const LevelClock& levelClock) : link(std::move(solution)), clock(levelClock) {}
     void Poll(platform::InputEvents& events) override;
     bool finished() const { return next >= link.taps.size(); }
 

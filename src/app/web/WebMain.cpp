@@ -3,6 +3,7 @@
 // IndexedDB and downloads the content before this runs. A level won in the page can be
 // shared as a link that plays the same taps back (app/SolutionLink.h).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,9 +16,11 @@
 #include "game/flow/PendingUndo.h"
 #include "app/SceneSetup.h"
 #include "app/SolutionLink.h"
+#include "app/web/PlaybackInput.h"
 #include "app/web/SolutionTaps.h"
 #include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/gl/FrameRenderer.h"
+#include "frontend/gl/GlPictureRenderer.h"
 #include "frontend/gl/GlScreenCapture.h"
 #include "frontend/web/PersistedStore.h"
 #include "frontend/web/WebCanvas.h"
@@ -25,6 +28,8 @@
 #include "frontend/web/WebHttpClient.h"
 #include "frontend/web/WebInput.h"
 #include "game/economy/CurrencyData.h"
+#include "game/economy/CustomizationManager.h"
+#include "game/flow/PausePanel.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/levels/LevelContent.h"
@@ -40,6 +45,7 @@
 #include "platform/core/Statics.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/PictureRenderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/MemoryAnalyticsSdk.h"
 #include "platform/services/MemoryKeyValueStore.h"
@@ -62,6 +68,14 @@ constexpr double frameTime = 1.0 / 60.0;
 constexpr int mostFramesAtOnce = 4;
 /// How long the end screen of a shared solution stays before the player's turn.
 constexpr double playbackLinger = 2.5;
+/// A level without a clock of its own gives a shared solution this long (game time):
+/// the checker's solutions win within 15 s, a person's within a minute or two.
+constexpr double untimedPlaybackLimit = 180;
+/// A solution's level ends within this long after its last tap (the out-of-moves grace
+/// is 5 s): a playback still going then has nothing more to show.
+constexpr double afterLastTap = 10;
+/// A notice quotes at most this many characters of what the address said.
+constexpr std::size_t longestQuote = 40;
 
 /// Everything the page's frames need; lives until the tab closes.
 struct WebGame {
@@ -91,8 +105,13 @@ struct WebGame {
     /// The shared solution being played back, if any.
     std::optional<app::SolutionLink> playback;
     double playbackEnded = -1;
+    /// The level of the shared solution is one the viewer has reached (read from the
+    /// viewer's own save before the playback started).
+    bool playbackLevelOpen = false;
     /// A finger is the page's main pointer: a phone or a tablet.
     bool touchDevice = false;
+    /// The scene's pause panel, found once per scene.
+    platform::Ref<PausePanel> pausePanel;
     /// The address's "?quality=high|low": the tab's quality until the player chooses one.
     std::optional<bool> addressQuality;
     /// Where the analytics events go: the address's "?collector=", else the stored
@@ -122,6 +141,15 @@ std::string ScreenOf(const UIManager* flow) {
     if (Shown(flow->LoseScreen)) return "lose";
     if (Shown(flow->GameScreen)) return "level";
     return "other";
+}
+
+/// `text` as a notice may quote it: cut short, with an ellipsis, when long.
+std::string Quoted(const std::string& text) {
+    if (text.size() <= longestQuote) return text;
+    std::size_t cut = longestQuote;
+    // Never inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "\u2026";
 }
 
 void Notice(const std::string& text, bool lasting) {
@@ -188,11 +216,13 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     g.scene.reset();
     g.setup.reset();
     platform::Statics::ResetAll();
+    // Car pictures on the skins and win screens, drawn with the game's own GL context.
+    platform::PictureRenderer::Install(std::make_shared<frontend::GlPictureRenderer>());
     // Phones draw smoothly and spare the battery at low quality; desktop browsers get high.
     SettingsPanel::defaultQuality = g.touchDevice ? MaterialQuality::Level::Low : MaterialQuality::Level::High;
     g.playback = std::move(solution);
     g.playbackEnded = -1;
-    g.clock.Stop();
+    g.clock = app::LevelClock();
     g.recorder.Drop();
     g.offer.clear();
     if (g.playback) {
@@ -211,10 +241,18 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     platform::Input::SetSource(nullptr);
     g.pointer.reset();
     g.pointer = std::make_shared<frontend::WebInput>(canvasSelector);
-    if (g.playback)
-        platform::Input::SetSource(std::make_shared<app::SolutionInput>(*g.playback, g.clock));
-    else
+    if (g.playback) {
+        auto onButton = [](glm::vec2 windowPoint) {
+            const WebGame& w = *game;
+            return w.scene &&
+                   platform::UiRaycaster::Raycast(*w.scene, platform::Screen::layout().ToScreen(windowPoint)).button !=
+                       nullptr;
+        };
+        platform::Input::SetSource(std::make_shared<app::PlaybackInput>(
+            std::make_shared<app::SolutionInput>(*g.playback, g.clock), g.pointer, onButton));
+    } else {
         platform::Input::SetSource(g.pointer);
+    }
     platform::Screen::SetLayout(LayoutOfCanvas());
     UIManager::OnLevelStarting.Add(OnLevelStarting);
     UIManager::OnLevelEnd.Add(OnLevelEnd);
@@ -226,6 +264,7 @@ bool StartScene(std::optional<app::SolutionLink> solution, int level) {
     g.setup = std::make_unique<app::SceneSetup>();
     g.scene = std::make_unique<platform::Scene>();
     if (!g.setup->Build(*g.scene, options)) return false;
+    g.pausePanel = platform::Ref<PausePanel>(g.scene->FindFirstObjectOfType<PausePanel>(true));
     g.engine = std::make_unique<platform::Engine>(*g.scene);
     g.engine->pollInput = [] {
         WebGame& w = *game;
@@ -261,8 +300,8 @@ void EndPlayback() {
     const int level = game->playback->level;
     // The player's own progress, not what the solution's run wrote over it.
     platform::Services::SetStore(game->saved);
-    const bool open = level <= UIManager::LastReachedLevel();
-    if (open) {
+    // Decided on the viewer's own save: a win played back hands over nothing.
+    if (game->playbackLevelOpen) {
         StartScene(std::nullopt, level);
         Notice("Your turn: LEVEL " + std::to_string(level + 1), false);
     } else {
@@ -285,6 +324,44 @@ std::optional<app::SolutionLink> LinkInAddress(std::string& error) {
         return std::nullopt;
     }
     return link;
+}
+
+/// The pause panel is open: the level's frames stop counting, as game time does, so a
+/// solution's taps (recorded or played) keep their moments in the level.
+bool Paused() {
+    const PausePanel* pause = game->pausePanel.get();
+    return pause && pause->IsOpen();
+}
+
+/// The last frame of the level a shared solution may play: the level's own clock for
+/// a timed level, else a limit of ours, and never long after the link's last tap.
+int PlaybackLastFrame(const app::SolutionLink& link, const LevelContent* content) {
+    const double limit =
+        content && content->GameMode == GameMode::TIME ? UIManager::LevelTimeOf(*content) : untimedPlaybackLimit;
+    const int lastTap = link.taps.empty() ? 0 : link.taps.back().frame;
+    const double frames = std::min(limit * app::SolutionLink::framesPerSecond,
+                                   lastTap + afterLastTap * app::SolutionLink::framesPerSecond);
+    return static_cast<int>(std::ceil(frames));
+}
+
+/// Plays the link: its level on a copy of the viewer's save that keeps nothing, or a
+/// refusal when its taps come after the level's limit.
+void StartPlayback(app::SolutionLink link) {
+    const int level = link.level;
+    const UIManager* flow = game->setup ? game->setup->flow() : nullptr;
+    const LevelContent* content = nullptr;
+    if (flow && flow->levelListManager && level < LevelCount())
+        content = flow->levelListManager->LevelList[static_cast<std::size_t>(level)].LevelContent.get();
+    const int limit = PlaybackLastFrame(link, content);
+    if (!link.taps.empty() && link.taps.back().frame > limit) {
+        Notice("That solution link does not fit this game: its taps run past LEVEL " + std::to_string(level + 1) +
+                   "'s time limit.",
+               false);
+        return;
+    }
+    game->playbackLevelOpen = level <= UIManager::LastReachedLevel();
+    StartScene(std::move(link), level);
+    Notice("A shared solution of LEVEL " + std::to_string(level + 1) + " is playing (PAUSE or Escape to leave)", true);
 }
 
 void Frame() {
@@ -311,13 +388,31 @@ void Frame() {
         }
         g.owed -= frameTime;
         g.drawThisFrame = g.owed < frameTime;
-        g.clock.Tick();
+        if (!Paused()) g.clock.Tick();
         g.engine->Frame(static_cast<float>(frameTime));
         // An undo plays the level again without the last tap: that attempt's taps are
         // no solution a link could replay.
         if (RunPendingUndo(*g.engine, static_cast<float>(frameTime)) > 0) g.recorder.Drop();
         ++g.frames;
         if (g.frames == 1) EM_ASM({ if (Module.crashroadsFirstFrame) Module.crashroadsFirstFrame(); });
+    }
+    if (g.playback && g.setup) {
+        const std::string screen = ScreenOf(g.setup->flow());
+        // The viewer left the playback (PAUSE, then MENU): the viewer's own menu.
+        if (screen == "menu" && g.clock.frame > 0) {
+            platform::Services::SetStore(g.saved);
+            StartScene(std::nullopt, -1);
+            return;
+        }
+        // A solution that never ends its level stops at the level's limit.
+        const UIManager* flow = g.setup->flow();
+        if (g.clock.running && g.playbackEnded < 0 &&
+            g.clock.frame > PlaybackLastFrame(*g.playback, flow ? flow->levelContent.get() : nullptr)) {
+            const int level = g.playback->level;
+            EndPlayback();
+            Notice("The shared solution ran out of time without winning LEVEL " + std::to_string(level + 1), false);
+            return;
+        }
     }
     if (g.playback && UIManager::IsLevelEnded && !g.clock.running) {
         const std::string screen = ScreenOf(g.setup->flow());
@@ -335,9 +430,10 @@ extern "C" {
 /// The game's state for the page's test hook, as one line of JSON: the screen shown,
 /// the level, progress and gold, moves and crashes, frames, the play area's size, game time,
 /// the level's own time (real time, as replays count it) and frames, a shared solution
-/// being played or one to offer, the material quality in use, and the centre of each
-/// button a player can press now (canvas pixels from the bottom-left); the surface, the
-/// play area's box on it and the 3D scene's resolution scale.
+/// being played or one to offer, the material quality in use, whether the pause panel
+/// is open, and the centre of each button a player can press now (canvas pixels from
+/// the bottom-left); the surface, the play area's box on it and the 3D scene's
+/// resolution scale.
 EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     static std::string text;
     nlohmann::json state;
@@ -363,6 +459,7 @@ EMSCRIPTEN_KEEPALIVE const char* crashroads_state() {
     state["playback"] = game && game->playback.has_value();
     state["solution"] = game ? game->offer : std::string();
     state["quality"] = MaterialQuality::Name(MaterialQuality::current());
+    state["paused"] = game && Paused();
     nlohmann::json buttons = nlohmann::json::object();
     if (flow) {
         const std::pair<const char*, const platform::Ref<platform::Button>*> named[] = {
@@ -396,6 +493,13 @@ EMSCRIPTEN_KEEPALIVE void crashroads_scene_scale(float scale) {
         game->renderer->SetSceneScale(scale);
     else
         game->renderer->UseResolutionPolicy();
+}
+
+/// Whether the first skin's car picture can be drawn in the page (the skins and win
+/// screens show it): 1 when the picture renderer drew it.
+EMSCRIPTEN_KEEPALIVE int crashroads_car_picture() {
+    CustomizationManager* skins = game && game->setup ? CustomizationManager::Instance() : nullptr;
+    return skins && skins->PictureOf(0) ? 1 : 0;
 }
 
 /// Starts a level from the menu, as its button would: for measuring a level's frame
@@ -442,7 +546,7 @@ int main() {
         if (MaterialQuality::Parse(quality, asked))
             game->addressQuality = asked == MaterialQuality::Level::Low;
         else
-            Notice(std::string("quality=") + quality + " is not high or low: the settings' quality is used", false);
+            Notice("quality=" + Quoted(quality) + " is not high or low: the settings' quality is used", false);
     }
 
     game->collector = CollectorInAddress(*game->saved);
@@ -459,11 +563,7 @@ int main() {
         link.reset();
     }
     if (!linkError.empty()) Notice("That solution link does not fit this game: " + linkError + ".", false);
-    if (link) {
-        const int level = link->level;
-        StartScene(std::move(link), level);
-        Notice("A shared solution of LEVEL " + std::to_string(level + 1) + " is playing", true);
-    }
+    if (link) StartPlayback(std::move(*link));
     game->lastSeconds = emscripten_get_now() / 1000.0;
     game->owed = frameTime;
     // The browser's animation frames, at the display's rate; the game steps in fixed
