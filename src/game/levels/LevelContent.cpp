@@ -41,7 +41,15 @@ platform::Routine LevelContent::TrySpawnLoop() {
     }
 }
 
+int LevelContent::CarsOnRoad() const {
+    int count = 0;
+    for (const CarWithAI* car : node().GetComponentsInChildren<CarWithAI>())
+        if (!car->IsCrashed) ++count;
+    return count;
+}
+
 void LevelContent::TrySpawnCars() {
+    if (maxCarsOnRoad >= 0 && CarsOnRoad() >= maxCarsOnRoad) return;
     for (const auto& ref : Spawners) {
         CarSlot* spawner = ref.get();
         if (!spawner) continue;
