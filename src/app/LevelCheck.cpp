@@ -153,6 +153,10 @@ public:
     explicit RunTimeline(const UIManager* theFlow) : flow(theFlow) {}
     bool operator()(double levelTime) {
         if (!flow) return true;
+        if (!started) {
+            started = true;
+            seenMoves = flow->MoveCount;
+        }
         while (seenMoves > flow->MoveCount) {
             --seenMoves;
             moves += (moves.empty() ? "" : ",") + Format(levelTime);
@@ -173,7 +177,8 @@ private:
         return text;
     }
     const UIManager* flow;
-    int seenMoves = 1 << 30;
+    bool started = false;
+    int seenMoves = 0;
     int seenCrashes = 0;
     std::string moves, crashes;
 };
