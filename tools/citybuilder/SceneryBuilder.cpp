@@ -181,11 +181,24 @@ std::unique_ptr<Node> SceneryBuilder::Build() {
             islands.push_back(PropMaker::Post(c + glm::vec3(0, 0.01f, 0), 0.35f, island * 2 - 1.4f, Color(0.38f, 0.6f, 0.3f, 1), 24));
             continue;
         }
-        // Corner pieces joining the pavements round the junction.
+        // Corner pieces joining the pavements round the junction, reaching in to the
+        // pavements of narrow (one-way) streets.
+        auto edge = [&](int arm, bool rightOfIn) {
+            if (!junction.arms[static_cast<std::size_t>(arm)]) return CityLayout::kLaneWidth;
+            return rightOfIn ? CityLayout::RightEdge(junction, arm) : CityLayout::LeftEdge(junction, arm);
+        };
+        const float outer = kH + 0.5f + (CityLayout::kPavement + 1) * 0.5f;
         for (float x : {-1.0f, 1.0f})
-            for (float z : {-1.0f, 1.0f})
-                pavements.push_back(PropMaker::Box(c + glm::vec3(x * (kH + 0.5f), 0, z * (kH + 0.5f)) + glm::vec3(0, 0, 0),
-                                                   {CityLayout::kPavement + 1, 0.3f, CityLayout::kPavement + 1}, palette.pavement));
+            for (float z : {-1.0f, 1.0f}) {
+                // The street on this side north or south, and the one east or west; the
+                // right of the heading into the north arm is west, into the east arm north.
+                const float across = z > 0 ? edge(CityLayout::North, x < 0) : edge(CityLayout::South, x > 0);
+                const float along = x > 0 ? edge(CityLayout::East, z > 0) : edge(CityLayout::West, z < 0);
+                const float innerX = std::min(across + CityLayout::kPavement - 0.25f, kH - 1.75f);
+                const float innerZ = std::min(along + CityLayout::kPavement - 0.25f, kH - 1.75f);
+                pavements.push_back(PropMaker::Box(c + glm::vec3(x * (innerX + outer) * 0.5f, 0, z * (innerZ + outer) * 0.5f),
+                                                   {outer - innerX, 0.3f, outer - innerZ}, palette.pavement));
+            }
     }
     if (!islands.empty()) root->AddChild(PropMaker::Model("Islands", std::move(islands)));
     root->AddChild(PropMaker::Model("Pavements", std::move(pavements)));
