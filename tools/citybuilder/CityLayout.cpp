@@ -72,7 +72,8 @@ std::string CityLayout::Fault() const {
         int out = 0;
         for (std::size_t a = 0; a < 4; ++a) {
             if (!junction.arms[a]) continue;
-            if (junction.lanesIn[a] < 0 || junction.lanesIn[a] > 2 || junction.lanesOut[a] < 0 || junction.lanesOut[a] > 2)
+            if (junction.lanesIn[a] < 0 || junction.lanesIn[a] > 2 || junction.lanesOut[a] < 0 ||
+                junction.lanesOut[a] > 2)
                 return at + ": an arm has other than 0 to 2 lanes";
             if (junction.lanesIn[a] + junction.lanesOut[a] == 0) return at + ": an arm has no lane";
             if (junction.ringRadius > 0 && (junction.lanesIn[a] > 1 || junction.lanesOut[a] > 1))
@@ -84,7 +85,8 @@ std::string CityLayout::Fault() const {
             const auto b = static_cast<std::size_t>(l.arm);
             if (other.lanesIn[b] != junction.lanesOut[a] || other.lanesOut[b] != junction.lanesIn[a])
                 return at + ": its lanes do not match those of junction " + std::to_string(l.junction);
-            if (ArmLength(static_cast<int>(j), static_cast<int>(a)) < 10) return at + ": too close to junction " + std::to_string(l.junction);
+            if (ArmLength(static_cast<int>(j), static_cast<int>(a)) < 10)
+                return at + ": too close to junction " + std::to_string(l.junction);
         }
         if (out == 0) return at + ": no lane leaves it";
     }

@@ -96,20 +96,25 @@ void LevelBuilder::MakeSlots() {
             const glm::vec3 side = CityLayout::RightOf(in);
             const std::string base = "J" + std::to_string(j) + " " + kArmNames[a];
             // A second lane is named by its number, so a plain street keeps its names.
-            auto lane = [](const std::string& name, int k) { return k == 0 ? name : name + " " + std::to_string(k + 1); };
+            auto lane = [](const std::string& name, int k) {
+                return k == 0 ? name : name + " " + std::to_string(k + 1);
+            };
             const glm::vec3 edge = junction.centre + out * half;
             for (int k = 0; k < junction.lanesIn[arm]; ++k) {
                 CarSlot& ap = MakeSlot(lane(base + " in", k), edge + side * CityLayout::LaneOffset(junction, a, k), in);
                 approach[j][arm].push_back(&ap);
             }
             for (int k = 0; k < junction.lanesOut[arm]; ++k)
-                exit[j][arm].push_back(&MakeSlot(lane(base + " out", k), edge + side * CityLayout::LaneOffset(junction, a, -1 - k), out));
+                exit[j][arm].push_back(
+                    &MakeSlot(lane(base + " out", k), edge + side * CityLayout::LaneOffset(junction, a, -1 - k), out));
             if (layout.Neighbour(static_cast<int>(j), a).junction < 0) {
                 const glm::vec3 far = junction.centre + out * (half + CityLayout::kStub);
                 for (int k = 0; k < junction.lanesIn[arm]; ++k)
-                    entry[j][arm].push_back(&MakeSlot(lane(base + " entry", k), far + side * CityLayout::LaneOffset(junction, a, k), in));
+                    entry[j][arm].push_back(
+                        &MakeSlot(lane(base + " entry", k), far + side * CityLayout::LaneOffset(junction, a, k), in));
                 for (int k = 0; k < junction.lanesOut[arm]; ++k)
-                    deadEnd[j][arm].push_back(&MakeSlot(lane(base + " end", k), far + side * CityLayout::LaneOffset(junction, a, -1 - k), out));
+                    deadEnd[j][arm].push_back(&MakeSlot(lane(base + " end", k),
+                                                        far + side * CityLayout::LaneOffset(junction, a, -1 - k), out));
             }
         }
         if (junction.ringRadius > 0) {
@@ -165,9 +170,9 @@ void LevelBuilder::ConnectOut(std::size_t j, std::size_t a) {
     const CityLayout::Link link = layout.Neighbour(static_cast<int>(j), static_cast<int>(a));
     for (std::size_t k = 0; k < exit[j][a].size(); ++k) {
         if (link.junction >= 0)
-            exit[j][a][k]->Forward.Reset(approach[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k]);
-        else
-            exit[j][a][k]->Forward.Reset(deadEnd[j][a][k]);
+            exit[j][a][k]->Forward.Reset(
+                approach[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k]);
+        else exit[j][a][k]->Forward.Reset(deadEnd[j][a][k]);
     }
     for (std::size_t k = 0; k < entry[j][a].size(); ++k) entry[j][a][k]->Forward.Reset(approach[j][a][k]);
 }
@@ -274,7 +279,8 @@ void LevelBuilder::PlaceCars() {
                 CarSlot* ap = approach[j][a][k];
                 // The road that leads into this approach.
                 CarSlot* feeder = k < entry[j][a].size() ? entry[j][a][k] : nullptr;
-                if (link.junction >= 0) feeder = exit[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k];
+                if (link.junction >= 0)
+                    feeder = exit[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k];
                 platform::SplinePath* in = feeder ? feeder->Roads[0].get() : nullptr;
                 if (!in) continue;
                 const double length = in->length();
@@ -386,7 +392,8 @@ void LevelBuilder::PlaceWalkers() {
             const bool right = Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 6) % 2 != 0;
             const float side = right ? CityLayout::LeftEdge(junction, a) + CityLayout::kPavement * 0.5f
                                      : -(CityLayout::RightEdge(junction, a) + CityLayout::kPavement * 0.5f);
-            const glm::vec3 from = junction.centre + out * (CityLayout::Half(junction) + 2) + CityLayout::RightOf(out) * side;
+            const glm::vec3 from =
+                junction.centre + out * (CityLayout::Half(junction) + 2) + CityLayout::RightOf(out) * side;
             const float length = layout.ArmLength(static_cast<int>(j), a) - 4;
             const glm::vec3 to = from + out * length;
             const glm::vec3 step = CityLayout::RightOf(out) * (side > 0 ? 0.7f : -0.7f);
@@ -469,7 +476,8 @@ std::unique_ptr<Node> LevelBuilder::Build() {
         for (CarSlot* lane : approach[j][source])
             map.Intersections[static_cast<std::size_t>(lane->IntersectionNo)].Sources.emplace_back(lane);
         for (CarSlot* onRing : ring[j])
-            if (onRing) map.Intersections[static_cast<std::size_t>(onRing->IntersectionNo)].Sources.emplace_back(onRing);
+            if (onRing)
+                map.Intersections[static_cast<std::size_t>(onRing->IntersectionNo)].Sources.emplace_back(onRing);
     }
 
     auto& content = root->AddComponent<LevelContent>();

@@ -62,7 +62,9 @@ bool ReadJunction(const json& j, CityLayout::Junction& junction, std::string& er
         }
     }
     if (j.contains("source")) {
-        const int arm = j["source"].is_string() && j["source"].get<std::string>().size() == 1 ? ArmOf(j["source"].get<std::string>()[0]) : -1;
+        const int arm = j["source"].is_string() && j["source"].get<std::string>().size() == 1
+                            ? ArmOf(j["source"].get<std::string>()[0])
+                            : -1;
         if (arm < 0) {
             error = "\"source\" is one arm letter";
             return false;
@@ -122,7 +124,8 @@ bool NetworkPlans::Read(const std::string& text, std::vector<Plan>& plans, std::
         }
         if (network.contains("reserved")) {
             for (const json& spot : network["reserved"]) {
-                if (!spot.is_array() || spot.size() != 3 || !spot[0].is_number() || !spot[1].is_number() || !spot[2].is_number()) {
+                if (!spot.is_array() || spot.size() != 3 || !spot[0].is_number() || !spot[1].is_number() ||
+                    !spot[2].is_number()) {
                     error = named + ": a reserved spot is [x, z, radius]";
                     return false;
                 }

@@ -126,11 +126,13 @@ float SceneryBuilder::DistanceToRoad(const glm::vec3& p) const {
             const float along = std::clamp(d.x * out.x + d.z * out.z, 0.0f, length);
             const glm::vec3 q = c + out * along;
             // A wide street reaches further from its middle line.
-            const float wider = std::max(CityLayout::RightEdge(junction, a), CityLayout::LeftEdge(junction, a)) - CityLayout::kLaneWidth;
+            const float wider = std::max(CityLayout::RightEdge(junction, a), CityLayout::LeftEdge(junction, a)) -
+                                CityLayout::kLaneWidth;
             best = std::min(best, std::hypot(p.x - q.x, p.z - q.z) - std::max(wider, 0.0f));
         }
         if (junction.ringRadius > 0)
-            best = std::min(best, std::fabs(std::hypot(p.x - c.x, p.z - c.z) - junction.ringRadius) - CityLayout::kLaneWidth * 0.5f);
+            best = std::min(best, std::fabs(std::hypot(p.x - c.x, p.z - c.z) - junction.ringRadius) -
+                                      CityLayout::kLaneWidth * 0.5f);
     }
     if (layout.hasRail) best = std::min(best, std::fabs(p.z - layout.railZ) + 1);
     return best;
@@ -178,7 +180,8 @@ std::unique_ptr<Node> SceneryBuilder::Build() {
             // The ring's island: a kerb and grass, with a tree in the middle.
             const float island = junction.ringRadius - CityLayout::kLaneWidth * 0.5f;
             islands.push_back(PropMaker::Post(c, 0.3f, island * 2, palette.pavement, 24));
-            islands.push_back(PropMaker::Post(c + glm::vec3(0, 0.01f, 0), 0.35f, island * 2 - 1.4f, Color(0.38f, 0.6f, 0.3f, 1), 24));
+            islands.push_back(
+                PropMaker::Post(c + glm::vec3(0, 0.01f, 0), 0.35f, island * 2 - 1.4f, Color(0.38f, 0.6f, 0.3f, 1), 24));
             continue;
         }
         // Corner pieces joining the pavements round the junction, reaching in to the
@@ -196,8 +199,9 @@ std::unique_ptr<Node> SceneryBuilder::Build() {
                 const float along = x > 0 ? edge(CityLayout::East, z > 0) : edge(CityLayout::West, z < 0);
                 const float innerX = std::min(across + CityLayout::kPavement - 0.25f, kH - 1.75f);
                 const float innerZ = std::min(along + CityLayout::kPavement - 0.25f, kH - 1.75f);
-                pavements.push_back(PropMaker::Box(c + glm::vec3(x * (innerX + outer) * 0.5f, 0, z * (innerZ + outer) * 0.5f),
-                                                   {outer - innerX, 0.3f, outer - innerZ}, palette.pavement));
+                pavements.push_back(
+                    PropMaker::Box(c + glm::vec3(x * (innerX + outer) * 0.5f, 0, z * (innerZ + outer) * 0.5f),
+                                   {outer - innerX, 0.3f, outer - innerZ}, palette.pavement));
             }
     }
     if (!islands.empty()) root->AddChild(PropMaker::Model("Islands", std::move(islands)));

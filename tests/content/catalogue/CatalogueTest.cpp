@@ -99,7 +99,8 @@ TEST_F(CatalogueTest, EveryLevelHasANetworkAndViewOfItsOwn) {
         ASSERT_LT(static_cast<std::size_t>(level.environment), description.environments.size());
         const std::string& general = description.environments[static_cast<std::size_t>(level.environment)].general;
         networks.insert(general);
-        const auto view = std::make_tuple(general, level.cameraTarget.x, level.cameraTarget.z, level.camZoom, level.camFov);
+        const auto view =
+            std::make_tuple(general, level.cameraTarget.x, level.cameraTarget.z, level.camZoom, level.camFov);
         const auto [it, isNew] = views.emplace(view, i);
         EXPECT_TRUE(isNew) << "LEVEL " << i + 1 << " shows the network and view of LEVEL " << it->second + 1 << " ("
                            << general << ")";

@@ -73,7 +73,8 @@ public:
         platform::Statics::ResetAll();
         LevelBuilder builder(layout, assets, nullptr);
         root = builder.Build();
-        for (CarSlot* slot : root->Find("Slots")->GetComponentsInChildren<CarSlot>(true)) byName[slot->node().name] = slot;
+        for (CarSlot* slot : root->Find("Slots")->GetComponentsInChildren<CarSlot>(true))
+            byName[slot->node().name] = slot;
         map = root->GetComponent<SlotMapGenerator>();
     }
 
@@ -193,7 +194,8 @@ TEST(CityBuilderTest, EveryShippedNetworkLeadsFromEverySlotToTheEdgeOfTheMap) {
             for (const CarSlot* b : before[s])
                 if (reachesEnd.insert(b).second) todo.push_back(b);
         }
-        for (const auto& [name, slot] : net.byName) EXPECT_TRUE(reachesEnd.count(slot)) << name << " never reaches the edge";
+        for (const auto& [name, slot] : net.byName)
+            EXPECT_TRUE(reachesEnd.count(slot)) << name << " never reaches the edge";
     }
 }
 
