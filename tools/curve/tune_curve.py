@@ -136,7 +136,7 @@ def score(place, s, budget, budget_now, target):
     if kind == "easy":
         return (under(naive, 0.50), -target, keep)
     if kind == "medium":
-        miss = under(naive, 0.17) + over(naive, 0.38) + over(rnd, 0.45) + over(patient, 0.45)
+        miss = under(naive, 0.17) + over(naive, 0.38) + over(rnd, 0.42) + over(patient, 0.42)
         return (miss, abs(naive - goal) + keep, target)
     # HARD: unaimed play, mashing and waiting lose; reading wins at least twice as often.
     miss = over(naive, 0.08) + over(rnd, 0.12) + over(patient, 0.12)
@@ -168,8 +168,8 @@ def pick(levels, runs, budgets, problems):
         if i not in runs:
             continue
         budget_now = level["MoveCount"]
-        # The first five keep the budget they teach with.
-        options = [budget_now] if place[0] == "first" else budgets
+        # The first five keep the budget they teach with, the breathers theirs.
+        options = [budget_now] if place[0] in ("first", "easy") else budgets
         highest = max(r.crashes_by(max(options), m) for m, rs in runs[i].items() for r in rs)
         best = None
         for budget in options:

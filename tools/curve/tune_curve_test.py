@@ -93,7 +93,8 @@ class Files(unittest.TestCase):
     def test_write_puts_the_picks_into_the_catalogue_and_prepare_opens_it(self):
         with tempfile.TemporaryDirectory() as folder:
             catalogue = os.path.join(folder, "Catalogue.json")
-            levels = [{"difficulty": "SUPER_EASY", "MoveCount": 3, "TargetCrash": 1, "seed": i} for i in range(6)]
+            levels = [{"difficulty": "SUPER_EASY", "MoveCount": 3, "TargetCrash": 1, "seed": i} for i in range(5)]
+            levels.append({"difficulty": "MEDIUM", "MoveCount": 3, "TargetCrash": 1, "seed": 5})
             with open(catalogue, "w") as f:
                 json.dump({"levels": levels}, f)
             self.assertEqual(tune_curve.main(["--catalogue", catalogue, "--prepare", "6"]), 0)
@@ -103,13 +104,14 @@ class Files(unittest.TestCase):
             log = os.path.join(folder, "naive.log")
             with open(log, "w") as f:
                 for run in range(10):
-                    f.write(f"5 {run} 0 2 {2 if run < 6 else 1} 2 9.0 1.00,2.00 0.50,1.50\n")
-            with redirect_stdout(io.StringIO()):
+                    crashes = "0.50,1.50" if run < 6 else "0.50"
+                    f.write(f"5 {run} 0 2 {2 if run < 6 else 1} 2 9.0 1.00,2.00 {crashes}\n")
+            with redirect_stdout(io.StringIO()), redirect_stderr(io.StringIO()):
                 self.assertEqual(tune_curve.main(["--catalogue", catalogue, "--naive-log", log, "--budgets",
                                                   "2-2", "--write"]), 0)
             with open(catalogue) as f:
                 tuned = json.load(f)["levels"]
-            self.assertEqual((tuned[5]["MoveCount"], tuned[5]["TargetCrash"]), (2, 2))  # 60 % naive
+            self.assertEqual((tuned[5]["MoveCount"], tuned[5]["TargetCrash"]), (2, 2))  # 60 % naive, nearest its goal
             self.assertEqual(tuned[0]["TargetCrash"], 99)  # no runs logged: left alone
             self.assertEqual(tuned[5]["seed"], 5)
 
