@@ -176,7 +176,7 @@ bool PanelPlayer::Choose(double now, glm::vec2& point) {
     if (model == Model::JunctionReader) {
         if (now < nextTap) return false;
         if (ReadJunctions(point)) {
-            nextTap = now + kReaderSettle;
+            nextTap = now + kReaderWatch;
             return true;
         }
         if (now - lastTap < kReaderBored) return false;

@@ -47,6 +47,8 @@ public:
     /// Most distance from a car to the one it follows, along and across its lane.
     static constexpr float kReaderFollow = 8, kReaderLane = 1.5f;
     static constexpr double kReaderSettle = 0.5, kReaderBored = 10;
+    /// Seconds the reader watches what a read tap does before it reads again.
+    static constexpr double kReaderWatch = 2;
 
     /// The same model and seed tap the same way on the same level.
     PanelPlayer(Model model, std::uint64_t seed);
