@@ -139,10 +139,12 @@ def score(place, s, budget, budget_now, target):
         miss = under(naive, 0.17) + over(naive, 0.38) + over(rnd, 0.42) + over(patient, 0.42)
         return (miss, abs(naive - goal) + keep, target)
     # HARD: unaimed play, mashing and waiting lose; reading wins at least twice as often.
+    # Where no target makes reading pay, the level still takes one that unaimed play wins
+    # now and then, so that the search can prove it.
     miss = over(naive, 0.08) + over(rnd, 0.12) + over(patient, 0.12)
     reader = reader or 0.0
-    miss += under(reader, 2.5 * naive) + under(reader, 0.04)
-    return (miss, -(reader - 2 * naive) + keep, target)
+    reading = under(reader, 2.5 * naive) + under(reader, 0.04)
+    return (miss, reading, -(reader - 2 * naive) + abs(naive - 0.04) + keep, target)
 
 
 def places(levels):
@@ -178,7 +180,7 @@ def pick(levels, runs, budgets, problems):
                 key = score(place, s, budget, budget_now, target)
                 if best is None or key < best[0]:
                     best = (key, budget, target, s)
-        if best[0][0] > 0:
+        if best[0][0] > 0 or (place[0] == "hard" and best[0][1] > 0):
             problems.append(f"level {i + 1} ({level['difficulty']}): no budget and target meet its goals; "
                             f"the nearest is {best[1]} moves, {best[2]} crashes")
         picked.append((i, best[1], best[2], best[3]))
@@ -203,19 +205,19 @@ def readme_table(table_path, levels):
     if not columns:
         raise ValueError(f"{table_path}: no checker table")
     models = ["naive share", "random points share", "eager share", "patient share", "junction reader share"]
-    out = ["| index | difficulty | environment | network | budget | target | proven | " +
+    out = ["| index | difficulty | network | mode | budget | target | proven | " +
            " | ".join(m.replace(" share", "") for m in models) + " |",
            "|" + "---|" * (7 + len(models))]
     for row in rows:
         i = int(row["index"])
         level = levels[i] if i < len(levels) else {}
-        budget = row.get("moves used / budget", "").split("/")[-1].strip() or str(level.get("MoveCount", ""))
-        target = row.get("crashes / target", "").split("/")[-1].strip() or str(level.get("TargetCrash", ""))
-        network = level.get("network", level.get("general", "")) or "-"
-        if isinstance(network, dict):
-            network = network.get("name", "-")
-        proven = "yes" if row.get("won") == "yes" else row.get("won", "")
-        out.append(f"| {i} | {row['difficulty']} | {row['environment']} | {network} | {budget} | {target} | "
+        budget = row.get("moves used / budget", "").split("/")[-1].strip()
+        target = row.get("crashes / target", "").split("/")[-1].strip()
+        budget = budget if budget.isdigit() else str(level.get("MoveCount", "-"))
+        target = target if target.isdigit() else str(level.get("TargetCrash", "-"))
+        mode = f"TIME {level.get('levelTime', 0):.0f} s" if level.get("GameMode") == "TIME" else "moves"
+        proven = "yes" if row.get("won") == "yes" else "no"
+        out.append(f"| {i} | {row['difficulty']} | {row['environment']} | {mode} | {budget} | {target} | "
                    f"{proven} | " + " | ".join(row.get(m, "-") for m in models) + " |")
     return "\n".join(out) + "\n"
 

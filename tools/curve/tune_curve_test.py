@@ -115,6 +115,22 @@ class Files(unittest.TestCase):
             self.assertEqual(tuned[0]["TargetCrash"], 99)  # no runs logged: left alone
             self.assertEqual(tuned[5]["seed"], 5)
 
+    def test_the_readme_table_takes_a_lost_levels_numbers_from_the_catalogue(self):
+        head = ("| index | level | difficulty | environment | won | moves used / budget | crashes / target | "
+                "naive share | random points share | eager share | patient share | junction reader share |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|\n")
+        rows = ("| 0 | LEVEL 1 | EASY | Docks | yes | 2 / 4 | 3 / 3 | 50% | 40% | 0% | 45% | 60% |\n"
+                "| 1 | LEVEL 2 | HARD | Circus | no | - | - | 0% | 0% | 0% | 0% | 0% |\n")
+        levels = [{"MoveCount": 4, "TargetCrash": 3}, {"MoveCount": 5, "TargetCrash": 9, "GameMode": "TIME",
+                                                       "levelTime": 45}]
+        with tempfile.TemporaryDirectory() as folder:
+            table = os.path.join(folder, "Table.md")
+            with open(table, "w") as f:
+                f.write("Some words first.\n\n" + head + rows)
+            lines = tune_curve.readme_table(table, levels).splitlines()
+        self.assertEqual(lines[2], "| 0 | EASY | Docks | moves | 4 | 3 | yes | 50% | 40% | 0% | 45% | 60% |")
+        self.assertEqual(lines[3], "| 1 | HARD | Circus | TIME 45 s | 5 | 9 | no | 0% | 0% | 0% | 0% | 0% |")
+
 
 if __name__ == "__main__":
     unittest.main()
