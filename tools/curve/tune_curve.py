@@ -7,9 +7,10 @@ level time of every move spent and every crash reached. A run plays the same wha
 target, and the same whatever the budget up to its next move after the budget, so from one
 run this tool tells, for every budget and target, whether that run would have won: with a
 budget of M moves the level is lost 5 s after move M, or at the model's last tap, and the
-run's world is the logged one until its move M + 1. Crashes the smaller budget would still
-have made after that move are not counted, so the shares are slightly low: the checker,
-run again on the result, measures the real ones.
+run's world is the logged one until its move M + 1. A run that reaches the target only
+with crashes between that move and the end of the grace counts as 0.4 of a win (the
+smaller budget's world makes some of them, not all): the checker, run again on the
+result, measures the real shares.
 
 For every level it picks the pair that puts it where its place in the catalogue wants it,
 over every model of the panel, not the naive player alone (see content/README.md, "Tuning
@@ -33,6 +34,10 @@ GRACE = 5.0  # seconds after the last move before an unreached target loses
 RUN_GRACE = 30.0  # the checker's time a run goes on after its model's last possible tap
 LONGEST_WAIT = 2.5
 MODELS = ["naive", "random", "eager", "patient", "reader"]
+# How often a run that reaches the target only with the crashes after its next move still
+# wins with the smaller budget; measured on the shipped catalogue (its check against the
+# tool's shares), where the truth lay about 0.4 of the way between the two counts.
+LATE_CRASH_WEIGHT = 0.4
 
 
 def last_tap(model, budget):
@@ -66,6 +71,21 @@ class Run:
             if len(self.moves) > budget:
                 end = min(end, self.moves[budget])
         return sum(1 for c in self.crashes if c <= end + 1e-6)
+
+    def crashes_by_grace(self, budget, model):
+        """Crashes of the logged world up to the end of the grace after move `budget`, later
+        moves and all: more than the smaller budget would make."""
+        end = last_tap(model, budget) + RUN_GRACE
+        if len(self.moves) >= budget:
+            end = min(end, self.moves[budget - 1] + GRACE)
+        return sum(1 for c in self.crashes if c <= end + 1e-6)
+
+    def win_chance(self, budget, model, target):
+        """1 when the run surely wins, LATE_CRASH_WEIGHT when it wins only with the crashes
+        after its next move, else 0."""
+        if self.crashes_by(budget, model) >= target:
+            return 1.0
+        return LATE_CRASH_WEIGHT if self.crashes_by_grace(budget, model) >= target else 0.0
 
 
 def read_logs(naive_path, player_path, problems):
@@ -108,7 +128,7 @@ def shares(level_runs, budget, target):
     out = {}
     for model in MODELS:
         rs = level_runs.get(model, [])
-        out[model] = sum(1 for r in rs if r.crashes_by(budget, model) >= target) / len(rs) if rs else None
+        out[model] = sum(r.win_chance(budget, model, target) for r in rs) / len(rs) if rs else None
     return out
 
 
@@ -229,6 +249,7 @@ def main(argv):
     parser.add_argument("--player-log")
     parser.add_argument("--budgets", default="3-6", help="budgets to consider, as LOW-HIGH")
     parser.add_argument("--write", action="store_true", help="put the picks into the catalogue")
+    parser.add_argument("--only", help="pick for these level indices only, as I,J,...")
     parser.add_argument("--prepare", type=int, metavar="HIGH", help="ready the catalogue for the logged run")
     parser.add_argument("--readme-table", metavar="TABLE", help="print content/README.md's table and stop")
     args = parser.parse_args(argv)
@@ -276,6 +297,13 @@ def main(argv):
         for p in problems:
             print(f"tune_curve: {p}", file=sys.stderr)
         return 1
+    if args.only:
+        try:
+            keep = {int(v) for v in args.only.split(",")}
+        except ValueError:
+            print(f"tune_curve: --only wants level indices joined by commas, not '{args.only}'", file=sys.stderr)
+            return 1
+        runs = {i: r for i, r in runs.items() if i in keep}
     picked = pick(levels, runs, list(range(low, high + 1)), problems)
 
     print("| index | difficulty | budget | target | " + " | ".join(MODELS) + " |")

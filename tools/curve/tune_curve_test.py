@@ -25,6 +25,11 @@ class CrashesByBudget(unittest.TestCase):
         for budget, crashes in cases:
             self.assertEqual(run.crashes_by(budget, "naive"), crashes, budget)
 
+    def test_crashes_after_the_next_move_count_as_part_of_a_win(self):
+        run = tune_curve.Run([1.0, 3.0, 10.0], [2.0, 4.0, 9.0, 12.0])
+        for target, chance in [(1, 1.0), (2, tune_curve.LATE_CRASH_WEIGHT), (3, 0.0)]:
+            self.assertEqual(run.win_chance(1, "naive", target), chance, target)
+
     def test_a_run_that_never_taps_ends_at_the_models_last_tap(self):
         run = tune_curve.Run([], [5.0, 70.0])
         self.assertEqual(run.crashes_by(3, "naive"), 1)  # lost at 4 * 2.5 + 30 s
