@@ -41,12 +41,20 @@ platform::Routine LevelContent::TrySpawnLoop() {
     }
 }
 
-int LevelContent::CarsOnRoad() const {
+namespace {
+
+// Walks the tree without a list: the spawn loop asks every 0.5 s, and a frame allocates nothing.
+int CountCarsOnRoad(const platform::Node& node) {
+    if (!node.activeSelf()) return 0;
     int count = 0;
-    for (const CarWithAI* car : node().GetComponentsInChildren<CarWithAI>())
-        if (!car->IsCrashed) ++count;
+    if (const CarWithAI* car = node.GetComponent<CarWithAI>(); car && !car->IsCrashed) ++count;
+    for (const auto& child : node.children()) count += CountCarsOnRoad(*child);
     return count;
 }
+
+}  // namespace
+
+int LevelContent::CarsOnRoad() const { return CountCarsOnRoad(node()); }
 
 void LevelContent::TrySpawnCars() {
     if (maxCarsOnRoad >= 0 && CarsOnRoad() >= maxCarsOnRoad) return;
