@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -145,6 +146,44 @@ void ProbeCatalogue(const CheckSettings& options, std::FILE* out) {
     }
 }
 
+// The level times at which a run spent each move and reached each crash, for the logs:
+// "MOVE_TIMES CRASH_TIMES", each a comma list or "-". With them one run at a high target
+// and budget tells how it would have gone with any smaller ones.
+class RunTimeline {
+public:
+    explicit RunTimeline(const UIManager* theFlow) : flow(theFlow) {}
+    bool operator()(double levelTime) {
+        if (!flow) return true;
+        if (!started) {
+            started = true;
+            seenMoves = flow->MoveCount;
+        }
+        while (seenMoves > flow->MoveCount) {
+            --seenMoves;
+            moves += (moves.empty() ? "" : ",") + Format(levelTime);
+        }
+        if (seenMoves < flow->MoveCount) seenMoves = flow->MoveCount;  // an undo, or the level's start
+        while (seenCrashes < flow->CrashCount) {
+            ++seenCrashes;
+            crashes += (crashes.empty() ? "" : ",") + Format(levelTime);
+        }
+        return true;
+    }
+    std::string Text() const { return (moves.empty() ? "-" : moves) + ' ' + (crashes.empty() ? "-" : crashes); }
+
+private:
+    static std::string Format(double t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", t);
+        return text;
+    }
+    const UIManager* flow;
+    bool started = false;
+    int seenMoves = 0;
+    int seenCrashes = 0;
+    std::string moves, crashes;
+};
+
 // In the child: naive runs of one level. The level is loaded once; each run plays in a
 // fork of the loaded process, so every run starts from the same untouched level.
 void PlayNaive(const CheckSettings& options, const NaiveJob& job, int level, std::FILE* out) {
@@ -167,18 +206,20 @@ void PlayNaive(const CheckSettings& options, const NaiveJob& job, int level, std
                 const PanelPlayer::Model model = PanelPlayer::kModels[job.player - 1];
                 PanelPlayer player(model, (seed * 0x9E3779B97F4A7C15ull) ^ (0xD1B54A32D192ED03ull * job.player));
                 const double limit = PanelPlayer::LastTap(model, budget) + kNaiveGrace;
+                RunTimeline timeline(flow);
                 const LevelRun::Result r = run.Play(
-                    player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
-                std::fprintf(runOut, "panel %zu %d %d %d %d %d %.3f\n", job.player, i, r.won, r.movesUsed, r.crashes,
-                             static_cast<int>(player.taps().size()), r.time);
+                    player, limit, [&player](double start) { player.StartLevel(start); }, std::ref(timeline));
+                std::fprintf(runOut, "panel %zu %d %d %d %d %d %.3f %s\n", job.player, i, r.won, r.movesUsed,
+                             r.crashes, static_cast<int>(player.taps().size()), r.time, timeline.Text().c_str());
                 return;
             }
             NaivePlayer player(seed * 0x9E3779B97F4A7C15ull);
             const double limit = (budget + 1) * NaivePlayer::kLongestWait + kNaiveGrace;
+            RunTimeline timeline(flow);
             const LevelRun::Result r =
-                run.Play(player, limit, [&player](double start) { player.StartLevel(start); }, nullptr);
-            std::fprintf(runOut, "naive %d %d %d %d %d %.3f\n", i, r.won, r.movesUsed, r.crashes,
-                         static_cast<int>(player.taps().size()), r.time);
+                run.Play(player, limit, [&player](double start) { player.StartLevel(start); }, std::ref(timeline));
+            std::fprintf(runOut, "naive %d %d %d %d %d %.3f %s\n", i, r.won, r.movesUsed, r.crashes,
+                         static_cast<int>(player.taps().size()), r.time, timeline.Text().c_str());
         });
         int id = 0;
         bool clean = false;
@@ -619,7 +660,7 @@ void Checker::Report() {
             if (a.second.player != b.second.player) return a.second.player < b.second.player;
             return a.second.run < b.second.run;
         });
-        std::string text = "# level model run won moves crashes taps time\n";
+        std::string text = "# level model run won moves crashes taps time move_times crash_times\n";
         for (const auto& [level, line] : playerLog) text += std::to_string(level) + ' ' + line.text + '\n';
         if (!platform::AtomicFile::Write(options.playerLog, text, error)) {
             std::fprintf(stderr, "crashroads: the player log: %s\n", error.c_str());
@@ -678,7 +719,7 @@ int Checker::Run() {
             return 2;
         }
         naiveLogging = true;
-        naiveLog = "# level run won moves crashes taps time\n";
+        naiveLog = "# level run won moves crashes taps time move_times crash_times\n";
     }
     if (!options.playerLog.empty()) {
         std::string error;

@@ -56,6 +56,7 @@ void PanelPlayer::StartLevel(double now) {
     playing = true;
     made.clear();
     before.clear();
+    tutorialMisses = 0;
     levelStart = lastTap = now;
     switch (model) {
         case Model::RandomPoints: nextTap = now + dice.Between(kRandomShortest, kRandomLongest); break;
@@ -65,10 +66,45 @@ void PanelPlayer::StartLevel(double now) {
     }
 }
 
+int PanelPlayer::CarsBehind(const CarWithAI& lead, const std::vector<Bot::Candidate>& cars) {
+    int count = 0;
+    const CarWithAI* front = &lead;
+    for (bool found = true; found && count < 8;) {
+        found = false;
+        const glm::vec3 at = front->node().position();
+        const glm::vec3 heading = front->node().forward();
+        for (const Bot::Candidate& other : cars) {
+            const CarWithAI* car = other.vehicle;
+            if (!car || car == front || car == &lead || car->IsCrashed) continue;
+            if (glm::dot(car->node().forward(), heading) < 0.8f) continue;
+            const glm::vec3 gap = at - car->node().position();
+            const float ahead = glm::dot(gap, heading);
+            if (ahead <= 0 || ahead > kReaderFollow) continue;
+            if (glm::length(gap - ahead * heading) > kReaderLane) continue;
+            front = car;
+            found = true;
+            ++count;
+            break;
+        }
+    }
+    return count;
+}
+
 bool PanelPlayer::ReadJunctions(glm::vec2& point) {
     const platform::Scene* scene = platform::Scene::Active();
     const platform::Camera* camera = platform::Camera::main();
     const std::vector<Bot::Candidate> cars = Bot::InView(*scene, *camera);
+    // A moving car that leads a line: braked, the line runs into it.
+    int longest = 0;
+    for (const Bot::Candidate& lead : cars) {
+        if (lead.standing || !lead.vehicle || lead.vehicle->IsCrashed || lead.vehicle->CurrentSpeed() <= 0) continue;
+        const int behind = CarsBehind(*lead.vehicle, cars);
+        if (behind > longest) {
+            longest = behind;
+            point = lead.point;
+        }
+    }
+    if (longest > 0) return true;
     float nearest = kReaderReach;
     bool found = false;
     for (const Bot::Candidate& standing : cars) {
@@ -105,6 +141,17 @@ bool PanelPlayer::Choose(double now, glm::vec2& point) {
     if (model == Model::RandomPoints) {
         if (now < nextTap || now - levelStart > kRandomPlay) return false;
         nextTap = now + dice.Between(kRandomShortest, kRandomLongest);
+        // A tutorial's hand that pulses at every miss gets through to a masher too: after
+        // two misses it taps where the hand points.
+        if (CarTutorial::IsCarTutorialActive && CarTutorial::IsReadyToTap) {
+            const CarTutorial* tutorial = CarTutorial::Instance();
+            if (const CarWithAI* car = tutorial ? tutorial->CurrentCar() : nullptr; car && ++tutorialMisses > 2) {
+                tutorialMisses = 0;
+                const glm::vec3 screen = camera->WorldToScreenPoint(car->node().TransformPoint({0, 0.75f, 0}));
+                point = {screen.x, screen.y};
+                return true;
+            }
+        }
         // Anywhere on the road between the bars; a point on a button is aimed again.
         const glm::vec2 band = Bot::PlayBand();
         const float width = static_cast<float>(platform::Screen::width());
@@ -129,7 +176,7 @@ bool PanelPlayer::Choose(double now, glm::vec2& point) {
     if (model == Model::JunctionReader) {
         if (now < nextTap) return false;
         if (ReadJunctions(point)) {
-            nextTap = now + kReaderSettle;
+            nextTap = now + kReaderWatch;
             return true;
         }
         if (now - lastTap < kReaderBored) return false;

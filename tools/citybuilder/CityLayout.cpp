@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 glm::vec3 CityLayout::Out(int arm) {
     switch (arm) {
@@ -35,72 +36,59 @@ CityLayout::Link CityLayout::Neighbour(int j, int arm) const {
 
 float CityLayout::ArmLength(int j, int arm) const {
     const Link l = Neighbour(j, arm);
-    if (l.junction < 0) return kJunctionHalf + kStub;
-    const glm::vec3 d = junctions[static_cast<std::size_t>(l.junction)].centre - junctions[static_cast<std::size_t>(j)].centre;
-    return std::sqrt(d.x * d.x + d.z * d.z) - kJunctionHalf;
+    if (l.junction < 0) return Half(junctions[static_cast<std::size_t>(j)]) + kStub;
+    const Junction& other = junctions[static_cast<std::size_t>(l.junction)];
+    const glm::vec3 d = other.centre - junctions[static_cast<std::size_t>(j)].centre;
+    return std::sqrt(d.x * d.x + d.z * d.z) - Half(other);
 }
 
-namespace {
-CityLayout::Junction At(float x, float z, int source, std::array<bool, 4> arms = {true, true, true, true}) {
-    CityLayout::Junction j;
-    j.centre = {x, 0, z};
-    j.source = source;
-    j.arms = arms;
-    return j;
+float CityLayout::Half(const Junction& junction) {
+    // A roundabout's arms meet its ring a little outside the ring's outer lane.
+    return junction.ringRadius > 0 ? junction.ringRadius + kLaneWidth * 0.5f + 6 : kJunctionHalf;
 }
-}  // namespace
 
-// A grid of four-way junctions, 4 across and 4 deep; the sources alternate so traffic
-// flows north-south through one junction and east-west through the next.
-CityLayout CityLayout::City() {
-    CityLayout c;
-    c.name = "City";
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
-            const int source = (row + col) % 2 == 0 ? South : West;
-            c.junctions.push_back(At(-84.0f + 56.0f * static_cast<float>(col), -84.0f + 56.0f * static_cast<float>(row), source));
+float CityLayout::LaneOffset(const Junction& junction, int arm, int lane) {
+    const auto a = static_cast<std::size_t>(arm);
+    // Lanes in lie right of the middle line, lanes out left of it; the whole set is
+    // shifted so that it sits on the middle line.
+    const float shift = static_cast<float>(junction.lanesOut[a] - junction.lanesIn[a]) * kLaneWidth * 0.5f;
+    return (static_cast<float>(lane) + 0.5f) * kLaneWidth + shift;
+}
+
+float CityLayout::RightEdge(const Junction& junction, int arm) {
+    return LaneOffset(junction, arm, junction.lanesIn[static_cast<std::size_t>(arm)]) - kLaneWidth * 0.5f;
+}
+
+float CityLayout::LeftEdge(const Junction& junction, int arm) {
+    return -(LaneOffset(junction, arm, -junction.lanesOut[static_cast<std::size_t>(arm)]) - kLaneWidth * 0.5f);
+}
+
+std::string CityLayout::Fault() const {
+    for (std::size_t j = 0; j < junctions.size(); ++j) {
+        const Junction& junction = junctions[j];
+        const std::string at = name + " junction " + std::to_string(j);
+        const auto s = static_cast<std::size_t>(junction.source);
+        if (!junction.arms[s] || junction.lanesIn[s] < 1) return at + ": its source arm has no lane in";
+        int out = 0;
+        for (std::size_t a = 0; a < 4; ++a) {
+            if (!junction.arms[a]) continue;
+            if (junction.lanesIn[a] < 0 || junction.lanesIn[a] > 2 || junction.lanesOut[a] < 0 ||
+                junction.lanesOut[a] > 2)
+                return at + ": an arm has other than 0 to 2 lanes";
+            if (junction.lanesIn[a] + junction.lanesOut[a] == 0) return at + ": an arm has no lane";
+            if (junction.ringRadius > 0 && (junction.lanesIn[a] > 1 || junction.lanesOut[a] > 1))
+                return at + ": a roundabout's arms have one lane each way at most";
+            out += junction.lanesOut[a];
+            const Link l = Neighbour(static_cast<int>(j), static_cast<int>(a));
+            if (l.junction < 0) continue;
+            const Junction& other = junctions[static_cast<std::size_t>(l.junction)];
+            const auto b = static_cast<std::size_t>(l.arm);
+            if (other.lanesIn[b] != junction.lanesOut[a] || other.lanesOut[b] != junction.lanesIn[a])
+                return at + ": its lanes do not match those of junction " + std::to_string(l.junction);
+            if (ArmLength(static_cast<int>(j), static_cast<int>(a)) < 10)
+                return at + ": too close to junction " + std::to_string(l.junction);
         }
-    return c;
-}
-
-// A main road from west to east crossed by a north-south road at a four-way junction,
-// with T-junctions of side streets along both, on longer roads than in town.
-CityLayout CityLayout::Suburb() {
-    CityLayout c;
-    c.name = "Suburb";
-    const bool T = true, F = false;
-    c.junctions.push_back(At(0, 0, West));                                  // the crossroads
-    c.junctions.push_back(At(-70, 0, West, {T, T, F, T}));                  // side street north
-    c.junctions.push_back(At(-140, 0, East, {F, T, T, T}));                 // side street south
-    c.junctions.push_back(At(70, 0, East, {F, T, T, T}));
-    c.junctions.push_back(At(140, 0, West, {T, T, F, T}));
-    c.junctions.push_back(At(0, 72, South));                                // on the north road
-    c.junctions.push_back(At(0, 144, North, {T, F, T, T}));
-    c.junctions.push_back(At(0, -72, North));
-    c.junctions.push_back(At(0, -144, South, {T, F, T, T}));
-    // The side streets' own junctions: they join back into loops with the main roads.
-    c.junctions.push_back(At(-70, 72, East, {F, T, T, F}));                 // corner
-    c.junctions.push_back(At(70, -72, West, {T, F, F, T}));                 // corner
-    c.junctions.push_back(At(140, 72, South, {F, F, T, T}));                // corner
-    c.junctions.push_back(At(-140, -72, North, {T, T, F, F}));              // corner
-    return c;
-}
-
-// Three rows of junctions on a wide grid; a rail line runs east-west between the
-// first two rows and crosses every north-south road there.
-CityLayout CityLayout::Industrial() {
-    CityLayout c;
-    c.name = "Industrial";
-    const float xs[3] = {-70, 0, 70};
-    const float zs[3] = {-80, 0, 64};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            std::array<bool, 4> arms{true, true, true, true};
-            if (row == 2 && col == 1) arms = {false, true, true, true};  // a T onto the top road
-            const int source = (row + col) % 2 == 0 ? North : East;
-            c.junctions.push_back(At(xs[col], zs[row], source, arms));
-        }
-    c.hasRail = true;
-    c.railZ = -40;
-    return c;
+        if (out == 0) return at + ": no lane leaves it";
+    }
+    return {};
 }

@@ -2,6 +2,7 @@
 
 #include "PropMaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -79,44 +80,148 @@ void LevelBuilder::MakeSlots() {
     exit.assign(count, {});
     entry.assign(count, {});
     deadEnd.assign(count, {});
+    ring.assign(count, {});
+    ringOn.assign(count, {});
+    firstIntersection.assign(count, 0);
+    int intersections = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const CityLayout::Junction& junction = layout.junctions[j];
+        firstIntersection[j] = intersections;
+        const float half = CityLayout::Half(junction);
         for (int a = 0; a < 4; ++a) {
-            if (!junction.arms[static_cast<std::size_t>(a)]) continue;
+            const auto arm = static_cast<std::size_t>(a);
+            if (!junction.arms[arm]) continue;
             const glm::vec3 out = CityLayout::Out(a);
             const glm::vec3 in = -out;
+            const glm::vec3 side = CityLayout::RightOf(in);
             const std::string base = "J" + std::to_string(j) + " " + kArmNames[a];
-            const glm::vec3 edge = junction.centre + out * kH;
-            CarSlot& ap = MakeSlot(base + " in", edge + CityLayout::RightOf(in) * kLane, in);
-            ap.IntersectionNo = static_cast<std::int32_t>(j);
-            approach[j][static_cast<std::size_t>(a)] = &ap;
-            exit[j][static_cast<std::size_t>(a)] = &MakeSlot(base + " out", edge + CityLayout::RightOf(out) * kLane, out);
-            if (layout.Neighbour(static_cast<int>(j), a).junction < 0) {
-                const glm::vec3 far = junction.centre + out * (kH + CityLayout::kStub);
-                entry[j][static_cast<std::size_t>(a)] = &MakeSlot(base + " entry", far + CityLayout::RightOf(in) * kLane, in);
-                deadEnd[j][static_cast<std::size_t>(a)] = &MakeSlot(base + " end", far + CityLayout::RightOf(out) * kLane, out);
+            // A second lane is named by its number, so a plain street keeps its names.
+            auto lane = [](const std::string& name, int k) {
+                return k == 0 ? name : name + " " + std::to_string(k + 1);
+            };
+            const glm::vec3 edge = junction.centre + out * half;
+            for (int k = 0; k < junction.lanesIn[arm]; ++k) {
+                CarSlot& ap = MakeSlot(lane(base + " in", k), edge + side * CityLayout::LaneOffset(junction, a, k), in);
+                approach[j][arm].push_back(&ap);
             }
+            for (int k = 0; k < junction.lanesOut[arm]; ++k)
+                exit[j][arm].push_back(
+                    &MakeSlot(lane(base + " out", k), edge + side * CityLayout::LaneOffset(junction, a, -1 - k), out));
+            if (layout.Neighbour(static_cast<int>(j), a).junction < 0) {
+                const glm::vec3 far = junction.centre + out * (half + CityLayout::kStub);
+                for (int k = 0; k < junction.lanesIn[arm]; ++k)
+                    entry[j][arm].push_back(
+                        &MakeSlot(lane(base + " entry", k), far + side * CityLayout::LaneOffset(junction, a, k), in));
+                for (int k = 0; k < junction.lanesOut[arm]; ++k)
+                    deadEnd[j][arm].push_back(&MakeSlot(lane(base + " end", k),
+                                                        far + side * CityLayout::LaneOffset(junction, a, -1 - k), out));
+            }
+        }
+        if (junction.ringRadius > 0) {
+            MakeRing(j);
+            intersections += static_cast<int>(std::count(junction.arms.begin(), junction.arms.end(), true));
+        } else {
+            for (auto& lanes : approach[j])
+                for (CarSlot* ap : lanes) ap->IntersectionNo = static_cast<std::int32_t>(intersections);
+            ++intersections;
         }
     }
     made.junctions = static_cast<int>(count);
 }
 
+namespace {
+/// The angle of an arm on the ground, anticlockwise from +x seen from above.
+float ArmAngle(int arm) {
+    const glm::vec3 out = CityLayout::Out(arm);
+    return std::atan2(out.z, out.x);
+}
+}  // namespace
+
+// Each arm of a roundabout is an intersection of its own: the ring slot just before the
+// arm, which drives on (round the ring or out by the arm), and the arm's entry, which
+// waits for the player unless it is the junction's source.
+void LevelBuilder::MakeRing(std::size_t j) {
+    const CityLayout::Junction& junction = layout.junctions[j];
+    const float r = junction.ringRadius;
+    // Ring slots stand this far round the ring from the arm's middle, either side.
+    const float spread = (CityLayout::kLaneWidth * 1.5f + 2) / r;
+    int number = firstIntersection[j];
+    for (int a = 0; a < 4; ++a) {
+        const auto arm = static_cast<std::size_t>(a);
+        if (!junction.arms[arm]) continue;
+        const std::string base = "J" + std::to_string(j) + " " + kArmNames[a];
+        auto onRing = [&](float angle, const std::string& name) -> CarSlot& {
+            const glm::vec3 at = junction.centre + glm::vec3(std::cos(angle), 0, std::sin(angle)) * r;
+            CarSlot& slot = MakeSlot(name, at, {-std::sin(angle), 0, std::cos(angle)});
+            // Ring roads run on the ring itself.
+            slot.GeneralCurveRadius = r;
+            return slot;
+        };
+        CarSlot& before = onRing(ArmAngle(a) - spread, base + " ring");
+        before.IntersectionNo = number;
+        ring[j][arm] = &before;
+        ringOn[j][arm] = &onRing(ArmAngle(a) + spread, base + " ring on");
+        for (CarSlot* ap : approach[j][arm]) ap->IntersectionNo = number;
+        ++number;
+    }
+}
+
+void LevelBuilder::ConnectOut(std::size_t j, std::size_t a) {
+    const CityLayout::Link link = layout.Neighbour(static_cast<int>(j), static_cast<int>(a));
+    for (std::size_t k = 0; k < exit[j][a].size(); ++k) {
+        if (link.junction >= 0)
+            exit[j][a][k]->Forward.Reset(
+                approach[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k]);
+        else exit[j][a][k]->Forward.Reset(deadEnd[j][a][k]);
+    }
+    for (std::size_t k = 0; k < entry[j][a].size(); ++k) entry[j][a][k]->Forward.Reset(approach[j][a][k]);
+}
+
+void LevelBuilder::ConnectRing(std::size_t j) {
+    const CityLayout::Junction& junction = layout.junctions[j];
+    for (std::size_t a = 0; a < 4; ++a) {
+        if (!junction.arms[a]) continue;
+        // Round the ring anticlockwise to the next arm there is.
+        std::size_t next = (a + 3) % 4;
+        while (!junction.arms[next]) next = (next + 3) % 4;
+        ring[j][a]->Forward.Reset(ringOn[j][a]);
+        if (!exit[j][a].empty()) ring[j][a]->Right.Reset(exit[j][a][0]);
+        ringOn[j][a]->Forward.Reset(ring[j][next]);
+        for (CarSlot* ap : approach[j][a]) ap->Right.Reset(ringOn[j][a]);
+        ConnectOut(j, a);
+    }
+}
+
 void LevelBuilder::Connect() {
     for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
+        const CityLayout::Junction& junction = layout.junctions[j];
+        if (junction.ringRadius > 0) {
+            ConnectRing(j);
+            continue;
+        }
         for (std::size_t a = 0; a < 4; ++a) {
-            CarSlot* ap = approach[j][a];
-            if (!ap) continue;
             // Heading in from arm a, straight on leaves by the opposite arm, a right
             // turn by the arm after that (clockwise from above), a left by the one before.
-            ap->Forward.Reset(exit[j][(a + 2) % 4]);
-            ap->Right.Reset(exit[j][(a + 3) % 4]);
-            ap->Left.Reset(exit[j][(a + 1) % 4]);
-            const CityLayout::Link link = layout.Neighbour(static_cast<int>(j), static_cast<int>(a));
-            if (link.junction >= 0)
-                exit[j][a]->Forward.Reset(approach[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)]);
-            else
-                exit[j][a]->Forward.Reset(deadEnd[j][a]);
-            if (entry[j][a]) entry[j][a]->Forward.Reset(ap);
+            const std::size_t forward = (a + 2) % 4, right = (a + 3) % 4, left = (a + 1) % 4;
+            const std::vector<CarSlot*>& lanes = approach[j][a];
+            for (std::size_t k = 0; k < lanes.size(); ++k) {
+                CarSlot* ap = lanes[k];
+                // On a wide approach the lane by the middle turns left, the kerb lane right.
+                const bool mayLeft = lanes.size() == 1 || k == 0, mayRight = lanes.size() == 1 || k + 1 == lanes.size();
+                auto lane = [&](std::size_t arm, std::size_t wanted) -> CarSlot* {
+                    const std::vector<CarSlot*>& outs = exit[j][arm];
+                    return outs.empty() ? nullptr : outs[std::min(wanted, outs.size() - 1)];
+                };
+                ap->Forward.Reset(lane(forward, k));
+                if (mayRight) ap->Right.Reset(lane(right, lanes.size()));
+                if (mayLeft) ap->Left.Reset(lane(left, 0));
+                // A lane that may not go straight on where there is no straight on turns.
+                if (!ap->Forward && !ap->Right && !ap->Left) {
+                    ap->Right.Reset(lane(right, lanes.size()));
+                    ap->Left.Reset(lane(left, 0));
+                }
+            }
+            ConnectOut(j, a);
         }
     }
     for (CarSlot* slot : slots->GetComponentsInChildren<CarSlot>(true)) RoadBuilder::BuildRoads(*slot);
@@ -169,30 +274,35 @@ void LevelBuilder::PlaceCar(platform::SplinePath& road, double percent) {
 void LevelBuilder::PlaceCars() {
     for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
         for (std::size_t a = 0; a < 4; ++a) {
-            CarSlot* ap = approach[j][a];
-            if (!ap) continue;
-            // The road that leads into this approach.
-            CarSlot* feeder = entry[j][a];
             const CityLayout::Link link = layout.Neighbour(static_cast<int>(j), static_cast<int>(a));
-            if (link.junction >= 0) feeder = exit[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)];
-            platform::SplinePath* in = feeder ? feeder->Roads[0].get() : nullptr;
-            if (!in) continue;
-            const double length = in->length();
-            const bool isSource = static_cast<int>(a) == layout.junctions[j].source;
-            const unsigned roll = Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 1) % 4;
-            if (!isSource) {
-                // One car waits at the stop line, more queue behind it.
-                PlaceCar(*ap->GetRoad(Direction::FORWARD), 0.0);
-                const int queue = 1 + static_cast<int>(roll % 3);
-                for (int q = 1; q <= queue; ++q) {
-                    const double back = kCarSpacing * q;
-                    if (back + 6 < length) PlaceCar(*in, 1.0 - back / length);
+            for (std::size_t k = 0; k < approach[j][a].size(); ++k) {
+                CarSlot* ap = approach[j][a][k];
+                // The road that leads into this approach.
+                CarSlot* feeder = k < entry[j][a].size() ? entry[j][a][k] : nullptr;
+                if (link.junction >= 0)
+                    feeder = exit[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k];
+                platform::SplinePath* in = feeder ? feeder->Roads[0].get() : nullptr;
+                if (!in) continue;
+                const double length = in->length();
+                const bool isSource = static_cast<int>(a) == layout.junctions[j].source;
+                const unsigned roll = Mix(static_cast<unsigned>(j), static_cast<unsigned>(a + 4 * k), 1) % 4;
+                if (!isSource) {
+                    // One car waits at the stop line, more queue behind it.
+                    PlaceCar(*ap->GetRoad(Direction::FORWARD), 0.0);
+                    const int queue = 1 + static_cast<int>(roll % 3);
+                    for (int q = 1; q <= queue; ++q) {
+                        const double back = kCarSpacing * q;
+                        if (back + 6 < length) PlaceCar(*in, 1.0 - back / length);
+                    }
+                } else {
+                    // Through traffic on its way in, spaced well apart.
+                    for (double back : {14.0, 30.0})
+                        if (back + 6 < length && (roll != 0 || back < 20)) PlaceCar(*in, 1.0 - back / length);
                 }
-            } else {
-                // Through traffic on its way in, spaced well apart.
-                for (double back : {14.0, 30.0})
-                    if (back + 6 < length && (roll != 0 || back < 20)) PlaceCar(*in, 1.0 - back / length);
             }
+            // Traffic already going round a roundabout.
+            if (CarSlot* on = ringOn[j][a]; on && Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 8) % 2 == 0)
+                PlaceCar(*on->Roads[0].get(), 0.5);
         }
     }
 }
@@ -201,9 +311,12 @@ void LevelBuilder::PlaceLights() {
     Node& parent = root->AddChild("TrafficLights");
     lightAt.assign(layout.junctions.size(), {});
     for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
+        // A light guards one lane: none on wide approaches or roundabouts.
+        if (layout.junctions[j].ringRadius > 0) continue;
         for (std::size_t a = 0; a < 4; ++a) {
-            CarSlot* ap = approach[j][a];
-            if (!ap || Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 2) % 5 >= 2) continue;
+            if (approach[j][a].size() != 1) continue;
+            CarSlot* ap = approach[j][a][0];
+            if (Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 2) % 5 >= 2) continue;
             auto light = Copy("templates/TrafficLight.json");
             if (!light) return;
             light->name = "Light " + ap->node().name;
@@ -226,12 +339,17 @@ void LevelBuilder::PlaceCroswalks() {
     Node& parent = root->AddChild("Croswalks");
     constexpr float kAt = kH + 5.0f;  // centre of the crossing from the junction's centre
     for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
-        const glm::vec3 centre = layout.junctions[j].centre;
+        const CityLayout::Junction& junction = layout.junctions[j];
+        const glm::vec3 centre = junction.centre;
+        // Stripes and walkers fit a two-lane street by a plain junction.
+        if (junction.ringRadius > 0) continue;
         for (std::size_t a = 0; a < 4; ++a) {
-            if (!approach[j][a] || Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 4) % 3 != 0) continue;
+            if (approach[j][a].size() != 1 || exit[j][a].size() != 1 ||
+                Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 4) % 3 != 0)
+                continue;
             if (layout.ArmLength(static_cast<int>(j), static_cast<int>(a)) < 30) continue;
             const glm::vec3 out = CityLayout::Out(static_cast<int>(a));
-            Node& n = parent.AddChild("Croswalk " + approach[j][a]->node().name);
+            Node& n = parent.AddChild("Croswalk " + approach[j][a][0]->node().name);
             n.setPosition(centre + out * kAt);
             n.setEulerAngles({0, Yaw(out), 0});
             auto& crossing = n.AddComponent<Croswalk>();
@@ -268,9 +386,14 @@ void LevelBuilder::PlaceWalkers() {
             const CityLayout::Link link = layout.Neighbour(static_cast<int>(j), a);
             if (link.junction < 0 || Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 5) % 2 != 0) continue;
             const glm::vec3 out = CityLayout::Out(a);
-            const float side = (Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 6) % 2 ? 1.0f : -1.0f) *
-                               (CityLayout::kLaneWidth + CityLayout::kPavement * 0.5f);
-            const glm::vec3 from = layout.junctions[j].centre + out * (kH + 2) + CityLayout::RightOf(out) * side;
+            const CityLayout::Junction& junction = layout.junctions[j];
+            // On the pavement right or left of the street, heading out: the left of the
+            // heading in is the right of the heading out.
+            const bool right = Mix(static_cast<unsigned>(j), static_cast<unsigned>(a), 6) % 2 != 0;
+            const float side = right ? CityLayout::LeftEdge(junction, a) + CityLayout::kPavement * 0.5f
+                                     : -(CityLayout::RightEdge(junction, a) + CityLayout::kPavement * 0.5f);
+            const glm::vec3 from =
+                junction.centre + out * (CityLayout::Half(junction) + 2) + CityLayout::RightOf(out) * side;
             const float length = layout.ArmLength(static_cast<int>(j), a) - 4;
             const glm::vec3 to = from + out * length;
             const glm::vec3 step = CityLayout::RightOf(out) * (side > 0 ? 0.7f : -0.7f);
@@ -347,9 +470,15 @@ std::unique_ptr<Node> LevelBuilder::Build() {
     auto& map = root->AddComponent<SlotMapGenerator>();
     map.slotParent.Reset(slots);
     map.ConnectIntersections();
-    for (std::size_t j = 0; j < layout.junctions.size(); ++j)
-        if (CarSlot* source = approach[j][static_cast<std::size_t>(layout.junctions[j].source)])
-            map.Intersections[j].Sources.emplace_back(source);
+    for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
+        const CityLayout::Junction& junction = layout.junctions[j];
+        const auto source = static_cast<std::size_t>(junction.source);
+        for (CarSlot* lane : approach[j][source])
+            map.Intersections[static_cast<std::size_t>(lane->IntersectionNo)].Sources.emplace_back(lane);
+        for (CarSlot* onRing : ring[j])
+            if (onRing)
+                map.Intersections[static_cast<std::size_t>(onRing->IntersectionNo)].Sources.emplace_back(onRing);
+    }
 
     auto& content = root->AddComponent<LevelContent>();
     content.CarParent.Reset(cars);

@@ -40,13 +40,23 @@ private:
     platform::Node* root = nullptr;
     platform::Node* slots = nullptr;
     platform::Node* cars = nullptr;
-    std::vector<std::array<CarSlot*, 4>> approach, exit, entry, deadEnd;
+    /// Per junction and arm, one slot per lane (lane 0 next to the middle line).
+    using Lanes = std::array<std::vector<CarSlot*>, 4>;
+    std::vector<Lanes> approach, exit, entry, deadEnd;
+    /// A roundabout's ring: per arm the slot on the ring just before the arm's exit
+    /// (which gives way to nothing) and the stretch of ring from just after its entry.
+    std::vector<std::array<CarSlot*, 4>> ring, ringOn;
+    /// The first intersection number of each junction: a roundabout takes one per arm.
+    std::vector<int> firstIntersection;
     std::vector<std::array<platform::Node*, 4>> lightAt;
     std::vector<platform::Node*> carNodes;
 
     CarSlot& MakeSlot(const std::string& name, const glm::vec3& at, const glm::vec3& heading);
     void MakeSlots();
+    void MakeRing(std::size_t j);
     void Connect();
+    void ConnectRing(std::size_t j);
+    void ConnectOut(std::size_t j, std::size_t a);
     void PlaceCar(platform::SplinePath& road, double percent);
     void PlaceCars();
     void PlaceLights();

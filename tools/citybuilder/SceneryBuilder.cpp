@@ -116,23 +116,30 @@ SceneryBuilder::SceneryBuilder(const CityLayout& l, std::vector<Reserved> r) : l
 float SceneryBuilder::DistanceToRoad(const glm::vec3& p) const {
     float best = std::numeric_limits<float>::max();
     for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
-        const glm::vec3 c = layout.junctions[j].centre;
+        const CityLayout::Junction& junction = layout.junctions[j];
+        const glm::vec3 c = junction.centre;
         for (int a = 0; a < 4; ++a) {
-            if (!layout.junctions[j].arms[static_cast<std::size_t>(a)]) continue;
+            if (!junction.arms[static_cast<std::size_t>(a)]) continue;
             const glm::vec3 out = CityLayout::Out(a);
-            const float length = layout.ArmLength(static_cast<int>(j), a) + kH;
+            const float length = layout.ArmLength(static_cast<int>(j), a) + CityLayout::Half(junction);
             const glm::vec3 d = p - c;
             const float along = std::clamp(d.x * out.x + d.z * out.z, 0.0f, length);
             const glm::vec3 q = c + out * along;
-            best = std::min(best, std::hypot(p.x - q.x, p.z - q.z));
+            // A wide street reaches further from its middle line.
+            const float wider = std::max(CityLayout::RightEdge(junction, a), CityLayout::LeftEdge(junction, a)) -
+                                CityLayout::kLaneWidth;
+            best = std::min(best, std::hypot(p.x - q.x, p.z - q.z) - std::max(wider, 0.0f));
         }
+        if (junction.ringRadius > 0)
+            best = std::min(best, std::fabs(std::hypot(p.x - c.x, p.z - c.z) - junction.ringRadius) -
+                                      CityLayout::kLaneWidth * 0.5f);
     }
     if (layout.hasRail) best = std::min(best, std::fabs(p.z - layout.railZ) + 1);
     return best;
 }
 
 std::unique_ptr<Node> SceneryBuilder::Build() {
-    const Palette palette = PaletteOf(layout.name);
+    const Palette palette = PaletteOf(layout.style);
     glm::vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
     for (const auto& j : layout.junctions) {
         low = glm::min(low, j.centre);
@@ -148,28 +155,56 @@ std::unique_ptr<Node> SceneryBuilder::Build() {
     root->AddChild(PropMaker::Model("Ground", {PropMaker::Box({middle.x, -0.1f, middle.z}, {extent.x + 200, 0.2f, extent.z + 200}, palette.ground)}));
 
     // Pavements along both sides of every road, from junction edge to junction edge.
-    Parts pavements;
-    const float side = CityLayout::kLaneWidth + CityLayout::kPavement * 0.5f;
+    Parts pavements, islands;
     for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
-        const glm::vec3 c = layout.junctions[j].centre;
+        const CityLayout::Junction& junction = layout.junctions[j];
+        const glm::vec3 c = junction.centre;
+        const float half = CityLayout::Half(junction);
         for (int a = 0; a < 4; ++a) {
-            if (!layout.junctions[j].arms[static_cast<std::size_t>(a)]) continue;
+            if (!junction.arms[static_cast<std::size_t>(a)]) continue;
             const CityLayout::Link link = layout.Neighbour(static_cast<int>(j), a);
             // Each road between two junctions once, from the junction with the lower index.
             if (link.junction >= 0 && link.junction < static_cast<int>(j)) continue;
             const glm::vec3 out = CityLayout::Out(a);
-            const float length = layout.ArmLength(static_cast<int>(j), a) - kH + (link.junction < 0 ? kH + 40 : 0);
-            const glm::vec3 mid = c + out * (kH + length * 0.5f);
+            const float length = layout.ArmLength(static_cast<int>(j), a) - half + (link.junction < 0 ? half + 40 : 0);
+            const glm::vec3 mid = c + out * (half + length * 0.5f);
             const glm::vec3 size = std::fabs(out.x) > 0.5f ? glm::vec3(length, 0.3f, CityLayout::kPavement)
                                                            : glm::vec3(CityLayout::kPavement, 0.3f, length);
-            for (float s : {-side, side}) pavements.push_back(PropMaker::Box(mid + CityLayout::RightOf(out) * s, size, palette.pavement));
+            // Right of the heading in, and left of it.
+            const glm::vec3 in = -out;
+            for (float s : {CityLayout::RightEdge(junction, a) + CityLayout::kPavement * 0.5f,
+                            -(CityLayout::LeftEdge(junction, a) + CityLayout::kPavement * 0.5f)})
+                pavements.push_back(PropMaker::Box(mid + CityLayout::RightOf(in) * s, size, palette.pavement));
         }
-        // Corner pieces joining the pavements round the junction.
+        if (junction.ringRadius > 0) {
+            // The ring's island: a kerb and grass, with a tree in the middle.
+            const float island = junction.ringRadius - CityLayout::kLaneWidth * 0.5f;
+            islands.push_back(PropMaker::Post(c, 0.3f, island * 2, palette.pavement, 24));
+            islands.push_back(
+                PropMaker::Post(c + glm::vec3(0, 0.01f, 0), 0.35f, island * 2 - 1.4f, Color(0.38f, 0.6f, 0.3f, 1), 24));
+            continue;
+        }
+        // Corner pieces joining the pavements round the junction, reaching in to the
+        // pavements of narrow (one-way) streets.
+        auto edge = [&](int arm, bool rightOfIn) {
+            if (!junction.arms[static_cast<std::size_t>(arm)]) return CityLayout::kLaneWidth;
+            return rightOfIn ? CityLayout::RightEdge(junction, arm) : CityLayout::LeftEdge(junction, arm);
+        };
+        const float outer = kH + 0.5f + (CityLayout::kPavement + 1) * 0.5f;
         for (float x : {-1.0f, 1.0f})
-            for (float z : {-1.0f, 1.0f})
-                pavements.push_back(PropMaker::Box(c + glm::vec3(x * (kH + 0.5f), 0, z * (kH + 0.5f)) + glm::vec3(0, 0, 0),
-                                                   {CityLayout::kPavement + 1, 0.3f, CityLayout::kPavement + 1}, palette.pavement));
+            for (float z : {-1.0f, 1.0f}) {
+                // The street on this side north or south, and the one east or west; the
+                // right of the heading into the north arm is west, into the east arm north.
+                const float across = z > 0 ? edge(CityLayout::North, x < 0) : edge(CityLayout::South, x > 0);
+                const float along = x > 0 ? edge(CityLayout::East, z > 0) : edge(CityLayout::West, z < 0);
+                const float innerX = std::min(across + CityLayout::kPavement - 0.25f, kH - 1.75f);
+                const float innerZ = std::min(along + CityLayout::kPavement - 0.25f, kH - 1.75f);
+                pavements.push_back(
+                    PropMaker::Box(c + glm::vec3(x * (innerX + outer) * 0.5f, 0, z * (innerZ + outer) * 0.5f),
+                                   {outer - innerX, 0.3f, outer - innerZ}, palette.pavement));
+            }
     }
+    if (!islands.empty()) root->AddChild(PropMaker::Model("Islands", std::move(islands)));
     root->AddChild(PropMaker::Model("Pavements", std::move(pavements)));
 
     if (layout.hasRail) {

@@ -2,8 +2,9 @@
 // hazard prop templates the levels are furnished with, the decoration and the camera
 // set-up of the level generator. Paths are relative to the content folder.
 //
-//   crashroads-citybuilder [--content DIR] [--car FILE]
+//   crashroads-citybuilder [--content DIR] [--car FILE] [--networks FILE]
 //
+// --networks names the road networks' description (default networks/Networks.json).
 // --car names the car template copied for every placed car (default
 // templates/Car.json); "none", or a file that is not there, makes plain cars like
 // the road fixtures'. The output is the same, byte for byte, on every run.
@@ -12,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CityLayout.h"
 #include "LevelBuilder.h"
+#include "NetworkPlans.h"
 #include "PropMaker.h"
 #include "SceneryBuilder.h"
 #include "game/GameTypes.h"
@@ -39,12 +42,13 @@ namespace {
 struct Options {
     std::string content = platform::DefaultContentFolder();
     std::string car = "templates/Car.json";
+    std::string networks = "networks/Networks.json";
 };
 
 const char* const kAbout =
-    "  Writes general/*.json, environments/*.json, decoration/*.json, cameras/Portrait.json,\n"
-    "  the hazard templates under the content folder (default:\n"
-    "  the build's content folder).\n";
+    "  Writes general/*.json and environments/*.json for every network of the networks\n"
+    "  file, decoration/*.json, cameras/Portrait.json and the hazard templates under the\n"
+    "  content folder (default: the build's content folder).\n";
 
 bool WriteText(const Options& o, const std::string& path, const std::string& text) {
     const std::filesystem::path full = std::filesystem::path(o.content) / path;
@@ -139,16 +143,21 @@ int Run(const Options& o) {
         }
     }
 
-    struct Environment {
-        CityLayout layout;
-        std::vector<SceneryBuilder::Reserved> reserved;
-    };
-    const std::vector<Environment> environments = {
-        {CityLayout::City(), {{{0, 0, -50}, 12}}},
-        {CityLayout::Suburb(), {}},
-        {CityLayout::Industrial(), {{{35, 0, 32}, 16}}},
-    };
-    for (const Environment& env : environments) {
+    std::vector<NetworkPlans::Plan> plans;
+    {
+        std::ifstream file(std::filesystem::path(o.content) / o.networks, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "%s: cannot read the file\n", o.networks.c_str());
+            return 1;
+        }
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!NetworkPlans::Read(text, plans, error)) {
+            std::fprintf(stderr, "%s: %s\n", o.networks.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    for (const NetworkPlans::Plan& env : plans) {
         LevelBuilder level(env.layout, assets, carTemplate);
         const auto tree = level.Build();
         if (!WriteTree(o, "general/" + env.layout.name + ".json", *tree)) return 1;
@@ -174,6 +183,9 @@ int main(int argc, char** argv) {
              platform::CommandLine::Value(o.content));
     line.Add("--car", {"FILE"}, "the car template, relative to the content folder (default templates/Car.json)",
              platform::CommandLine::Value(o.car));
+    line.Add("--networks", {"FILE"},
+             "the road networks, relative to the content folder (default networks/Networks.json)",
+             platform::CommandLine::Value(o.networks));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-citybuilder", kAbout, help)) return *exit;
     return Run(o);
 }

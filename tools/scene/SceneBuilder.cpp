@@ -387,9 +387,10 @@ bool SceneBuilder::LoadSceneInputs(std::string& error) {
         !(clickSound = Load<platform::AudioClip>("sounds/Click.wav", error)) ||
         !(menuMusic = Load<platform::AudioClip>("sounds/MusicMenu.wav", error)))
         return false;
-    // An environment's loop is sounds/Music<name>.wav; one without it plays the menu's.
+    // An environment's loop is sounds/Music<music>.wav, its "music" key defaulting to its
+    // name (networks that share a look share a loop); one without it plays the menu's.
     for (const nlohmann::json& environment : CatalogueList("environments")) {
-        const std::string name = environment.value("name", "");
+        const std::string name = environment.value("music", environment.value("name", ""));
         const std::string path = "sounds/Music" + name + ".wav";
         const bool exists = !name.empty() && std::filesystem::exists(std::filesystem::path(options.content) / path);
         environmentMusic.push_back(exists ? Load<platform::AudioClip>(path, error) : nullptr);

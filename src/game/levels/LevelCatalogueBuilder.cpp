@@ -138,6 +138,7 @@ bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& e
     general->TargetCrash = level.TargetCrash;
     general->GameMode = level.GameMode;
     general->levelTime = level.levelTime;
+    general->maxCarsOnRoad = level.maxCarsOnRoad;
     general->EnvironmentIndex = level.environment;
     general->IncludeIndices = level.IncludeIndices;
     general->OutIndices = level.OutIndices;

@@ -288,6 +288,7 @@ bool LevelCatalogueDescription::Parse(std::string_view text, const std::string& 
         keys.Int("TargetCrash", level.TargetCrash, 1, kInt32Max);
         keys.Enum("GameMode", level.GameMode, registry);
         keys.Float("levelTime", level.levelTime, 0, false, std::numeric_limits<double>::max());
+        if (keys.Find("maxCarsOnRoad", false)) keys.Int("maxCarsOnRoad", level.maxCarsOnRoad, 1, kInt32Max);
         keys.Indices("IncludeIndices", level.IncludeIndices, out.decorationIn.size(), "decorationIn");
         keys.Indices("OutIndices", level.OutIndices, out.decorationOut.size(), "decorationOut");
         if (const Json* tutorial = keys.Find("tutorial", false)) {

@@ -78,6 +78,9 @@ public:
         ::GameMode GameMode = ::GameMode::ERROR;
         /// Seconds a timed level's countdown starts from.
         float levelTime = 60;
+        /// Most cars on the road the spawn loop fills up to (key "maxCarsOnRoad",
+        /// optional); -1 for no bound.
+        std::int32_t maxCarsOnRoad = -1;
         std::vector<std::int32_t> IncludeIndices;
         std::vector<std::int32_t> OutIndices;
         Tutorial tutorial;

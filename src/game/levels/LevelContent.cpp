@@ -41,7 +41,23 @@ platform::Routine LevelContent::TrySpawnLoop() {
     }
 }
 
+namespace {
+
+// Walks the tree without a list: the spawn loop asks every 0.5 s, and a frame allocates nothing.
+int CountCarsOnRoad(const platform::Node& node) {
+    if (!node.activeSelf()) return 0;
+    int count = 0;
+    if (const CarWithAI* car = node.GetComponent<CarWithAI>(); car && !car->IsCrashed) ++count;
+    for (const auto& child : node.children()) count += CountCarsOnRoad(*child);
+    return count;
+}
+
+}  // namespace
+
+int LevelContent::CarsOnRoad() const { return CountCarsOnRoad(node()); }
+
 void LevelContent::TrySpawnCars() {
+    if (maxCarsOnRoad >= 0 && CarsOnRoad() >= maxCarsOnRoad) return;
     for (const auto& ref : Spawners) {
         CarSlot* spawner = ref.get();
         if (!spawner) continue;

@@ -47,6 +47,10 @@ public:
     float levelTime = 60;
     /// Cars outside the visible road: one less per spawn, one more per exit.
     std::int32_t outsideCarCount = 10;
+    /// Most cars on the road (placed and spawned; wrecks not counted) that the spawn
+    /// loop fills the level up to, so that waiting meets the same traffic as playing
+    /// and queues do not pile up for free; -1 for no bound.
+    std::int32_t maxCarsOnRoad = -1;
 
     /// The content of the level currently in the scene; set when it is created and
     /// replaced by the next level's, never cleared (it reads empty once destroyed).
@@ -60,7 +64,10 @@ public:
     /// Brings one new car onto `raod`, with a random route off the screen. `spawner`
     /// offered the road and is not otherwise used.
     void SpawnCar(CarSlot* spawner, platform::SplinePath* raod);
-    /// One attempt: the first spawner, in list order, that offers a road gets a car.
+    /// Cars of this level on the road now: under its root, not wrecked.
+    int CarsOnRoad() const;
+    /// One attempt: the first spawner, in list order, that offers a road gets a car,
+    /// unless the road already holds `maxCarsOnRoad` cars.
     void TrySpawnCars();
     /// Every 0.5 s of game time, TrySpawnCars, for as long as the level lives.
     platform::Routine TrySpawnLoop();

@@ -29,7 +29,8 @@ void RegisterLevelTypes(platform::TypeRegistry& r) {
         .Field("Spawners", &LevelContent::Spawners)
         .Field("TriggerTimePerTap", &LevelContent::TriggerTimePerTap)
         .Field("levelTime", &LevelContent::levelTime)
-        .Field("outsideCarCount", &LevelContent::outsideCarCount);
+        .Field("outsideCarCount", &LevelContent::outsideCarCount)
+        .Field("maxCarsOnRoad", &LevelContent::maxCarsOnRoad);
     r.Record<LevelContentContainer>("LevelContentContainer")
         .Field("LevelContent", &LevelContentContainer::LevelContent)
         .Field("LevelDifficulty", &LevelContentContainer::LevelDifficulty);

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "game/levels/LevelCatalogueBuilder.h"
 #include "game/levels/LevelCatalogueDescription.h"
@@ -79,6 +82,32 @@ TEST_F(CatalogueTest, EveryLevelOfTheGamePlaysAMinuteWithoutErrorsWithCarsInView
     }
     // A car shorter than a twentieth of the screen's width is a speck on a phone.
     PlayEveryLevel(0.05f);
+}
+
+TEST_F(CatalogueTest, EveryLevelHasANetworkAndViewOfItsOwn) {
+    const std::filesystem::path content = platform::DefaultContentFolder();
+    LevelCatalogueDescription description;
+    std::string error;
+    ASSERT_TRUE(LevelCatalogueDescription::Load(content.string(), kCatalogue, platform::TypeRegistry::Global(),
+                                                description, error))
+        << error;
+    // A network is a general level: environments that share one share its roads.
+    std::set<std::string> networks;
+    std::map<std::tuple<std::string, float, float, float, float>, std::size_t> views;
+    for (std::size_t i = 0; i < description.levels.size(); ++i) {
+        const auto& level = description.levels[i];
+        ASSERT_LT(static_cast<std::size_t>(level.environment), description.environments.size());
+        const std::string& general = description.environments[static_cast<std::size_t>(level.environment)].general;
+        networks.insert(general);
+        const auto view =
+            std::make_tuple(general, level.cameraTarget.x, level.cameraTarget.z, level.camZoom, level.camFov);
+        const auto [it, isNew] = views.emplace(view, i);
+        EXPECT_TRUE(isNew) << "LEVEL " << i + 1 << " shows the network and view of LEVEL " << it->second + 1 << " ("
+                           << general << ")";
+    }
+    std::printf("networks used: %zu, distinct network and view pairs: %zu of %zu levels\n", networks.size(),
+                views.size(), description.levels.size());
+    EXPECT_GE(networks.size(), 12u);
 }
 
 /// The fixture catalogue, generated into a temporary content folder, played both in

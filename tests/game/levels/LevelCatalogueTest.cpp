@@ -114,6 +114,8 @@ TEST_F(LevelCatalogueTest, FaultsOfTheDescriptionNameTheLevelAndTheKey) {
         {"hazard parent not a string", [](Json& j) { j["environments"][0]["lightsParent"] = 3; },
          "environment 0: 'lightsParent' must be a string"},
         {"no moves", [](Json& j) { j["levels"][0]["MoveCount"] = 0; }, "'MoveCount' must be from 1"},
+        {"a road bound of no cars", [](Json& j) { j["levels"][0]["maxCarsOnRoad"] = 0; },
+         "'maxCarsOnRoad' must be from 1"},
         {"fractional count", [](Json& j) { j["levels"][1]["TargetCrash"] = 1.5; }, "'TargetCrash' must be a whole number"},
         {"environment key missing", [](Json& j) { j["environments"][0].erase("general"); },
          "levels/Catalogue.json: environment 0: 'general' is missing"},

@@ -172,3 +172,27 @@ TEST_F(LevelContentTest, WithoutSpawnersTheLoopRunsAndDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelContentTest, ABoundedRoadIsFilledUpToItsCarsAndAWreckFreesAPlace) {
+    level->Spawners = {platform::Ref<CarSlot>(net.SS), platform::Ref<CarSlot>(net.L0)};
+    CarWithAI& placed = net.AddCar("Placed", net.W0->Roads[0].get(), 0.5);
+    placed.maxSpeed = 0;  // stays on the road
+    carTemplate->root()->GetComponent<CarWithAI>()->maxSpeed = 0;  // and so do the spawned ones
+    level->maxCarsOnRoad = 2;
+    Go();
+    for (int i = 0; i < 6; ++i) NextAttempt();
+    // The placed car and one spawned one fill the road: no further attempt spawns.
+    EXPECT_EQ(Spawned(*net.SS) + Spawned(*net.L0), 1);
+    EXPECT_EQ(level->outsideCarCount, 9);
+    EXPECT_EQ(level->CarsOnRoad(), 2);
+
+    placed.splineFollower->follow = false;  // a wreck is no longer traffic
+    placed.IsCrashed = true;
+    NextAttempt();
+    EXPECT_EQ(Spawned(*net.SS) + Spawned(*net.L0), 2);
+    EXPECT_EQ(level->CarsOnRoad(), 2);
+}
+
+}  // namespace
