@@ -19,7 +19,7 @@
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

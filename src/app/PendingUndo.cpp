@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/flow/UIManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 
 namespace app {

@@ -67,10 +67,6 @@ public:
     const BlendShape& GetBlendShape(int index) const { return shapes[static_cast<std::size_t>(index)]; }
     /// Index of the shape called `shapeName`, or -1.
     int GetBlendShapeIndex(std::string_view shapeName) const;
-    void ClearBlendShapes() {
-        shapes.clear();
-        MarkModified();
-    }
     /// Vertex positions (and normals, when the mesh has them) with the shapes applied
     /// at `weights` (0 to 100 each; missing weights count as 0).
     void ApplyBlendShapes(const std::vector<float>& weights, std::vector<glm::vec3>& outVertices,
