@@ -12,6 +12,7 @@
 #include <glm/matrix.hpp>
 
 #include "frontend/gl/StreamBuffer.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -184,6 +185,10 @@ const GpuMesh* SceneRenderer::MeshFor(const platform::Mesh& mesh) {
         if (!entry.gpu) entry.gpu = std::make_unique<GpuMesh>();
         entry.gpu->Upload(mesh);
         entry.gpu->version = mesh.version();
+        if constexpr (platform::kDeepChecks) entry.contentHash = mesh.ContentHash();
+    } else if constexpr (platform::kDeepChecks) {
+        CRASHROADS_INVARIANT(entry.contentHash == mesh.ContentHash(),
+                             "a drawn mesh was edited without MarkModified: its version did not change");
     }
     return entry.gpu.get();
 }
@@ -203,6 +208,7 @@ const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer
         entry.meshVersion = mesh.version();
         const std::vector<float> weights = renderer.blendShapeWeights();
         entry.deformed = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
+        if constexpr (platform::kDeepChecks) entry.weights = weights;
         if (entry.deformed) {
             std::vector<glm::vec3> positions, normals;
             mesh.ApplyBlendShapes(weights, positions, normals);
@@ -211,6 +217,9 @@ const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer
         } else {
             entry.mesh.reset();
         }
+    } else if constexpr (platform::kDeepChecks) {
+        CRASHROADS_INVARIANT(entry.weights == renderer.blendShapeWeights(),
+                             "a skinned renderer's weights changed without a new weights version");
     }
     // With all weights at 0 the shared mesh serves, drawn with its other users.
     return entry.deformed ? entry.mesh.get() : MeshFor(mesh);

@@ -96,10 +96,14 @@ private:
         std::uint64_t weightsVersion = ~std::uint64_t{0};
         const platform::Mesh* source = nullptr;
         std::uint64_t meshVersion = 0;
+        /// With deep checks: the weights as last read, to catch a change the version missed.
+        std::vector<float> weights;
     };
     struct MeshEntry {
         platform::Ref<platform::Mesh> mesh;
         std::unique_ptr<GpuMesh> gpu;
+        /// With deep checks: the mesh's content hash at the upload.
+        std::uint64_t contentHash = 0;
     };
 
     /// What a renderer is to the renderer, worked out once per type.

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -26,6 +27,7 @@ void Engine::Frame(float realDelta) {
     Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     target.RunLateUpdate();
     target.RunEndOfFrame();
+    if constexpr (kDeepChecks) target.Validate();
     if (render) render();
 }
 

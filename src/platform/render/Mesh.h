@@ -80,6 +80,10 @@ public:
     /// A stamp that changes at every MarkModified (and blend-shape change), never back
     /// to a value it had: what the renderer compares instead of the content.
     std::uint64_t version() const { return stamp; }
+    /// A hash of the vertices, triangles and the sizes of the other vectors, worked out
+    /// afresh: what a debug check compares to learn that the geometry was edited
+    /// without MarkModified.
+    std::uint64_t ContentHash() const;
 
     // Derived data --------------------------------------------------------------
     const Bounds& bounds() const { return box; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Invariant.h"
+
 #include "platform/render/Light.h"
 #include "platform/render/Outline.h"
 #include "platform/render/RenderSettings.h"
@@ -85,6 +87,51 @@ void RenderRegistry::Enabled(RenderSettings& settings) {
 }
 void RenderRegistry::Disabled(RenderSettings& settings) {
     if (RenderRegistry* r = RegistryOf(settings, false)) std::erase(r->settingsList, &settings);
+}
+
+namespace {
+
+template <class T>
+void ValidateList(const Scene& scene, const std::vector<T*>& list, const char* outOfStep) {
+    int previous = -1;
+    for (const T* item : list) {
+        CRASHROADS_INVARIANT(item && item->isActiveAndEnabled() && item->sceneOrder() > previous, outOfStep);
+        previous = item->sceneOrder();
+    }
+    scene.ForEachObjectOfType<T>(
+        [&](const T& item) {
+            if (item.isActiveAndEnabled())
+                CRASHROADS_INVARIANT(std::find(list.begin(), list.end(), &item) != list.end(), outOfStep);
+        },
+        true);
+}
+
+}  // namespace
+
+void RenderRegistry::Validate(const Scene& scene) const {
+    std::size_t nulls = 0;
+    int previous = -1;
+    for (std::size_t i = 0; i < rendererList.size(); ++i) {
+        const Renderer* r = rendererList[i];
+        if (!r) {
+            ++nulls;
+            continue;
+        }
+        CRASHROADS_INVARIANT(r->registrySlot == static_cast<int>(i), "a renderer's place in the registry is stale");
+        CRASHROADS_INVARIANT(r->isActiveAndEnabled(), "the registry lists a renderer that is switched off");
+        CRASHROADS_INVARIANT(r->sceneOrder() > previous, "the registry's renderers are out of scene order");
+        previous = r->sceneOrder();
+    }
+    CRASHROADS_INVARIANT(nulls == gaps, "the registry's count of gaps is out of step with its list");
+    scene.ForEachObjectOfType<Renderer>(
+        [&](const Renderer& r) {
+            if (r.isActiveAndEnabled())
+                CRASHROADS_INVARIANT(r.registrySlot >= 0, "a switched-on renderer is missing from the registry");
+        },
+        true);
+    ValidateList(scene, lightList, "the registry's lights are out of step with the scene");
+    ValidateList(scene, outlineList, "the registry's outlines are out of step with the scene");
+    ValidateList(scene, settingsList, "the registry's render settings are out of step with the scene");
 }
 
 }  // namespace platform
