@@ -93,7 +93,8 @@ public:
 
     /// Checks the scene's bookkeeping against the scene itself: parent and child links,
     /// each component's node and place in the creation and phase lists, each node's
-    /// cached world transform against a fresh one, and every system's own lists. Stops
+    /// cached world transform against a fresh one (a sixteenth of the nodes each time, in
+    /// turn), and every system's own lists. Stops
     /// the program at the first fault; the frame loop calls it after every frame when
     /// kDeepChecks is on. Defined in SceneValidation.cpp.
     void Validate() const;
@@ -134,6 +135,8 @@ private:
     std::vector<Component*> components;  // creation order; null where one was removed
     std::size_t componentCount = 0;
     bool closing = false;
+    // Validations so far: which share of the world transforms the next one checks.
+    mutable std::uint64_t validations = 0;
     // Per phase, the components (in creation order) that may do something in it: the
     // phases walk only these, not every component in the scene.
     std::vector<Component*> phaseLists[Component::PhaseCount];

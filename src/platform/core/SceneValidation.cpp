@@ -52,25 +52,28 @@ void Scene::Validate() const {
         if (const Component* c = pendingStart[i])
             CRASHROADS_INVARIANT(c->startIndex == static_cast<int>(i), "a component's place in the start list is stale");
 
-    // Depth first with the fresh world matrix of each node's parent beside it.
-    struct Visit {
-        const Node* node;
-        glm::mat4 parentWorld;
-    };
-    std::vector<Visit> stack;
+    // A node's world transform is right when it is its parent's times its own local one,
+    // so each node is checked against its parent's cache. The products are most of what
+    // a validation costs: each frame checks one node in kWorldCheckStride, in turn.
+    constexpr std::size_t kWorldCheckStride = 16;
+    const std::size_t turn = static_cast<std::size_t>(validations++) % kWorldCheckStride;
+    std::size_t visited = 0;
+    std::vector<const Node*> stack;
     for (const auto& root : rootNodes) {
         CRASHROADS_INVARIANT(root && !root->parentNode, "a root node has a parent");
-        stack.push_back({root.get(), glm::mat4(1)});
+        stack.push_back(root.get());
     }
     while (!stack.empty()) {
-        const Visit visit = stack.back();
+        const Node& node = *stack.back();
         stack.pop_back();
-        const Node& node = *visit.node;
         CRASHROADS_INVARIANT(node.owningScene == this, "a node of the scene's tree names another scene");
-        glm::mat4 world = glm::translate(glm::mat4(1), node.localPos) * glm::mat4_cast(node.localRot);
-        world = visit.parentWorld * glm::scale(world, node.localScl);
-        CRASHROADS_INVARIANT(NearlyEqual(node.localToWorldMatrix(), world),
-                             "a node's cached world transform differs from a fresh one");
+        if (visited++ % kWorldCheckStride == turn) {
+            glm::mat4 world = glm::translate(glm::mat4(1), node.localPos) * glm::mat4_cast(node.localRot);
+            world = glm::scale(world, node.localScl);
+            if (node.parentNode) world = node.parentNode->localToWorldMatrix() * world;
+            CRASHROADS_INVARIANT(NearlyEqual(node.localToWorldMatrix(), world),
+                                 "a node's cached world transform differs from a fresh one");
+        }
         for (const auto& c : node.componentList) {
             CRASHROADS_INVARIANT(c && c->owner == &node, "a component's node is not the node holding it");
             CRASHROADS_INVARIANT(c->destroyed || (c->sceneIndex >= 0 &&
@@ -79,7 +82,7 @@ void Scene::Validate() const {
         }
         for (const auto& child : node.childNodes) {
             CRASHROADS_INVARIANT(child && child->parentNode == &node, "a child's parent is not the node holding it");
-            stack.push_back({child.get(), world});
+            stack.push_back(child.get());
         }
     }
 

@@ -92,18 +92,19 @@ void RenderRegistry::Disabled(RenderSettings& settings) {
 namespace {
 
 template <class T>
-void ValidateList(const Scene& scene, const std::vector<T*>& list, const char* outOfStep) {
+void ValidateOrder(const std::vector<T*>& list, const char* outOfStep) {
     int previous = -1;
     for (const T* item : list) {
         CRASHROADS_INVARIANT(item && item->isActiveAndEnabled() && item->sceneOrder() > previous, outOfStep);
         previous = item->sceneOrder();
     }
-    scene.ForEachObjectOfType<T>(
-        [&](const T& item) {
-            if (item.isActiveAndEnabled())
-                CRASHROADS_INVARIANT(std::find(list.begin(), list.end(), &item) != list.end(), outOfStep);
-        },
-        true);
+}
+
+// A switched-on `c` of type T is on its list (a handful of lights, outlines, settings).
+template <class T>
+void ValidateListed(const Component& c, const std::vector<T*>& list, const char* outOfStep) {
+    if (const auto* item = dynamic_cast<const T*>(&c))
+        CRASHROADS_INVARIANT(std::find(list.begin(), list.end(), item) != list.end(), outOfStep);
 }
 
 }  // namespace
@@ -123,15 +124,25 @@ void RenderRegistry::Validate(const Scene& scene) const {
         previous = r->sceneOrder();
     }
     CRASHROADS_INVARIANT(nulls == gaps, "the registry's count of gaps is out of step with its list");
-    scene.ForEachObjectOfType<Renderer>(
-        [&](const Renderer& r) {
-            if (r.isActiveAndEnabled())
-                CRASHROADS_INVARIANT(r.registrySlot >= 0, "a switched-on renderer is missing from the registry");
+    const char* lightsOut = "the registry's lights are out of step with the scene";
+    const char* outlinesOut = "the registry's outlines are out of step with the scene";
+    const char* settingsOut = "the registry's render settings are out of step with the scene";
+    ValidateOrder(lightList, lightsOut);
+    ValidateOrder(outlineList, outlinesOut);
+    ValidateOrder(settingsList, settingsOut);
+    // One walk over the scene for all four kinds.
+    scene.ForEachObjectOfType<Component>(
+        [&](const Component& c) {
+            if (!c.isActiveAndEnabled()) return;
+            if (const auto* r = dynamic_cast<const Renderer*>(&c)) {
+                CRASHROADS_INVARIANT(r->registrySlot >= 0, "a switched-on renderer is missing from the registry");
+                return;
+            }
+            ValidateListed(c, lightList, lightsOut);
+            ValidateListed(c, outlineList, outlinesOut);
+            ValidateListed(c, settingsList, settingsOut);
         },
         true);
-    ValidateList(scene, lightList, "the registry's lights are out of step with the scene");
-    ValidateList(scene, outlineList, "the registry's outlines are out of step with the scene");
-    ValidateList(scene, settingsList, "the registry's render settings are out of step with the scene");
 }
 
 }  // namespace platform
