@@ -95,7 +95,7 @@ public:
     /// each component's node and place in the creation and phase lists, each node's
     /// cached world transform against a fresh one (a sixteenth of the nodes each time, in
     /// turn), and every system's own lists. Stops
-    /// the program at the first fault; the frame loop calls it after every frame when
+    /// the program at the first fault; the frame loop calls it after every eighth frame when
     /// kDeepChecks is on. Defined in SceneValidation.cpp.
     void Validate() const;
     std::size_t liveComponentCount() const { return componentCount; }

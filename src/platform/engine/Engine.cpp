@@ -27,7 +27,10 @@ void Engine::Frame(float realDelta) {
     Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     target.RunLateUpdate();
     target.RunEndOfFrame();
-    if constexpr (kDeepChecks) target.Validate();
+    // Every eighth frame: a whole-scene walk every frame would make a debug level
+    // several times slower, and a broken link stays broken until it is found.
+    if constexpr (kDeepChecks)
+        if (Time::frameCount() % 8 == 0) target.Validate();
     if (render) render();
 }
 

@@ -79,9 +79,9 @@ TEST_F(RenderRegistryTest, ARegistryOutOfStepWithTheSceneFailsTheSceneValidation
     scene->Validate();
     CreateNode("forgotten").AddComponent<ForgetfulRenderer>();
     EXPECT_DEATH(scene->Validate(), "a switched-on renderer is missing from the registry");
-    // Where the frame loop validates the scene after every frame, the next frame finds it.
+    // Where the frame loop validates the scene (every eighth frame), the next ones find it.
     if (kDeepChecks) {
-        EXPECT_DEATH(Step(), "a switched-on renderer is missing from the registry");
+        EXPECT_DEATH(Step(8), "a switched-on renderer is missing from the registry");
     }
 }
 
