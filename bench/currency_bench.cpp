@@ -10,7 +10,7 @@
 #include "game/economy/CurrencyData.h"
 #include "game/economy/SaveService.h"
 #include "game/economy/UICurrencyAnimationController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"

@@ -23,7 +23,7 @@
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
 #include "frontend/gl/PrimitiveMeshes.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"

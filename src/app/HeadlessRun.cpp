@@ -16,7 +16,7 @@
 #include "game/shader/MaterialQuality.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Printable.h"
 #include "platform/core/Random.h"

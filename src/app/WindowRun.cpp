@@ -14,7 +14,7 @@
 #include "frontend/window/GameWindow.h"
 #include "frontend/window/GlfwInput.h"
 #include "game/shader/MaterialQuality.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

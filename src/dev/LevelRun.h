@@ -8,7 +8,7 @@
 #include "frontend/window/UiClickRouter.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DefaultContentFolder.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"

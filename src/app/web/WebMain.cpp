@@ -35,7 +35,7 @@
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelListManager.h"
 #include "game/shader/MaterialQuality.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/PresentationPace.h"

@@ -69,11 +69,6 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
     return result;
 }
 
-bool EglContext::MakeCurrent() {
-    return eglMakeCurrent(static_cast<EGLDisplay>(display), EGL_NO_SURFACE, EGL_NO_SURFACE,
-                          static_cast<EGLContext>(context)) == EGL_TRUE;
-}
-
 EglContext::~EglContext() {
     auto d = static_cast<EGLDisplay>(display);
     eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

@@ -16,9 +16,6 @@ public:
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
 
-    /// Makes the context current again (after another context was).
-    bool MakeCurrent();
-
 private:
     EglContext() = default;
     void* display = nullptr;

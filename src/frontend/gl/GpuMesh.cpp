@@ -9,12 +9,13 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "frontend/gl/InstanceLayout.h"
+
 namespace frontend {
 
 namespace {
 
 constexpr std::size_t floatsPerVertex = 19;   // position, normal, uv, colour, smooth normal, tangent
-constexpr std::size_t floatsPerInstance = 29;  // model, normal matrix, tint
 
 // Per-triangle tangents from the uv gradients, summed per vertex and made
 // orthogonal to the normal; the sign says whether v runs along cross(n, t).
@@ -148,19 +149,20 @@ void GpuMesh::Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* p
     glBindVertexArray(0);
 }
 
-void GpuMesh::Bind(GLuint instanceBuffer, std::size_t offset) const {
+void GpuMesh::Bind(GLuint instanceBuffer, std::size_t firstInstance) const {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const GLsizei stride = floatsPerInstance * sizeof(float);
+    const std::size_t offset = firstInstance * InstanceLayout::bytes;
+    const GLsizei stride = InstanceLayout::bytes;
     auto attribute = [&](GLuint slot, int size, std::size_t floats) {
         glEnableVertexAttribArray(slot);
         glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offset + floats * sizeof(float)));
         glVertexAttribDivisor(slot, 1);
     };
-    for (GLuint c = 0; c < 4; ++c) attribute(attrModel + c, 4, c * 4);
-    for (GLuint c = 0; c < 3; ++c) attribute(attrNormalMatrix + c, 3, 16 + c * 3);
-    attribute(attrTint, 4, 25);
+    for (GLuint c = 0; c < 4; ++c) attribute(attrModel + c, 4, InstanceLayout::model + c * 4);
+    for (GLuint c = 0; c < 3; ++c) attribute(attrNormalMatrix + c, 3, InstanceLayout::normalMatrix + c * 3);
+    attribute(attrTint, 4, InstanceLayout::tint);
 }
 
 }  // namespace frontend

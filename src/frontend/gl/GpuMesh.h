@@ -42,8 +42,8 @@ public:
     void Upload(const platform::Mesh& mesh, const std::vector<glm::vec3>* positions = nullptr,
                 const std::vector<glm::vec3>* normals = nullptr);
     /// Binds the vertex array with its instance attributes reading `instanceBuffer`
-    /// from byte `offset` on.
-    void Bind(GLuint instanceBuffer, std::size_t offset) const;
+    /// (laid out as InstanceLayout says) from instance `firstInstance` on.
+    void Bind(GLuint instanceBuffer, std::size_t firstInstance) const;
 
     struct Range {
         std::size_t first = 0, count = 0;

@@ -12,6 +12,7 @@
 #include <glm/matrix.hpp>
 
 #include "frontend/gl/StreamBuffer.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -184,6 +185,10 @@ const GpuMesh* SceneRenderer::MeshFor(const platform::Mesh& mesh) {
         if (!entry.gpu) entry.gpu = std::make_unique<GpuMesh>();
         entry.gpu->Upload(mesh);
         entry.gpu->version = mesh.version();
+        if constexpr (platform::kDeepChecks) entry.contentHash = mesh.ContentHash();
+    } else if constexpr (platform::kDeepChecks) {
+        CRASHROADS_INVARIANT(entry.contentHash == mesh.ContentHash(),
+                             "a drawn mesh was edited without MarkModified: its version did not change");
     }
     return entry.gpu.get();
 }
@@ -203,6 +208,7 @@ const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer
         entry.meshVersion = mesh.version();
         const std::vector<float> weights = renderer.blendShapeWeights();
         entry.deformed = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
+        if constexpr (platform::kDeepChecks) entry.weights = weights;
         if (entry.deformed) {
             std::vector<glm::vec3> positions, normals;
             mesh.ApplyBlendShapes(weights, positions, normals);
@@ -211,6 +217,9 @@ const GpuMesh* SceneRenderer::SkinnedMeshFor(const platform::SkinnedMeshRenderer
         } else {
             entry.mesh.reset();
         }
+    } else if constexpr (platform::kDeepChecks) {
+        CRASHROADS_INVARIANT(entry.weights == renderer.blendShapeWeights(),
+                             "a skinned renderer's weights changed without a new weights version");
     }
     // With all weights at 0 the shared mesh serves, drawn with its other users.
     return entry.deformed ? entry.mesh.get() : MeshFor(mesh);
@@ -261,10 +270,10 @@ void SceneRenderer::AddRenderer(const platform::Renderer& renderer, const GpuMes
             !InView(range.bounds, 0, viewProjection * model, item.screen))
             continue;
         item.darkens = tint.r == 0 && tint.g == 0 && tint.b == 0 && states[item.state].DarkensWhenBlack();
-        std::memcpy(item.instance, glm::value_ptr(model), 16 * sizeof(float));
-        std::memcpy(item.instance + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
+        std::memcpy(item.instance + InstanceLayout::model, glm::value_ptr(model), 16 * sizeof(float));
+        std::memcpy(item.instance + InstanceLayout::normalMatrix, glm::value_ptr(normalMatrix), 9 * sizeof(float));
         const float t[4] = {tint.r, tint.g, tint.b, tint.a};
-        std::memcpy(item.instance + 25, t, sizeof t);
+        std::memcpy(item.instance + InstanceLayout::tint, t, sizeof t);
         if (states[item.state].sortedBackToFront()) {
             transparent.push_back(item);
         } else if (outline) {
@@ -332,9 +341,10 @@ std::vector<SceneRenderer::Run> SceneRenderer::MakeSortedRuns(const std::vector<
         members[joined].push_back(i);
     }
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        runs[r].firstInstance = instanceData.size() / 29;
+        runs[r].firstInstance = instanceData.size() / InstanceLayout::floats;
         runs[r].count = static_cast<int>(members[r].size());
-        for (std::size_t m : members[r]) instanceData.insert(instanceData.end(), items[m].instance, items[m].instance + 29);
+        for (std::size_t m : members[r])
+            instanceData.insert(instanceData.end(), items[m].instance, items[m].instance + InstanceLayout::floats);
     }
     return runs;
 }
@@ -342,8 +352,8 @@ std::vector<SceneRenderer::Run> SceneRenderer::MakeSortedRuns(const std::vector<
 std::vector<SceneRenderer::Run> SceneRenderer::MakeRuns(const std::vector<Item>& items) {
     std::vector<Run> runs;
     for (const Item& i : items) {
-        const std::size_t index = instanceData.size() / 29;
-        instanceData.insert(instanceData.end(), i.instance, i.instance + 29);
+        const std::size_t index = instanceData.size() / InstanceLayout::floats;
+        instanceData.insert(instanceData.end(), i.instance, i.instance + InstanceLayout::floats);
         if (!runs.empty()) {
             Run& last = runs.back();
             if (last.mesh == i.mesh && last.range.first == i.range.first && last.state == i.state &&
@@ -429,17 +439,34 @@ void SceneRenderer::DrawRuns(const std::vector<Run>& runs, RenderStats& stats) {
             usedVariants.insert(s.variant.key());
         }
         if (!program) continue;
-        r.mesh->Bind(instanceBuffer, r.firstInstance * 29 * sizeof(float));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.range.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(r.range.first * sizeof(std::uint32_t)), r.count);
-        ++stats.drawCalls;
+        DrawRun(r, stats);
         stats.objects += r.count;
-        stats.triangles += static_cast<int>(r.range.count / 3) * r.count;
     }
 }
 
 void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& camera, int width, int height,
                          RenderStats& stats, const glm::mat4& widening) {
+    BeginFrame();
+    const Gathered gathered = Gather(scene);
+    SetFrameUniforms(camera, widening, gathered.settings);
+    const glm::mat4 viewProjection = uniforms.viewProjection;
+    Cull(viewProjection, gathered.anyOutline);
+    Batch();
+
+    ClearTarget(camera);
+    DrawRuns(opaqueRuns, stats);
+    DrawOutlined(viewProjection, width, height, stats);
+    DrawTrails(camera, viewProjection, stats);
+    DrawRuns(transparentRuns, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    particleRenderer.Draw(emitters, viewProjection, camera.drawWorldToCameraMatrix(), uniforms.cameraPosition,
+                          uniforms.lightDirs[0], stats);
+    stats.shaderVariants = static_cast<int>(usedVariants.size());
+}
+
+void SceneRenderer::BeginFrame() {
     ++frame;
     opaque.clear();
     outlined.clear();
@@ -449,39 +476,44 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     for (auto& known : materialStates) known.clear();
     meshesOrdered = 0;
     usedVariants.clear();
-    const glm::mat4 viewProjection = widening * camera.drawViewProjectionMatrix();
-    emitters.clear();
+}
 
+SceneRenderer::Gathered SceneRenderer::Gather(const platform::Scene& scene) {
     // The scene keeps what is switched on in its registry: no walk over every component.
     renderers.clear();
     trails.clear();
     lights.clear();
-    const platform::RenderSettings* settings = nullptr;
-    bool anyOutline = false;
-    if (const auto* registry = scene.FindSystem<platform::RenderRegistry>()) {
-        for (const platform::Renderer* r : registry->renderers()) {
-            if (!r || r->isDestroyed() || r->node().isDestroyed()) continue;
-            switch (KindOf(*r)) {
-                case Kind::Mesh:
-                case Kind::Skinned: renderers.push_back(r); break;
-                case Kind::Trail: trails.push_back(static_cast<const platform::TrailEmitter*>(r)); break;
-                case Kind::Particles: emitters.push_back(static_cast<const platform::ParticleEmitter*>(r)); break;
-                case Kind::Other: break;
-            }
+    emitters.clear();
+    Gathered gathered;
+    const auto* registry = scene.FindSystem<platform::RenderRegistry>();
+    if (!registry) return gathered;
+    for (const platform::Renderer* r : registry->renderers()) {
+        if (!r || r->isDestroyed() || r->node().isDestroyed()) continue;
+        switch (KindOf(*r)) {
+            case Kind::Mesh:
+            case Kind::Skinned: renderers.push_back(r); break;
+            case Kind::Trail: trails.push_back(static_cast<const platform::TrailEmitter*>(r)); break;
+            case Kind::Particles: emitters.push_back(static_cast<const platform::ParticleEmitter*>(r)); break;
+            case Kind::Other: break;
         }
-        for (const platform::Light* l : registry->lights())
-            if (!l->isDestroyed() && !l->node().isDestroyed()) lights.push_back(l);
-        for (const platform::Outline* o : registry->outlines())
-            if (!o->isDestroyed() && !o->node().isDestroyed()) anyOutline = true;
-        for (const platform::RenderSettings* r : registry->settings())
-            if (!r->isDestroyed() && !r->node().isDestroyed()) {
-                settings = r;
-                break;
-            }
     }
+    for (const platform::Light* l : registry->lights())
+        if (!l->isDestroyed() && !l->node().isDestroyed()) lights.push_back(l);
+    for (const platform::Outline* o : registry->outlines())
+        if (!o->isDestroyed() && !o->node().isDestroyed()) gathered.anyOutline = true;
+    for (const platform::RenderSettings* r : registry->settings())
+        if (!r->isDestroyed() && !r->node().isDestroyed()) {
+            gathered.settings = r;
+            break;
+        }
+    return gathered;
+}
+
+void SceneRenderer::SetFrameUniforms(const platform::Camera& camera, const glm::mat4& widening,
+                                     const platform::RenderSettings* settings) {
     look.fog = settings && settings->fog;
     look.skyCube = textures.GetCube(settings ? settings->skybox.get() : nullptr);
-    uniforms.viewProjection = viewProjection;
+    uniforms.viewProjection = widening * camera.drawViewProjectionMatrix();
     uniforms.cameraPosition = camera.drawPosition();
     if (settings) {
         uniforms.fogColor = {settings->fogColor.r, settings->fogColor.g, settings->fogColor.b};
@@ -489,7 +521,9 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
         uniforms.fogEnd = settings->fogEndDistance;
     }
     SetLights();
+}
 
+void SceneRenderer::Cull(const glm::mat4& viewProjection, bool anyOutline) {
     for (const platform::Renderer* r : renderers) {
         const GpuMesh* mesh = nullptr;
         const platform::Mesh* source = nullptr;
@@ -516,16 +550,19 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
         AddRenderer(*r, *mesh, viewProjection, anyOutline ? FindOutline(r->node()) : nullptr,
                     std::max({size.x, size.y, size.z}) * scale, screen);
     }
+}
 
+void SceneRenderer::Batch() {
     OrderItems();
     instanceData.clear();
-    const std::vector<Run> opaqueRuns = MakeRuns(opaque);
-    const std::vector<Run> outlinedRuns = MakeRuns(outlined);
-    const std::vector<Run> transparentRuns = MakeSortedRuns(transparent);
-
+    opaqueRuns = MakeRuns(opaque);
+    outlinedRuns = MakeRuns(outlined);
+    transparentRuns = MakeSortedRuns(transparent);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     StreamToBoundArrayBuffer(instanceData.data(), instanceData.size() * sizeof(float), instanceCapacity);
+}
 
+void SceneRenderer::ClearTarget(const platform::Camera& camera) {
     const platform::Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClearStencil(0);
@@ -540,57 +577,50 @@ void SceneRenderer::Draw(const platform::Scene& scene, const platform::Camera& c
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+}
 
-    DrawRuns(opaqueRuns, stats);
-
-    if (!outlinedRuns.empty()) {
-        // Outlined bodies mark the stencil; their band is drawn only outside the marks.
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_ALWAYS, 1, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        DrawRuns(outlinedRuns, stats);
-        if (outlineProgram.valid()) {
-            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            outlineProgram.Use();
-            glUniformMatrix4fv(outlineProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform2f(outlineProgram.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
-            const GLint uColor = outlineProgram.Uniform("uOutlineColor");
-            const GLint uWidth = outlineProgram.Uniform("uOutlineWidth");
-            for (const Run& r : outlinedRuns) {
-                const platform::Color c = r.outline->color;
-                glUniform4f(uColor, c.r, c.g, c.b, c.a);
-                glUniform1f(uWidth, r.outline->width);
-                if (c.a < 1.0f) {
-                    glEnable(GL_BLEND);
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                } else {
-                    glDisable(GL_BLEND);
-                }
-                r.mesh->Bind(instanceBuffer, r.firstInstance * 29 * sizeof(float));
-                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.range.count), GL_UNSIGNED_INT,
-                                        reinterpret_cast<void*>(r.range.first * sizeof(std::uint32_t)), r.count);
-                ++stats.drawCalls;
-                stats.triangles += static_cast<int>(r.range.count / 3) * r.count;
+void SceneRenderer::DrawOutlined(const glm::mat4& viewProjection, int width, int height, RenderStats& stats) {
+    if (outlinedRuns.empty()) return;
+    // Outlined bodies mark the stencil; their band is drawn only outside the marks.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    DrawRuns(outlinedRuns, stats);
+    if (outlineProgram.valid()) {
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        outlineProgram.Use();
+        glUniformMatrix4fv(outlineProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform2f(outlineProgram.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+        const GLint uColor = outlineProgram.Uniform("uOutlineColor");
+        const GLint uWidth = outlineProgram.Uniform("uOutlineWidth");
+        for (const Run& r : outlinedRuns) {
+            const platform::Color c = r.outline->color;
+            glUniform4f(uColor, c.r, c.g, c.b, c.a);
+            glUniform1f(uWidth, r.outline->width);
+            if (c.a < 1.0f) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
             }
+            DrawRun(r, stats);
         }
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
     }
-
-    DrawTrails(camera, viewProjection, stats);
-
-    DrawRuns(transparentRuns, stats);
-    glDepthMask(GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    particleRenderer.Draw(emitters, viewProjection, camera.drawWorldToCameraMatrix(), uniforms.cameraPosition,
-                          uniforms.lightDirs[0], stats);
-    stats.shaderVariants = static_cast<int>(usedVariants.size());
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawRun(const Run& r, RenderStats& stats) {
+    r.mesh->Bind(instanceBuffer, r.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.range.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(r.range.first * sizeof(std::uint32_t)), r.count);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(r.range.count / 3) * r.count;
 }
 
 void SceneRenderer::DrawTrails(const platform::Camera& camera, const glm::mat4& viewProjection, RenderStats& stats) {

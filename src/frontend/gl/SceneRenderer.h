@@ -12,6 +12,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "frontend/gl/GpuMesh.h"
+#include "frontend/gl/InstanceLayout.h"
 #include "frontend/gl/MaterialState.h"
 #include "frontend/gl/ParticleRenderer.h"
 #include "frontend/gl/RenderStats.h"
@@ -30,6 +31,7 @@ class Material;
 class Outline;
 class ParticleEmitter;
 class Renderer;
+class RenderSettings;
 class Scene;
 class TrailEmitter;
 }  // namespace platform
@@ -87,7 +89,7 @@ private:
         /// A layer that only darkens (MaterialState::DarkensWhenBlack, tinted black):
         /// such layers may be drawn in any order among themselves.
         bool darkens;
-        float instance[29];
+        float instance[InstanceLayout::floats];
     };
     struct SkinnedEntry {
         platform::Ref<platform::SkinnedMeshRenderer> renderer;
@@ -98,10 +100,14 @@ private:
         std::uint64_t weightsVersion = ~std::uint64_t{0};
         const platform::Mesh* source = nullptr;
         std::uint64_t meshVersion = 0;
+        /// With deep checks: the weights as last read, to catch a change the version missed.
+        std::vector<float> weights;
     };
     struct MeshEntry {
         platform::Ref<platform::Mesh> mesh;
         std::unique_ptr<GpuMesh> gpu;
+        /// With deep checks: the mesh's content hash at the upload.
+        std::uint64_t contentHash = 0;
     };
 
     /// What a renderer is to the renderer, worked out once per type.
@@ -128,6 +134,29 @@ private:
         glm::vec3 fogColor{0.0f};
         float fogStart = 0, fogEnd = 1;
     };
+
+    /// What the scene's registry holds for this frame beyond the renderers.
+    struct Gathered {
+        const platform::RenderSettings* settings = nullptr;
+        bool anyOutline = false;
+    };
+
+    // The steps of a frame, in the order Draw takes them.
+    void BeginFrame();
+    /// The switched-on renderers, trails, lights and emitters, from the scene's registry.
+    Gathered Gather(const platform::Scene& scene);
+    /// `widening` follows the camera's projection (see Draw).
+    void SetFrameUniforms(const platform::Camera& camera, const glm::mat4& widening,
+                          const platform::RenderSettings* settings);
+    /// The renderers in view become items of the opaque, outlined or transparent queue.
+    void Cull(const glm::mat4& viewProjection, bool anyOutline);
+    /// Orders the items, makes their runs and uploads the instances.
+    void Batch();
+    void ClearTarget(const platform::Camera& camera);
+    /// The outlined bodies, marking the stencil, then their bands around the marks.
+    void DrawOutlined(const glm::mat4& viewProjection, int width, int height, RenderStats& stats);
+    /// One instanced call for a run, with whatever program and state are bound.
+    void DrawRun(const Run& run, RenderStats& stats);
 
     /// The state `material` draws with, on a flat-shaded surface when `flat`.
     std::uint32_t StateIndex(const platform::Material* material, bool flat);
@@ -171,6 +200,7 @@ private:
     std::unordered_map<const platform::Mesh*, MeshEntry> meshes;
     std::unordered_map<const platform::SkinnedMeshRenderer*, SkinnedEntry> skinned;
     std::vector<Item> opaque, outlined, transparent;
+    std::vector<Run> opaqueRuns, outlinedRuns, transparentRuns;
     /// The frame's distinct material states, and which state each material has.
     std::vector<MaterialState> states;
     std::map<MaterialState, std::uint32_t> stateIndex;

@@ -44,8 +44,6 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::shouldClose() const { return glfwWindowShouldClose(window) != 0; }
 
-void GameWindow::RequestClose() { glfwSetWindowShouldClose(window, GLFW_TRUE); }
-
 void GameWindow::FramebufferSize(int& width, int& height) const { glfwGetFramebufferSize(window, &width, &height); }
 
 void GameWindow::SwapBuffers() { glfwSwapBuffers(window); }

@@ -22,7 +22,6 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     bool shouldClose() const;
-    void RequestClose();
     /// Size of the drawable surface in pixels (differs from the window size on HiDPI screens).
     void FramebufferSize(int& width, int& height) const;
     void SwapBuffers();

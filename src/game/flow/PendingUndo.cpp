@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/flow/UIManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 
 double RunPendingUndo(platform::Engine& engine, float frameTime) {

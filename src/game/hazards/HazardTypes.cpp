@@ -11,7 +11,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/spline/SplineFollower.h"
 
 namespace {

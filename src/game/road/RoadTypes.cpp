@@ -5,7 +5,6 @@
 #include "game/road/RoadSign.h"
 #include "game/road/RoadSurface.h"
 #include "game/road/SlotMapGenerator.h"
-#include "game/vehicles/CarWithAI.h"
 #include "platform/content/TypeRegistry.h"
 
 void RegisterRoadTypes(platform::TypeRegistry& r) {

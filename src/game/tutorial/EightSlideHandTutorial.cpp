@@ -1,7 +1,7 @@
 #include "game/tutorial/EightSlideHandTutorial.h"
 
 #include "platform/core/Node.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

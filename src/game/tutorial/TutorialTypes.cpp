@@ -16,7 +16,7 @@
 #include "game/tutorial/TapHandTutorial.h"
 #include "game/tutorial/TutorialService.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"

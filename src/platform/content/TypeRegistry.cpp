@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/content/PlatformTypes.h"
 
 namespace platform {
+
+// Defined in engine/PlatformTypes.cpp, above every area whose types it declares: the
+// registry fills itself on first use without this area including any of them.
+void RegisterPlatformTypes(TypeRegistry& registry);
 
 namespace {
 // Records nest inside records; a file nesting them deeper than any real content

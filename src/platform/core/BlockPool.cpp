@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/core/Invariant.h"
+
 namespace platform {
 
 namespace {
@@ -69,6 +71,7 @@ void BlockPool::Free(void* block, std::size_t bytes) noexcept {
     }
     const std::size_t size = SizeClass(bytes);
     auto* freed = static_cast<FreeBlock*>(block);
+    CRASHROADS_INVARIANT(freed != freeLists[size], "a block given back to the pool twice");
     freed->next = freeLists[size];
     freeLists[size] = freed;
 }
@@ -95,6 +98,7 @@ void BlockPool::FreeLineAligned(void* block, std::size_t bytes) noexcept {
     }
     const std::size_t size = SizeClass(bytes);
     auto* freed = static_cast<FreeBlock*>(block);
+    CRASHROADS_INVARIANT(freed != lineAlignedLists[size], "a block given back to the pool twice");
     freed->next = lineAlignedLists[size];
     lineAlignedLists[size] = freed;
 }

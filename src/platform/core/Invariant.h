@@ -14,6 +14,15 @@
 
 namespace platform {
 
+/// On in Debug builds only (CRASHROADS_DEEP_CHECKS): checks that walk a whole scene, or
+/// work a cached value out afresh, as frames end. Too slow for the benchmarks and
+/// the level checker, so the default build, which keeps the cheap checks, leaves them out.
+#ifdef CRASHROADS_DEEP_CHECKS
+inline constexpr bool kDeepChecks = true;
+#else
+inline constexpr bool kDeepChecks = false;
+#endif
+
 /// Prints the broken invariant to stderr and aborts.
 [[noreturn]] void InvariantBroken(const char* condition, const char* what, const char* file, int line);
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -24,8 +25,18 @@ public:
     }
 
     T* get() const { return pointer && handle.alive() ? pointer : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// Only on a live target: reading through an empty or dead reference is a fault of
+    /// the caller, who checks the reference first.
+    T* operator->() const {
+        T* target = get();
+        CRASHROADS_INVARIANT(target, "a Ref read through while its target is destroyed or unset");
+        return target;
+    }
+    T& operator*() const {
+        T* target = get();
+        CRASHROADS_INVARIANT(target, "a Ref dereferenced while its target is destroyed or unset");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
 
     /// True when the reference was set to an object that has since been destroyed.

@@ -24,6 +24,9 @@ public:
     virtual ~SceneSystem() = default;
     /// Runs once per fixed step, after every FixedUpdate of that step.
     virtual void FixedStep(float dt) { (void)dt; }
+    /// Stops the program (CRASHROADS_INVARIANT) when what the system keeps about the
+    /// scene has fallen out of step with it; called by Scene::Validate.
+    virtual void Validate(const Scene& scene) const { (void)scene; }
 };
 
 /// Owns the root nodes and the per-scene systems, and runs the component lifecycle.
@@ -88,6 +91,13 @@ public:
     void RunLateUpdate();
     void RunEndOfFrame();
 
+    /// Checks the scene's bookkeeping against the scene itself: parent and child links,
+    /// each component's node and place in the creation and phase lists, each node's
+    /// cached world transform against a fresh one (a sixteenth of the nodes each time, in
+    /// turn), and every system's own lists. Stops
+    /// the program at the first fault; the frame loop calls it after every eighth frame when
+    /// kDeepChecks is on. Defined in SceneValidation.cpp.
+    void Validate() const;
     std::size_t liveComponentCount() const { return componentCount; }
     /// True while the scene is being destroyed (its nodes' OnDestroy hooks run then).
     bool isClosing() const { return closing; }
@@ -125,6 +135,8 @@ private:
     std::vector<Component*> components;  // creation order; null where one was removed
     std::size_t componentCount = 0;
     bool closing = false;
+    // Validations so far: which share of the world transforms the next one checks.
+    mutable std::uint64_t validations = 0;
     // Per phase, the components (in creation order) that may do something in it: the
     // phases walk only these, not every component in the scene.
     std::vector<Component*> phaseLists[Component::PhaseCount];

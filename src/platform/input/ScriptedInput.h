@@ -28,7 +28,6 @@ public:
     }
     void PressKey(Clock clock, double at, Key key);
     void PressKeyAtFrame(int frame, Key key) { PressKey(Clock::Frame, frame, key); }
-    void PressKeyAtTime(double gameSeconds, Key key) { PressKey(Clock::GameTime, gameSeconds, key); }
 
     /// Every scripted action has happened (and every tap has been released).
     bool finished() const;

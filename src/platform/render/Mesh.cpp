@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <atomic>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -65,6 +66,21 @@ std::uint64_t Mesh::NextStamp() {
 }
 
 void Mesh::MarkModified() { stamp = NextStamp(); }
+
+std::uint64_t Mesh::ContentHash() const {
+    // FNV-1a over the bytes.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    add(vertices.data(), vertices.size() * sizeof(glm::vec3));
+    add(triangles.data(), triangles.size() * sizeof(std::uint32_t));
+    const std::size_t sizes[] = {vertices.size(), normals.size(), tangents.size(), uvs.size(),
+                                 colors.size(),   triangles.size(), subMeshes.size(), shapes.size()};
+    add(sizes, sizeof sizes);
+    return hash;
+}
 
 void Mesh::RecalculateBounds() {
     MarkModified();

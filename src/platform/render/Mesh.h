@@ -67,10 +67,6 @@ public:
     const BlendShape& GetBlendShape(int index) const { return shapes[static_cast<std::size_t>(index)]; }
     /// Index of the shape called `shapeName`, or -1.
     int GetBlendShapeIndex(std::string_view shapeName) const;
-    void ClearBlendShapes() {
-        shapes.clear();
-        MarkModified();
-    }
     /// Vertex positions (and normals, when the mesh has them) with the shapes applied
     /// at `weights` (0 to 100 each; missing weights count as 0).
     void ApplyBlendShapes(const std::vector<float>& weights, std::vector<glm::vec3>& outVertices,
@@ -84,6 +80,10 @@ public:
     /// A stamp that changes at every MarkModified (and blend-shape change), never back
     /// to a value it had: what the renderer compares instead of the content.
     std::uint64_t version() const { return stamp; }
+    /// A hash of the vertices, triangles and the sizes of the other vectors, worked out
+    /// afresh: what a debug check compares to learn that the geometry was edited
+    /// without MarkModified.
+    std::uint64_t ContentHash() const;
 
     // Derived data --------------------------------------------------------------
     const Bounds& bounds() const { return box; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Invariant.h"
+
 #include "platform/render/Light.h"
 #include "platform/render/Outline.h"
 #include "platform/render/RenderSettings.h"
@@ -85,6 +87,62 @@ void RenderRegistry::Enabled(RenderSettings& settings) {
 }
 void RenderRegistry::Disabled(RenderSettings& settings) {
     if (RenderRegistry* r = RegistryOf(settings, false)) std::erase(r->settingsList, &settings);
+}
+
+namespace {
+
+template <class T>
+void ValidateOrder(const std::vector<T*>& list, const char* outOfStep) {
+    int previous = -1;
+    for (const T* item : list) {
+        CRASHROADS_INVARIANT(item && item->isActiveAndEnabled() && item->sceneOrder() > previous, outOfStep);
+        previous = item->sceneOrder();
+    }
+}
+
+// A switched-on `c` of type T is on its list (a handful of lights, outlines, settings).
+template <class T>
+void ValidateListed(const Component& c, const std::vector<T*>& list, const char* outOfStep) {
+    if (const auto* item = dynamic_cast<const T*>(&c))
+        CRASHROADS_INVARIANT(std::find(list.begin(), list.end(), item) != list.end(), outOfStep);
+}
+
+}  // namespace
+
+void RenderRegistry::Validate(const Scene& scene) const {
+    std::size_t nulls = 0;
+    int previous = -1;
+    for (std::size_t i = 0; i < rendererList.size(); ++i) {
+        const Renderer* r = rendererList[i];
+        if (!r) {
+            ++nulls;
+            continue;
+        }
+        CRASHROADS_INVARIANT(r->registrySlot == static_cast<int>(i), "a renderer's place in the registry is stale");
+        CRASHROADS_INVARIANT(r->isActiveAndEnabled(), "the registry lists a renderer that is switched off");
+        CRASHROADS_INVARIANT(r->sceneOrder() > previous, "the registry's renderers are out of scene order");
+        previous = r->sceneOrder();
+    }
+    CRASHROADS_INVARIANT(nulls == gaps, "the registry's count of gaps is out of step with its list");
+    const char* lightsOut = "the registry's lights are out of step with the scene";
+    const char* outlinesOut = "the registry's outlines are out of step with the scene";
+    const char* settingsOut = "the registry's render settings are out of step with the scene";
+    ValidateOrder(lightList, lightsOut);
+    ValidateOrder(outlineList, outlinesOut);
+    ValidateOrder(settingsList, settingsOut);
+    // One walk over the scene for all four kinds.
+    scene.ForEachObjectOfType<Component>(
+        [&](const Component& c) {
+            if (!c.isActiveAndEnabled()) return;
+            if (const auto* r = dynamic_cast<const Renderer*>(&c)) {
+                CRASHROADS_INVARIANT(r->registrySlot >= 0, "a switched-on renderer is missing from the registry");
+                return;
+            }
+            ValidateListed(c, lightList, lightsOut);
+            ValidateListed(c, outlineList, outlinesOut);
+            ValidateListed(c, settingsList, settingsOut);
+        },
+        true);
 }
 
 }  // namespace platform

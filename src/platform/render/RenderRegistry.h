@@ -36,6 +36,9 @@ public:
     static void Enabled(RenderSettings& settings);
     static void Disabled(RenderSettings& settings);
 
+    /// Every list holds exactly the switched-on components of its kind, in scene order.
+    void Validate(const Scene& scene) const override;
+
 private:
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);

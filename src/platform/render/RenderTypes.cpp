@@ -1,8 +1,6 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/content/TypeRegistry.h"
-#include "platform/render/AnimationClip.h"
-#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraShake.h"
 #include "platform/render/Light.h"
@@ -144,30 +142,6 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("points", &ModelPart::points);
     r.Component<ProceduralModel>("ProceduralModel").Field("parts", &ProceduralModel::parts);
     r.Component<Outline>("Outline").Field("color", &Outline::color).Field("width", &Outline::width);
-    r.Enum<AnimationClip::Property>("AnimatedProperty", {{"Position", AnimationClip::Property::Position},
-                                                         {"Rotation", AnimationClip::Property::Rotation},
-                                                         {"Scale", AnimationClip::Property::Scale},
-                                                         {"Alpha", AnimationClip::Property::Alpha}});
-    r.Record<AnimationClip::Key>("AnimationKey")
-        .Field("time", &AnimationClip::Key::time)
-        .Field("value", &AnimationClip::Key::value);
-    r.Record<AnimationClip::Curve>("AnimationCurve")
-        .Field("path", &AnimationClip::Curve::path)
-        .Field("property", &AnimationClip::Curve::property)
-        .Field("keys", &AnimationClip::Curve::keys);
-    r.DataAsset<AnimationClip>("AnimationClip")
-        .Field("length", &AnimationClip::length)
-        .Field("curves", &AnimationClip::curves)
-        .AfterRead([](AnimationClip& clip) { return clip.Validate(); });
-    r.Record<Animator::State>("AnimatorState")
-        .Field("name", &Animator::State::name)
-        .Field("length", &Animator::State::length)
-        .Field("loop", &Animator::State::loop)
-        .Field("clip", &Animator::State::clip);
-    r.Component<Animator>("Animator")
-        .Field("states", &Animator::states)
-        .Field("defaultState", &Animator::defaultState)
-        .Field("speed", &Animator::speed);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The 3D renderer's output, checked pixel by pixel on a surfaceless EGL context.
 #include <gtest/gtest.h>
 
+#include "platform/core/Invariant.h"
 #include "platform/render/Outline.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TrailEmitter.h"
@@ -44,6 +45,26 @@ TEST_F(SceneRender, OfTwoEqualSurfacesInOnePlaceTheOneLaterInTheSceneShowsWherev
         for (auto& root : scene->roots()) platform::Destroy(root.get());
         Step();
     }
+}
+
+TEST_F(SceneRender, AMeshEditedWithoutANewVersionStopsTheNextFrameInDebugBuilds) {
+    if (!platform::kDeepChecks) GTEST_SKIP() << "the renderer checks its caches in Debug builds only";
+    // A child of its own, with a context of its own: a forked GL driver may hang.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TopCamera();
+    SunFromAbove();
+    std::unique_ptr<platform::Mesh> mesh = frontend::PrimitiveMeshes::Plane(4);
+    Box({0, 0, 0}, MakeMaterial(Color::white()), mesh.get());
+    Frame();
+    mesh->vertices[0].y += 1.0f;
+    mesh->MarkModified();
+    Frame();  // an edit that says so is uploaded again
+    EXPECT_DEATH(
+        {
+            mesh->vertices[1].y += 1.0f;
+            Frame();
+        },
+        "a drawn mesh was edited without MarkModified");
 }
 
 TEST_F(SceneRender, SurfacesTurnedFromTheLightKeepOnlyTheAmbientShare) {

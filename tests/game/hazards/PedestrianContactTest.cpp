@@ -2,7 +2,7 @@
 
 #include "game/hazards/Pedestriant.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "support/DrivingFixture.h"
 
 using namespace platform;

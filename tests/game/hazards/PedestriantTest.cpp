@@ -7,7 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
 #include "support/SceneFixture.h"

@@ -17,7 +17,7 @@
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"

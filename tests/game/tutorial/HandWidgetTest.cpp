@@ -7,7 +7,7 @@
 #include "game/tutorial/TapAndHoldHandTutorial.h"
 #include "game/tutorial/TapHandTutorial.h"
 #include "platform/core/Time.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"

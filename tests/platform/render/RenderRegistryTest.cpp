@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Invariant.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
@@ -62,6 +63,26 @@ TEST_F(RenderRegistryTest, ListsLightsWhileSwitchedOn) {
     EXPECT_EQ(registry->lights(), (std::vector<Light*>{&lamp}));
     sun.setEnabled(true);
     EXPECT_EQ(registry->lights(), (std::vector<Light*>{&sun, &lamp}));
+}
+
+// A renderer that forgets to call the base OnEnable: on, but never registered.
+class ForgetfulRenderer : public MeshRenderer {
+public:
+    void OnEnable() override {}
+};
+
+TEST_F(RenderRegistryTest, ARegistryOutOfStepWithTheSceneFailsTheSceneValidation) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release build: runtime checks are off";
+#endif
+    CreateNode("kept").AddComponent<MeshRenderer>();
+    scene->Validate();
+    CreateNode("forgotten").AddComponent<ForgetfulRenderer>();
+    EXPECT_DEATH(scene->Validate(), "a switched-on renderer is missing from the registry");
+    // Where the frame loop validates the scene (every eighth frame), the next ones find it.
+    if (kDeepChecks) {
+        EXPECT_DEATH(Step(8), "a switched-on renderer is missing from the registry");
+    }
 }
 
 }  // namespace

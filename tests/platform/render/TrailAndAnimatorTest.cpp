@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/render/TrailEmitter.h"
 #include "support/SceneFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/AnimationClip.h"
+#include "platform/animation/AnimationClip.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/AnimationClip.h"
+#include "platform/animation/AnimationClip.h"
 
 namespace platform {
 

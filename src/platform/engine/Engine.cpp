@@ -1,5 +1,6 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -26,6 +27,10 @@ void Engine::Frame(float realDelta) {
     Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     target.RunLateUpdate();
     target.RunEndOfFrame();
+    // Every eighth frame: a whole-scene walk every frame would make a debug level
+    // several times slower, and a broken link stays broken until it is found.
+    if constexpr (kDeepChecks)
+        if (Time::frameCount() % 8 == 0) target.Validate();
     if (render) render();
 }
 

@@ -1,5 +1,6 @@
-#include "platform/content/PlatformTypes.h"
+#include "platform/engine/PlatformTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
@@ -21,6 +22,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     // Sprite builds on Texture.
     RegisterTweenTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterAnimationTypes(registry);
     RegisterSplineTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterUiTypes(registry);

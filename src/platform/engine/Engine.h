@@ -16,7 +16,8 @@ class Scene;
 ///  6. resume routines whose waits have ended;
 ///  7. advance tweens (game-time tweens by the game delta, real-time ones by the real delta);
 ///  8. LateUpdate;
-///  9. end-of-frame destruction;
+///  9. end-of-frame destruction (then, in builds with deep checks, Scene::Validate
+///     every eighth frame);
 /// 10. render (the `render` hook).
 /// Headless runs pass a fixed delta, which makes them deterministic.
 class Engine {

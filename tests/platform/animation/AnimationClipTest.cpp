@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/AssetDatabase.h"
-#include "platform/render/AnimationClip.h"
-#include "platform/render/Animator.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/ContentFixture.h"
 
