@@ -378,6 +378,18 @@ public:
     int Run();
 
 private:
+    /// The catalogue's level count, difficulties and environments, read in a child; false
+    /// when it cannot be read.
+    bool ReadCatalogue(int& count, std::vector<std::string>& difficulties, std::vector<std::string>& environments);
+    /// The logs and the replays' folder, tried before any level is played; false (said
+    /// why) when one cannot be written.
+    bool PrepareOutput();
+    /// A search and its naive and panel runs for each level.
+    void Plan(const std::vector<int>& levels, const std::vector<std::string>& difficulties,
+              const std::vector<std::string>& environments);
+    /// Runs every job to its end; false when a child cannot be started.
+    bool Drive();
+    void TakeNaive(std::size_t s, const std::string& output, bool clean);
     void Queue(std::size_t s, std::vector<Job> jobs);
     void Advance(std::size_t s);
     void StartVerify(std::size_t s);
@@ -669,7 +681,8 @@ void Checker::Report() {
     }
 }
 
-int Checker::Run() {
+bool Checker::ReadCatalogue(int& count, std::vector<std::string>& difficulties,
+                            std::vector<std::string>& environments) {
     // The catalogue is read in a child too: the parent stays as clean as it started.
     int id = 0;
     std::string output;
@@ -677,55 +690,46 @@ int Checker::Run() {
     const CheckSettings& o = options;
     if (!pool.Start(0, [&o](std::FILE* out) { ProbeCatalogue(o, out); }) || !pool.Next(id, output, clean)) {
         std::fprintf(stderr, "crashroads: cannot start a child process\n");
-        return 2;
+        return false;
     }
-    int count = 0;
-    std::vector<std::string> difficulties, environments;
-    {
-        std::istringstream lines(output);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream in(line);
-            std::string key;
-            in >> key;
-            if (key == "levels") {
-                in >> count;
-                difficulties.assign(static_cast<std::size_t>(std::max(count, 0)), "");
-                environments = difficulties;
-            } else if (key == "difficulty" || key == "environment") {
-                int i = 0;
-                in >> i;
-                if (i >= 0 && i < count)
-                    std::getline(in >> std::ws,
-                                 (key == "difficulty" ? difficulties : environments)[static_cast<std::size_t>(i)]);
-            } else if (key == "error")
-                std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
-        }
+    count = 0;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string key;
+        in >> key;
+        if (key == "levels") {
+            in >> count;
+            difficulties.assign(static_cast<std::size_t>(std::max(count, 0)), "");
+            environments = difficulties;
+        } else if (key == "difficulty" || key == "environment") {
+            int i = 0;
+            in >> i;
+            if (i >= 0 && i < count)
+                std::getline(in >> std::ws,
+                             (key == "difficulty" ? difficulties : environments)[static_cast<std::size_t>(i)]);
+        } else if (key == "error")
+            std::fprintf(stderr, "crashroads: %s\n", line.substr(6).c_str());
     }
-    if (!clean || count <= 0) return 2;
-    std::vector<int> levels = options.levels;
-    if (levels.empty())
-        for (int i = 0; i < count; ++i) levels.push_back(i);
-    for (int level : levels)
-        if (level >= count) {
-            std::fprintf(stderr, "crashroads: --only %d: the scene has %d levels (indices from 0)\n", level, count);
-            return 2;
-        }
+    return clean && count > 0;
+}
+
+bool Checker::PrepareOutput() {
+    // Tried at the start, so a check of an hour does not find out at its end.
+    std::string error;
     if (!options.naiveLog.empty()) {
-        // Tried at the start, so a check of an hour does not find out at its end.
-        std::string error;
         if (!platform::AtomicFile::Write(options.naiveLog, "", error)) {
             std::fprintf(stderr, "crashroads: the naive log: %s\n", error.c_str());
-            return 2;
+            return false;
         }
         naiveLogging = true;
         naiveLog = "# level run won moves crashes taps time move_times crash_times\n";
     }
     if (!options.playerLog.empty()) {
-        std::string error;
         if (!platform::AtomicFile::Write(options.playerLog, "", error)) {
             std::fprintf(stderr, "crashroads: the player log: %s\n", error.c_str());
-            return 2;
+            return false;
         }
         playerLogging = true;
     }
@@ -733,13 +737,13 @@ int Checker::Run() {
     std::filesystem::create_directories(options.out, ec);
     if (ec) {
         std::fprintf(stderr, "crashroads: cannot create the folder '%s'\n", options.out.c_str());
-        return 2;
+        return false;
     }
-    std::fprintf(stderr,
-                 "check: %zu levels of %s on %d processes, at most %d schedules and %d naive runs each, %d runs of "
-                 "each of %zu panel players\n",
-                 levels.size(), Setup(options).c_str(), pool.slots(), options.budget, options.naiveRuns,
-                 options.playerRuns, kPanelModels);
+    return true;
+}
+
+void Checker::Plan(const std::vector<int>& levels, const std::vector<std::string>& difficulties,
+                   const std::vector<std::string>& environments) {
     for (int level : levels) {
         Search search;
         search.level = level;
@@ -761,6 +765,28 @@ int Checker::Run() {
         searches[s].started = Clock::now();
         Queue(s, std::move(first));
     }
+}
+
+void Checker::TakeNaive(std::size_t s, const std::string& output, bool clean) {
+    Search& search = searches[s];
+    const Outcome played = ParseOutcome(output, clean);
+    for (std::size_t p = 0; p < kPlayers; ++p) {
+        search.playerRuns[p] += played.runs[p];
+        search.playerWins[p] += played.wins[p];
+    }
+    naivePlayed += played.runs[0];
+    for (std::size_t p = 1; p < kPlayers; ++p) panelPlayed += played.runs[p];
+    if (playerLogging)
+        for (const Outcome::PanelLine& line : played.panelLines) playerLog.emplace_back(search.level, line);
+    if (naiveLogging) {
+        std::istringstream lines(played.naiveLines);
+        for (std::string line; std::getline(lines, line);) naiveLog += std::to_string(search.level) + ' ' + line + '\n';
+    }
+    --search.naivePending;
+    LevelDone(s);
+}
+
+bool Checker::Drive() {
     // What each child started plays: a job of a search's wave, or naive runs.
     struct Started {
         std::size_t search = 0;
@@ -768,6 +794,10 @@ int Checker::Run() {
         bool naive = false;
     };
     std::vector<Started> started;
+    const CheckSettings& o = options;
+    int id = 0;
+    std::string output;
+    bool clean = false;
     for (;;) {
         // The search's waves go first: each waits on the one before, the naive runs on nothing.
         while ((!queue.empty() || !naiveQueue.empty()) && !pool.full()) {
@@ -790,40 +820,47 @@ int Checker::Run() {
             }
             if (!ok) {
                 std::fprintf(stderr, "crashroads: cannot start a child process\n");
-                return 2;
+                return false;
             }
         }
-        if (!pool.Next(id, output, clean)) break;
+        if (!pool.Next(id, output, clean)) return true;
         const Started what = started[static_cast<std::size_t>(id)];
-        Search& search = searches[what.search];
         if (what.naive) {
-            const Outcome played = ParseOutcome(output, clean);
-            for (std::size_t p = 0; p < kPlayers; ++p) {
-                search.playerRuns[p] += played.runs[p];
-                search.playerWins[p] += played.wins[p];
-            }
-            naivePlayed += played.runs[0];
-            for (std::size_t p = 1; p < kPlayers; ++p) panelPlayed += played.runs[p];
-            if (playerLogging)
-                for (const Outcome::PanelLine& line : played.panelLines) playerLog.emplace_back(search.level, line);
-            if (naiveLogging) {
-                std::istringstream lines(played.naiveLines);
-                for (std::string line; std::getline(lines, line);)
-                    naiveLog += std::to_string(search.level) + ' ' + line + '\n';
-            }
-            --search.naivePending;
-            LevelDone(what.search);
+            TakeNaive(what.search, output, clean);
         } else {
+            Search& search = searches[what.search];
             search.outcomes[what.job] = ParseOutcome(output, clean);
             if (--search.pending == 0) Advance(what.search);
         }
         Progress(false);
     }
+}
+
+int Checker::Run() {
+    int count = 0;
+    std::vector<std::string> difficulties, environments;
+    if (!ReadCatalogue(count, difficulties, environments)) return 2;
+    std::vector<int> levels = options.levels;
+    if (levels.empty())
+        for (int i = 0; i < count; ++i) levels.push_back(i);
+    for (int level : levels)
+        if (level >= count) {
+            std::fprintf(stderr, "crashroads: --only %d: the scene has %d levels (indices from 0)\n", level, count);
+            return 2;
+        }
+    if (!PrepareOutput()) return 2;
+    std::fprintf(stderr,
+                 "check: %zu levels of %s on %d processes, at most %d schedules and %d naive runs each, %d runs of "
+                 "each of %zu panel players\n",
+                 levels.size(), Setup(options).c_str(), pool.slots(), options.budget, options.naiveRuns,
+                 options.playerRuns, kPanelModels);
+    Plan(levels, difficulties, environments);
+    if (!Drive()) return 2;
     Report();
     // Lost output is a failure even when every level was won: nothing may read it as proven.
     if (outputLost) return 2;
-    for (const Search& s : searches)
-        if (!s.won) return 1;
+    for (const Search& search : searches)
+        if (!search.won) return 1;
     return 0;
 }
 
