@@ -169,10 +169,11 @@ void LevelBuilder::MakeRing(std::size_t j) {
 void LevelBuilder::ConnectOut(std::size_t j, std::size_t a) {
     const CityLayout::Link link = layout.Neighbour(static_cast<int>(j), static_cast<int>(a));
     for (std::size_t k = 0; k < exit[j][a].size(); ++k) {
-        if (link.junction >= 0)
-            exit[j][a][k]->Forward.Reset(
-                approach[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k]);
-        else exit[j][a][k]->Forward.Reset(deadEnd[j][a][k]);
+        // Lane k out meets lane k in of the next junction, counted from the middle line.
+        CarSlot* next = link.junction >= 0
+                            ? approach[static_cast<std::size_t>(link.junction)][static_cast<std::size_t>(link.arm)][k]
+                            : deadEnd[j][a][k];
+        exit[j][a][k]->Forward.Reset(next);
     }
     for (std::size_t k = 0; k < entry[j][a].size(); ++k) entry[j][a][k]->Forward.Reset(approach[j][a][k]);
 }

@@ -15,8 +15,8 @@ class SplinePath;
 class CarSlot;
 
 /// Builds an environment's general level from its layout: the slots of every junction
-/// (one approach per incoming road, one exit per outgoing road, entries and dead ends at
-/// the map's edge) with their roads, the intersection table and its sources, the placed
+/// (one approach per lane in, one exit per lane out, entries and dead ends at the map's
+/// edge, the ring of a roundabout) with their roads, the intersection table and its sources, the placed
 /// cars, traffic lights, crossings with their walkers, pavement walkers, the train line
 /// and the road surface. The tree is detached: nothing of it has run.
 class LevelBuilder {

@@ -12,10 +12,12 @@
 
 #include "LevelBuilder.h"
 #include "NetworkPlans.h"
+#include "game/GameTypes.h"
 #include "game/road/CarSlot.h"
 #include "game/road/SlotMapGenerator.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/DefaultContentFolder.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/core/Statics.h"
 
@@ -71,6 +73,8 @@ class BuiltNetwork {
 public:
     explicit BuiltNetwork(const CityLayout& layout) : assets(platform::DefaultContentFolder()) {
         platform::Statics::ResetAll();
+        // The lights, walkers and trains are copied from the content's templates.
+        RegisterGameTypes(platform::TypeRegistry::Global());
         LevelBuilder builder(layout, assets, nullptr);
         root = builder.Build();
         for (CarSlot* slot : root->Find("Slots")->GetComponentsInChildren<CarSlot>(true))
