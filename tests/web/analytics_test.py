@@ -15,7 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
-from browser_test import Page, fail, serve  # noqa: E402
+from browser_test import Page, chromium_and_build, fail, serve  # noqa: E402
 
 SKIP = 77
 
@@ -33,12 +33,8 @@ def main():
     parser.add_argument("--collector", required=True, help="the crashroads-collector executable")
     args = parser.parse_args()
 
-    chromium = devtools.find_chromium()
+    chromium = chromium_and_build(args.site)
     if not chromium:
-        print("web: skipped: no Chromium on PATH (scripts/bootstrap --web installs it)")
-        return SKIP
-    if not os.path.exists(os.path.join(args.site, "crashroads.wasm")):
-        print("web: skipped: no browser build in %s (scripts/web --build makes it)" % args.site)
         return SKIP
     if not os.path.exists(args.collector):
         print("web: skipped: no collector at %s (the desktop build makes it)" % args.collector)

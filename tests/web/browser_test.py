@@ -130,6 +130,19 @@ def serve(folder):
     return serve_web.serve(folder)
 
 
+def chromium_and_build(site):
+    """Chromium's path when it and the browser build in `site` are there; else None,
+    having said in one line which is missing (the caller skips)."""
+    chromium = devtools.find_chromium()
+    if not chromium:
+        print("web: skipped: no Chromium on PATH (scripts/bootstrap --web installs it)")
+        return None
+    if not os.path.exists(os.path.join(site, "crashroads.wasm")):
+        print("web: skipped: no browser build in %s (scripts/web --build makes it)" % site)
+        return None
+    return chromium
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", required=True, help="the browser build's folder (build-web)")
@@ -139,12 +152,8 @@ def main():
     parser.add_argument("--pictures", help="folder to keep the pictures in")
     args = parser.parse_args()
 
-    chromium = devtools.find_chromium()
+    chromium = chromium_and_build(args.site)
     if not chromium:
-        print("web: skipped: no Chromium on PATH (scripts/bootstrap --web installs it)")
-        return SKIP
-    if not os.path.exists(os.path.join(args.site, "crashroads.wasm")):
-        print("web: skipped: no browser build in %s (scripts/web --build makes it)" % args.site)
         return SKIP
 
     server = serve(args.site)

@@ -203,9 +203,8 @@ std::string CollectorInAddress(platform::KeyValueStore& saved) {
         if (usable(fromAddress)) return fromAddress;
         Notice("collector= is not an http:// or https:// address: no events are sent", false);
     }
-    const nlohmann::json stored =
-        nlohmann::json::parse(saved.GetString(platform::Services::collectorKey, "\"\""), nullptr, false);
-    return stored.is_string() && usable(stored.get<std::string>()) ? stored.get<std::string>() : "";
+    const std::string stored = platform::Services::StoredCollector(saved);
+    return usable(stored) ? stored : "";
 }
 
 bool StartScene(std::optional<app::SolutionLink> solution, int level) {

@@ -64,6 +64,11 @@ void Services::FlushAnalytics(double seconds) {
     if (analyticsBackend) analyticsBackend->Flush(seconds);
 }
 
+std::string Services::StoredCollector(KeyValueStore& saved) {
+    const nlohmann::json stored = nlohmann::json::parse(saved.GetString(collectorKey, "\"\""), nullptr, false);
+    return stored.is_string() ? stored.get<std::string>() : std::string();
+}
+
 void Services::UseFileBackends(const std::filesystem::path& dataFolder, const std::string& collector) {
     std::shared_ptr<KeyValueStore> saved = SqliteKeyValueStore::Open(dataFolder);
     if (!saved) {
@@ -71,12 +76,7 @@ void Services::UseFileBackends(const std::filesystem::path& dataFolder, const st
         saved = std::make_shared<MemoryKeyValueStore>(false);
     }
     storeBackend = std::move(saved);
-    std::string address = collector;
-    if (address.empty()) {
-        const nlohmann::json stored =
-            nlohmann::json::parse(storeBackend->GetString(collectorKey, "\"\""), nullptr, false);
-        if (stored.is_string()) address = stored.get<std::string>();
-    }
+    const std::string address = collector.empty() ? StoredCollector(*storeBackend) : collector;
     std::unique_ptr<HttpClient> client = address.empty() ? nullptr : CurlHttpClient::Make();
     analyticsBackend = std::make_shared<QueuedAnalyticsSdk>(dataFolder, address, std::move(client));
 }

@@ -34,6 +34,9 @@ public:
     static void UseFileBackends(const std::filesystem::path& dataFolder, const std::string& collector = "");
     /// The save store's key of the collector address, a JSON string.
     static constexpr const char* collectorKey = "settings.Collector";
+    /// The collector address stored under `collectorKey` in `saved`; empty when none or
+    /// when the stored value is not a string.
+    static std::string StoredCollector(KeyValueStore& saved);
 
     /// Once a frame: moves analytics deliveries on (nothing before a backend is set).
     static void PollAnalytics();
