@@ -14,7 +14,7 @@
 //   costs with nothing of the engine around it.
 // Reported per car and per frame. Goals: cars at most 1.5 times the floor and at most
 // 3 times the least work; the 2,000-car figure per car at most 1.2 times the 200-car
-// figure.
+// figure. The program ends with the last two ratios, for each layout.
 //
 // The queued layout (second argument 1) is closer to a real level: loops in pairs, the
 // second of each pair shifted by half a side so that their roads cross twice, with 28
@@ -23,7 +23,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameTypes.h"
@@ -238,3 +242,57 @@ BENCHMARK(BM_LeastWork)
     ->Args({200, 1})
     ->Args({2000, 1})
     ->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Prints the usual table, then the figures the goals are set on: the cars' cost per car
+// over the least work at 200 cars, and per car at 2,000 cars over at 200, each layout.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // One figure per benchmark: the median where repetitions ran, else the run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type != Run::RT_Iteration) continue;
+            const auto counter = run.counters.find("per_car");
+            if (counter == run.counters.end()) continue;
+            const Key key{run.run_name.function_name, run.run_name.args};
+            if (median || !perCar.contains(key)) perCar[key] = counter->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* queued : {"0", "1"}) {
+            const auto at = [&](const char* bench, const char* cars) {
+                char args[48];
+                std::snprintf(args, sizeof args, "cars:%s/queued:%s", cars, queued);
+                const auto found = perCar.find(Key{bench, args});
+                return found == perCar.end() ? 0.0 : found->second;
+            };
+            const double cars200 = at("BM_CarsDriving", "200"), cars2000 = at("BM_CarsDriving", "2000");
+            const double least200 = at("BM_LeastWork", "200");
+            if (cars200 > 0 && least200 > 0)
+                std::printf("queued %s: cars %.0f ns per car at 200, least work %.0f ns: %.1fx (goal at most 3x)\n",
+                            queued, cars200 * 1e9, least200 * 1e9, cars200 / least200);
+            if (cars200 > 0 && cars2000 > 0)
+                std::printf("queued %s: per car at 2,000 cars %.0f ns over at 200: %.2fx (goal at most 1.2x)\n",
+                            queued, cars2000 * 1e9, cars2000 / cars200);
+        }
+    }
+
+private:
+    using Key = std::pair<std::string, std::string>;  // benchmark, arguments
+    std::map<Key, double> perCar;                     // seconds per car
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
