@@ -7,12 +7,10 @@
 // --content defaults to the content folder the build made, --out to a folder in the build tree.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
@@ -72,17 +70,8 @@ std::function<bool(const std::string&, std::string&)> Text(const std::string& fl
     };
 }
 
-std::function<bool(const std::string&, std::string&)> Pixels(const std::string& flag, int& field) {
-    return [flag, &field](const std::string& value, std::string& error) {
-        char* end = nullptr;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || !end || *end != '\0' || n < 16 || n > 8192) {
-            error = flag + " needs a whole number of pixels from 16 to 8192, not '" + value + "'";
-            return false;
-        }
-        field = static_cast<int>(n);
-        return true;
-    };
+platform::CommandLine::Apply Pixels(const std::string& flag, int& field) {
+    return platform::CommandLine::Whole(field, 16, 8192, flag + " needs a whole number of pixels from 16 to 8192");
 }
 
 platform::CommandLine Table(PreviewOptions& o) {

@@ -12,9 +12,7 @@
 // catalogue unless --unlock-every says otherwise. Output is the same bytes on every run.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "SceneBuilder.h"
 #include "game/GameTypes.h"
@@ -43,16 +41,7 @@ platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
     line.Add("--unlock-every", {"N"},
              "levels between two skins' unlocks (default: the skins spread evenly over "
              "the catalogue's levels)",
-             [&o](const std::string& v, std::string& error) {
-                 char* end = nullptr;
-                 const long n = std::strtol(v.c_str(), &end, 10);
-                 if (v.empty() || !end || *end != '\0' || n < 1 || n > 1000) {
-                     error = "--unlock-every needs a whole number from 1 to 1000, not '" + v + "'";
-                     return false;
-                 }
-                 o.unlockEvery = static_cast<int>(n);
-                 return true;
-             });
+             CommandLine::Whole(o.unlockEvery, 1, 1000, "--unlock-every needs a whole number from 1 to 1000"));
     return line;
 }
 
