@@ -31,11 +31,9 @@ set(order_game services shader road vehicles hazards levels economy flow tutoria
 # names: "<file under src/>><area it may include>". Anything else against the order fails.
 set(upward_includes
     # A slot holds the cars queued on it and tells them to go, stop or turn; an intersection
-    # hands a car from slot to slot; a slot's traffic light and a road's crosswalk gate it.
+    # hands a car from slot to slot.
     "game/road/CarSlot.cpp>vehicles"
-    "game/road/CarSlot.cpp>hazards"
     "game/road/Intersection.cpp>vehicles"
-    "game/road/RoadSurface.cpp>hazards"
     # A car's tap costs a move and its crash may win the level (UIManager::Instance), shows the
     # crash effects and streak, takes its colour from the level and the skins, and waits while
     # the car tutorial freezes the game (CarTutorial::Instance).
