@@ -24,8 +24,9 @@ set(order_platform math core content routine input services audio physics spline
     animation engine)
 # Trains and pedestrians act on cars, so hazards sit above vehicles; the flow controller (UIManager)
 # pays, saves and reads the catalogue, so economy sits below flow; tutorials watch the flow and
-# the cars, so they are on top.
-set(order_game services shader road vehicles hazards levels economy flow tutorial)
+# the cars, so they are on top; the catalogue builder frames each level with the flow's camera
+# and wires its tutorial, so it sits above them all.
+set(order_game services shader road vehicles hazards levels economy flow tutorial catalogue)
 
 # The calls the design makes upwards, each through a scene singleton or a static of the class it
 # names: "<file under src/>><area it may include>". Anything else against the order fails.
@@ -47,11 +48,8 @@ set(upward_includes
     # A train's crash counts like a car's, and it spawns from the level generator's roads.
     "game/hazards/Train.cpp>flow"
     "game/hazards/Train.cpp>levels"
-    # A level spawns from UIManager's car template and frames the orbital camera; the catalogue
-    # wires each level's tutorial.
+    # A level spawns from UIManager's car template and frames the orbital camera.
     "game/levels/LevelContent.cpp>flow"
-    "game/levels/LevelCatalogueBuilder.cpp>flow"
-    "game/levels/LevelTutorialWiring.cpp>tutorial"
     # Skins unlock at a level reached, exit colours follow the current level.
     "game/economy/CustomizationButton.cpp>flow"
     "game/economy/CustomizationManager.cpp>flow"

@@ -23,9 +23,9 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/catalogue/LevelCatalogueBuilder.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 #include "game/levels/HazardKind.h"
-#include "game/levels/LevelCatalogueBuilder.h"
-#include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/vehicles/CarWithAI.h"
