@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 
@@ -22,21 +23,17 @@ constexpr const char* kProgram = "crashroads-collector";
 constexpr const char* kAbout = "  Takes the game's analytics batches over HTTP and stores them.\n";
 
 struct Options {
-    bool help = false;
-    bool table = false;
+    platform::CommandLine::ToolAsks asks;
     std::string host = "127.0.0.1", db, clickhouse;
     int port = -1;
     double rate = 20, burst = 40;
-    std::set<std::string> proxies;
+    std::vector<std::string> proxies;
     int threads = 32;
 };
 
 platform::CommandLine Table(Options& o) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(o.help));
-    line.Add("--options-table", {}, "prints this table of options (Markdown), as the README shows it",
-             CommandLine::Flag(o.table));
+    CommandLine line = CommandLine::ForTool(o.asks);
     line.Add("--port", {"N"}, "the port to listen on (needed); 0 picks a free one, which the first line names",
              CommandLine::Whole(o.port, 0, 65535, "--port needs a port from 0 to 65535"));
     line.Add("--db", {"FILE"}, "stores the events in this SQLite file", CommandLine::Value(o.db));
@@ -51,10 +48,7 @@ platform::CommandLine Table(Options& o) {
                  o.burst, [](double b) { return b >= 1; }, "--burst needs a number from 1"));
     line.Add("--trust-proxy", {"ADDRESS"},
              "a load balancer: its posts count against the sender it names last in `X-Forwarded-For`; repeatable",
-             [&o](const std::string& address, std::string&) {
-                 o.proxies.insert(address);
-                 return true;
-             });
+             CommandLine::Append(o.proxies));
     line.Add("--threads", {"N"}, "requests served at once (default 32)",
              CommandLine::Whole(o.threads, 1, 1024, "--threads needs a whole number from 1 to 1024"));
     return line;
@@ -64,7 +58,7 @@ platform::CommandLine Table(Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.help, o.table)) return *exit;
+    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.asks)) return *exit;
     if (o.port < 0 || o.db.empty() == o.clickhouse.empty()) {
         std::fprintf(stderr, "%s: --port and one of --db and --clickhouse are needed\n", kProgram);
         return 2;
@@ -81,7 +75,7 @@ int main(int argc, char** argv) {
     }
     PostGate gate(o.rate, o.burst);
     Collector collector(*store, gate);
-    const ClientAddress senders(o.proxies);
+    const ClientAddress senders(std::set<std::string>(o.proxies.begin(), o.proxies.end()));
 
     httplib::Server server;
     // A worker serves one connection at a time: with a connection kept open per player,

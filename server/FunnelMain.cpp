@@ -11,17 +11,13 @@ constexpr const char* kProgram = "crashroads-funnel";
 constexpr const char* kAbout = "  Prints the level funnel of the collector's events.\n";
 
 struct Options {
-    bool help = false;
-    bool table = false;
+    platform::CommandLine::ToolAsks asks;
     std::string db, clickhouse, csv;
 };
 
 platform::CommandLine Table(Options& o) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(o.help));
-    line.Add("--options-table", {}, "prints this table of options (Markdown), as the README shows it",
-             CommandLine::Flag(o.table));
+    CommandLine line = CommandLine::ForTool(o.asks);
     line.Add("--db", {"FILE"}, "reads the events from the collector's SQLite file", CommandLine::Value(o.db));
     line.Add("--clickhouse", {"URL"}, "reads them from the ClickHouse at `http://HOST:PORT` in place of `--db`",
              CommandLine::Value(o.clickhouse));
@@ -34,7 +30,7 @@ platform::CommandLine Table(Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.help, o.table)) return *exit;
+    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.asks)) return *exit;
     if (o.db.empty() == o.clickhouse.empty()) {
         std::fprintf(stderr, "%s: one of --db and --clickhouse is needed\n", kProgram);
         return 2;

@@ -37,8 +37,7 @@ constexpr const char* kAbout =
     "  Many players sending their level events to collectors at once; counts what was stored.\n";
 
 struct Options {
-    bool help = false;
-    bool table = false;
+    platform::CommandLine::ToolAsks asks;
     std::vector<std::string> collectors;
     std::string folder, db, clickhouse;
     long players = 0, levels = 10;
@@ -49,16 +48,10 @@ struct Options {
 
 platform::CommandLine Table(Options& o) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(o.help));
-    line.Add("--options-table", {}, "prints this table of options (Markdown), as the README shows it",
-             CommandLine::Flag(o.table));
+    CommandLine line = CommandLine::ForTool(o.asks);
     line.Add("--collector", {"URL"},
              "a collector to send to (needed); repeatable: the players are dealt out among them",
-             [&o](const std::string& url, std::string&) {
-                 o.collectors.push_back(url);
-                 return true;
-             });
+             CommandLine::Append(o.collectors));
     line.Add("--players", {"N"}, "players at once, 1 to 100000 (needed)",
              CommandLine::Whole(o.players, 1, 100000, "--players needs a whole number from 1 to 100000"));
     line.Add("--folder", {"DIR"}, "where each player keeps its queue (needed)", CommandLine::Value(o.folder));
@@ -259,7 +252,7 @@ bool StoredOnce(const Options& o, std::size_t made) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.help, o.table)) return *exit;
+    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.asks)) return *exit;
     if (const std::string misfit = Misfit(o); !misfit.empty()) {
         std::fprintf(stderr, "%s: %s\n", kProgram, misfit.c_str());
         return 2;

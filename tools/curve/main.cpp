@@ -22,8 +22,7 @@ constexpr const char* kProgram = "crashroads-curve";
 constexpr const char* kAbout = "  Draws the catalogue's difficulty curve from the level checker's table.\n";
 
 struct Options {
-    bool help = false;
-    bool table = false;
+    platform::CommandLine::ToolAsks asks;
     std::string checkerTable, out, funnel;
     int width = 1600, height = 800;
 };
@@ -43,10 +42,7 @@ bool ReadSize(const std::string& text, int& width, int& height) {
 
 platform::CommandLine Table(Options& o) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(o.help));
-    line.Add("--options-table", {}, "prints this table of options (Markdown), as the README shows it",
-             CommandLine::Flag(o.table));
+    CommandLine line = CommandLine::ForTool(o.asks);
     line.Add("--table", {"FILE"}, "the level checker's table to draw (needed)", CommandLine::Value(o.checkerTable));
     line.Add("--out", {"FILE.png"}, "the picture written (needed)", CommandLine::Value(o.out));
     line.Add("--size", {"WxH"}, "the picture's size in pixels, from 200x150 to 8192x8192 (default 1600x800)",
@@ -168,7 +164,7 @@ bool ReadFunnel(const std::string& file, std::vector<PlayerShare>& players, std:
 
 int main(int argc, char** argv) {
     Options o;
-    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.help, o.table)) return *exit;
+    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.asks)) return *exit;
     if (o.checkerTable.empty() || o.out.empty()) {
         std::fprintf(stderr, "%s: --table and --out are needed\n", kProgram);
         return 2;

@@ -60,12 +60,6 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) c
 
 std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, const std::string& program,
                                              const std::string& about, const bool& help) const {
-    const bool noTable = false;
-    return ParseForTool(argc, argv, program, about, help, noTable);
-}
-
-std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, const std::string& program,
-                                             const std::string& about, const bool& help, const bool& showTable) const {
     std::string error;
     const bool parsed = Parse(argc, argv, error);
     const std::string text = "usage: " + program + " [options]\n" + about + HelpText();
@@ -73,11 +67,23 @@ std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, 
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), text.c_str());
         return 2;
     }
-    if (help) {
-        std::fputs(text.c_str(), stdout);
-        return 0;
-    }
-    if (!showTable) return std::nullopt;
+    if (!help) return std::nullopt;
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
+CommandLine CommandLine::ForTool(ToolAsks& asks) {
+    CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", Flag(asks.help));
+    line.Add("--options-table", {}, "prints this table of options (Markdown), as the README shows it",
+             Flag(asks.table));
+    return line;
+}
+
+std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, const std::string& program,
+                                             const std::string& about, const ToolAsks& asks) const {
+    if (const auto exit = ParseForTool(argc, argv, program, about, asks.help)) return exit;
+    if (!asks.table) return std::nullopt;
     std::fputs(MarkdownTable(program).c_str(), stdout);
     return 0;
 }
@@ -89,6 +95,13 @@ CommandLine::Apply CommandLine::Flag(bool& flag) {
 CommandLine::Apply CommandLine::Value(std::string& field) {
     return [&field](const std::string& value, std::string&) {
         field = value;
+        return true;
+    };
+}
+
+CommandLine::Apply CommandLine::Append(std::vector<std::string>& list) {
+    return [&list](const std::string& value, std::string&) {
+        list.push_back(value);
         return true;
     };
 }

@@ -53,16 +53,26 @@ public:
     /// the help (to standard error, exit 2) is printed. `about` goes before the options.
     std::optional<int> ParseForTool(int argc, const char* const* argv, const std::string& program,
                                     const std::string& about, const bool& help) const;
-    /// The same, and with `showTable` set the README's table (`MarkdownTable`) to standard
-    /// output, exit 0.
+
+    /// What a tool may be asked for in place of its work.
+    struct ToolAsks {
+        bool help = false;
+        /// The README's table of its options (`MarkdownTable`).
+        bool table = false;
+    };
+    /// A tool's table, begun with `--help,-h` and `--options-table`, which set `asks`.
+    static CommandLine ForTool(ToolAsks& asks);
+    /// As the one above, and the README's table to standard output (exit 0) when asked for.
     std::optional<int> ParseForTool(int argc, const char* const* argv, const std::string& program,
-                                    const std::string& about, const bool& help, const bool& showTable) const;
+                                    const std::string& about, const ToolAsks& asks) const;
 
     using Apply = std::function<bool(const std::string&, std::string&)>;
     /// Applies: sets `flag`.
     static Apply Flag(bool& flag);
     /// Applies: takes the value as it is.
     static Apply Value(std::string& field);
+    /// Applies: appends each use's value, for an option that may be given again.
+    static Apply Append(std::vector<std::string>& list);
     /// Applies: a whole number from `least` to `most`; "<needs>, not '<value>'" otherwise.
     template <class T>
     static Apply Whole(T& field, long long least, long long most, std::string needs) {
