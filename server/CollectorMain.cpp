@@ -1,7 +1,6 @@
 // crashroads-collector: takes the game's analytics batches over HTTP and stores them.
 // Port 0 picks a free one; the first line says which. Every refusal is one log line.
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
