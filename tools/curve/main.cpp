@@ -27,13 +27,17 @@ struct Options {
     int width = 1600, height = 800;
 };
 
+// The title and the difficulty key share the top line, and the axes' labels need room:
+// a smaller picture draws them over each other.
+constexpr long long kLeastWidth = 1200, kLeastHeight = 450, kMostSide = 8192;
+
 /// "WIDTHxHEIGHT", each side within what a picture of the curve can hold.
 bool ReadSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     long long w = 0, h = 0;
     if (x == std::string::npos || !platform::CommandLine::ReadWhole(std::string_view(text).substr(0, x), w) ||
-        !platform::CommandLine::ReadWhole(std::string_view(text).substr(x + 1), h) || w < 200 || h < 150 || w > 8192 ||
-        h > 8192)
+        !platform::CommandLine::ReadWhole(std::string_view(text).substr(x + 1), h) || w < kLeastWidth ||
+        h < kLeastHeight || w > kMostSide || h > kMostSide)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -45,10 +49,10 @@ platform::CommandLine Table(Options& o) {
     CommandLine line = CommandLine::ForTool(o.asks);
     line.Add("--table", {"FILE"}, "the level checker's table to draw (needed)", CommandLine::Value(o.checkerTable));
     line.Add("--out", {"FILE.png"}, "the picture written (needed)", CommandLine::Value(o.out));
-    line.Add("--size", {"WxH"}, "the picture's size in pixels, from 200x150 to 8192x8192 (default 1600x800)",
+    line.Add("--size", {"WxH"}, "the picture's size in pixels, from 1200x450 to 8192x8192 (default 1600x800)",
              [&o](const std::string& value, std::string& error) {
                  if (ReadSize(value, o.width, o.height)) return true;
-                 error = "--size needs WIDTHxHEIGHT from 200x150 to 8192x8192, not " + platform::Quoted(value);
+                 error = "--size needs WIDTHxHEIGHT from 1200x450 to 8192x8192, not " + platform::Quoted(value);
                  return false;
              });
     line.Add("--funnel", {"FUNNEL.csv"},
