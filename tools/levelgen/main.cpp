@@ -74,10 +74,9 @@ std::function<bool(const std::string&, std::string&)> Count(const std::string& f
     };
 }
 
-platform::CommandLine Table(Options& o, bool& help) {
+platform::CommandLine Table(Options& o, platform::CommandLine::ToolAsks& asks) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    CommandLine line = CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the folder paths are relative to (default: the build's content folder)",
              CommandLine::Value(o.content));
     line.Add("--level", {"FILE"}, "the general level to trim", CommandLine::Value(o.level));
@@ -194,9 +193,9 @@ int RunCatalogue(const Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    bool help = false;
-    const platform::CommandLine line = Table(options, help);
-    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-levelgen", kAbout, help)) return *exit;
+    platform::CommandLine::ToolAsks asks;
+    const platform::CommandLine line = Table(options, asks);
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-levelgen", kAbout, asks)) return *exit;
     std::string error;
     if (!Check(options, error)) {
         std::fprintf(stderr, "crashroads-levelgen: %s\n", error.c_str());

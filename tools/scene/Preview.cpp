@@ -55,7 +55,7 @@ struct PreviewOptions {
     std::string data;
     int width = 540;
     int height = 960;
-    bool help = false;
+    platform::CommandLine::ToolAsks asks;
 };
 
 /// Non-empty text, or a whole number of pixels.
@@ -75,8 +75,7 @@ platform::CommandLine::Apply Pixels(const std::string& flag, int& field) {
 }
 
 platform::CommandLine Table(PreviewOptions& o) {
-    platform::CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(o.help));
+    platform::CommandLine line = platform::CommandLine::ForTool(o.asks);
     line.Add("--content", {"DIR"}, "the content folder (default: the content the build made)",
              Text("--content", o.content));
     line.Add("--scene", {"FILE"}, "the game scene (default scenes/Game.json)", Text("--scene", o.scene));
@@ -95,7 +94,7 @@ platform::CommandLine Table(PreviewOptions& o) {
 
 int main(int argc, char** argv) {
     PreviewOptions options;
-    if (const auto exit = Table(options).ParseForTool(argc, argv, "crashroads-scene-preview", kAbout, options.help))
+    if (const auto exit = Table(options).ParseForTool(argc, argv, "crashroads-scene-preview", kAbout, options.asks))
         return *exit;
     std::string error;
     const std::string& content = options.content;

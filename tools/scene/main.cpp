@@ -26,10 +26,9 @@ namespace {
 
 const char* const kAbout = "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n";
 
-platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
+platform::CommandLine Table(SceneBuilder::Options& o, platform::CommandLine::ToolAsks& asks) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    CommandLine line = CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the content folder (default: the build's)", CommandLine::Value(o.content));
     line.Add("--catalogue", {"FILE"}, "the level catalogue (default levels/Catalogue.json)",
              CommandLine::Value(o.catalogue));
@@ -49,8 +48,8 @@ platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
 
 int main(int argc, char** argv) {
     SceneBuilder::Options options;
-    bool help = false;
-    if (const auto exit = Table(options, help).ParseForTool(argc, argv, "crashroads-scene", kAbout, help)) return *exit;
+    platform::CommandLine::ToolAsks asks;
+    if (const auto exit = Table(options, asks).ParseForTool(argc, argv, "crashroads-scene", kAbout, asks)) return *exit;
     std::string error;
     platform::Statics::ResetAll();
     platform::Random::InitState(1);

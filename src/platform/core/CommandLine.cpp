@@ -58,20 +58,6 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) c
     return false;
 }
 
-std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, const std::string& program,
-                                             const std::string& about, const bool& help) const {
-    std::string error;
-    const bool parsed = Parse(argc, argv, error);
-    const std::string text = "usage: " + program + " [options]\n" + about + HelpText();
-    if (!parsed) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), text.c_str());
-        return 2;
-    }
-    if (!help) return std::nullopt;
-    std::fputs(text.c_str(), stdout);
-    return 0;
-}
-
 CommandLine CommandLine::ForTool(ToolAsks& asks) {
     CommandLine line;
     line.Add("--help,-h", {}, "shows this help", Flag(asks.help));
@@ -82,7 +68,17 @@ CommandLine CommandLine::ForTool(ToolAsks& asks) {
 
 std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, const std::string& program,
                                              const std::string& about, const ToolAsks& asks) const {
-    if (const auto exit = ParseForTool(argc, argv, program, about, asks.help)) return exit;
+    std::string error;
+    const bool parsed = Parse(argc, argv, error);
+    const std::string text = "usage: " + program + " [options]\n" + about + HelpText();
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), text.c_str());
+        return 2;
+    }
+    if (asks.help) {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
     if (!asks.table) return std::nullopt;
     std::fputs(MarkdownTable(program).c_str(), stdout);
     return 0;

@@ -48,12 +48,6 @@ public:
     /// A program's README table: the heading "| `program` option | what it does |", then the rows.
     std::string MarkdownTable(const std::string& program) const;
 
-    /// A tool's whole command line: nothing when it may go on; else the exit code, once
-    /// the help (asked for with `help`: to standard output, exit 0) or the refusal with
-    /// the help (to standard error, exit 2) is printed. `about` goes before the options.
-    std::optional<int> ParseForTool(int argc, const char* const* argv, const std::string& program,
-                                    const std::string& about, const bool& help) const;
-
     /// What a tool may be asked for in place of its work.
     struct ToolAsks {
         bool help = false;
@@ -62,7 +56,10 @@ public:
     };
     /// A tool's table, begun with `--help,-h` and `--options-table`, which set `asks`.
     static CommandLine ForTool(ToolAsks& asks);
-    /// As the one above, and the README's table to standard output (exit 0) when asked for.
+    /// A tool's whole command line: nothing when it may go on; else the exit code, once
+    /// what `asks` holds (the help, or the README's table: to standard output, exit 0) or
+    /// the refusal with the help (to standard error, exit 2) is printed. `about` goes
+    /// before the options in the help.
     std::optional<int> ParseForTool(int argc, const char* const* argv, const std::string& program,
                                     const std::string& about, const ToolAsks& asks) const;
 
