@@ -61,8 +61,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) c
 CommandLine CommandLine::ForTool(ToolAsks& asks) {
     CommandLine line;
     line.Add("--help,-h", {}, "shows this help", Flag(asks.help));
-    line.Add("--options-table", {}, "prints this table of options (Markdown), as the README shows it",
-             Flag(asks.table));
+    line.Add("--options-table", {}, "prints this table of options (Markdown)", Flag(asks.table));
     return line;
 }
 
