@@ -24,41 +24,47 @@ set(order_platform math core content routine input services audio physics spline
     animation engine)
 # Trains and pedestrians act on cars, so hazards sit above vehicles; the flow controller (UIManager)
 # pays, saves and reads the catalogue, so economy sits below flow; tutorials watch the flow and
-# the cars, so they are on top.
-set(order_game services shader road vehicles hazards levels economy flow tutorial)
+# the cars, so they are on top; the catalogue builder frames each level with the flow's camera
+# and wires its tutorial, so it sits above them all.
+set(order_game services shader road vehicles hazards levels economy flow tutorial catalogue)
 
-# The calls the design makes upwards, each through a scene singleton or a static of the class it
-# names: "<file under src/>><area it may include>". Anything else against the order fails.
+# The calls the design makes upwards: "<file under src/>><area it may include>", each with the
+# singleton (Instance()) or class static it goes through. Anything else against the order fails.
+# Where a lower area only asks a question of a higher one it declares the question itself
+# (road/ITrafficLight, which the hazard TrafficLight answers) and needs no exception.
 set(upward_includes
-    # A slot holds the cars queued on it and tells them to go, stop or turn; an intersection
-    # hands a car from slot to slot; a slot's traffic light and a road's crosswalk gate it.
+    # The road's two are not singletons: a slot and an intersection act on the CarWithAI objects
+    # queued on them (CurrentRoad, CurrentSlot, IsAtHaltingPoint, slotListings).
     "game/road/CarSlot.cpp>vehicles"
-    "game/road/CarSlot.cpp>hazards"
     "game/road/Intersection.cpp>vehicles"
-    "game/road/RoadSurface.cpp>hazards"
-    # A car's tap costs a move and its crash may win the level (UIManager::Instance), shows the
-    # crash effects and streak, takes its colour from the level and the skins, and waits while
-    # the car tutorial freezes the game (CarTutorial::Instance).
+    # A car's tap costs a move and its exit may win the level (UIManager::Instance), its crash
+    # shows the streak and effects (CrashStreakUI, CrashEffects::Instance), it reads the level and
+    # the screen test (LevelContent, LevelGenerator::Instance), takes its body from the skins
+    # (CustomizationManager::Instance) and waits while the car tutorial freezes the game
+    # (CarTutorial::IsCarTutorialActive, CarTutorial::Instance).
     "game/vehicles/CarWithAI.cpp>flow"
     "game/vehicles/CarWithAI.cpp>levels"
     "game/vehicles/CarWithAI.cpp>economy"
     "game/vehicles/CarWithAI.cpp>tutorial"
+    # A crash throws the body's parts into the level's node (LevelContent::Instance).
     "game/vehicles/CarSkin.cpp>levels"
+    # Taps spend the flow's moves and an undo replays them (UIManager::Instance); the car
+    # tutorial's hand takes the tap it asks for (CarTutorial::CarUnderHand, IsReadyToTap).
     "game/vehicles/TrafficController.cpp>flow"
     "game/vehicles/TrafficController.cpp>tutorial"
-    # A train's crash counts like a car's, and it spawns from the level generator's roads.
+    # A train's crash counts like a car's (CrashStreakUI, CrashEffects::Instance) when it is in
+    # view (LevelGenerator::Instance).
     "game/hazards/Train.cpp>flow"
     "game/hazards/Train.cpp>levels"
-    # A level spawns from UIManager's car template and frames the orbital camera; the catalogue
-    # wires each level's tutorial.
+    # A level spawns from the flow's car template (UIManager::Instance) and frames the orbital
+    # camera (OrbitalCamera::Instance).
     "game/levels/LevelContent.cpp>flow"
-    "game/levels/LevelCatalogueBuilder.cpp>flow"
-    "game/levels/LevelTutorialWiring.cpp>tutorial"
-    # Skins unlock at a level reached, exit colours follow the current level.
+    # Skins unlock at the level reached (UIManager::LastReachedLevel) and light the menu's skin
+    # notification (UIManager::Instance); exit colours follow UIManager::CurrentLevel.
     "game/economy/CustomizationButton.cpp>flow"
     "game/economy/CustomizationManager.cpp>flow"
     "game/economy/ExitColorManager.cpp>flow"
-    # The flow controller starts level 1's car tutorial.
+    # No win and no undo while the first level's car tutorial runs (CarTutorial::IsCarTutorialActive).
     "game/flow/UIManager.cpp>tutorial")
 
 set(faults)

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/GameTypes.h"
-#include "game/levels/LevelCatalogueDescription.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 

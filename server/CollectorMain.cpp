@@ -1,12 +1,10 @@
 // crashroads-collector: takes the game's analytics batches over HTTP and stores them.
-//   crashroads-collector --port N (--db FILE | --clickhouse http://HOST:PORT) [--host ADDRESS]
-//                        [--rate POSTS_PER_S] [--burst N] [--trust-proxy ADDRESS]... [--threads N]
 // Port 0 picks a free one; the first line says which. Every refusal is one log line.
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 
@@ -15,66 +13,76 @@
 #include "Collector.h"
 #include "EventStore.h"
 #include "PostGate.h"
+#include "platform/core/CommandLine.h"
 #include "platform/services/AnalyticsEvent.h"
 
 namespace {
 
-int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "crashroads-collector: %s\n"
-                 "usage: crashroads-collector --port N (--db FILE | --clickhouse http://HOST:PORT) [--host ADDRESS]\n"
-                 "                            [--rate POSTS_PER_S] [--burst N] [--trust-proxy ADDRESS]... [--threads N]\n",
-                 why);
-    return 2;
+constexpr const char* kProgram = "crashroads-collector";
+constexpr const char* kAbout = "  Takes the game's analytics batches over HTTP and stores them.\n";
+
+struct Options {
+    platform::CommandLine::ToolAsks asks;
+    std::string host = "127.0.0.1", db, clickhouse;
+    int port = -1;
+    double rate = 20, burst = 40;
+    std::vector<std::string> proxies;
+    int threads = 32;
+};
+
+platform::CommandLine Table(Options& o) {
+    using platform::CommandLine;
+    CommandLine line = CommandLine::ForTool(o.asks);
+    line.Add("--port", {"N"}, "the port to listen on (needed); 0 picks a free one, which the first line names",
+             CommandLine::Whole(o.port, 0, 65535, "--port needs a port from 0 to 65535"));
+    line.Add("--db", {"FILE"}, "stores the events in this SQLite file", CommandLine::Value(o.db));
+    line.Add("--clickhouse", {"URL"}, "stores the events in the ClickHouse at `http://HOST:PORT` in place of `--db`",
+             CommandLine::Value(o.clickhouse));
+    line.Add("--host", {"ADDRESS"}, "the address to listen on (default 127.0.0.1)", CommandLine::Value(o.host));
+    line.Add("--rate", {"POSTS_PER_S"}, "posts a second one sender may make (default 20)",
+             CommandLine::Decimal(
+                 o.rate, [](double r) { return r > 0; }, "--rate needs posts a second above 0"));
+    line.Add("--burst", {"N"}, "posts one sender may make at once before `--rate` holds it (default 40)",
+             CommandLine::Decimal(
+                 o.burst, [](double b) { return b >= 1; }, "--burst needs a number from 1"));
+    line.Add("--trust-proxy", {"ADDRESS"},
+             "a load balancer: its posts count against the sender it names last in `X-Forwarded-For`; repeatable",
+             CommandLine::Append(o.proxies));
+    line.Add("--threads", {"N"}, "requests served at once (default 32)",
+             CommandLine::Whole(o.threads, 1, 1024, "--threads needs a whole number from 1 to 1024"));
+    return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string host = "127.0.0.1", db, clickhouse;
-    int port = -1;
-    double rate = 20, burst = 40;
-    std::set<std::string> proxies;
-    long threads = 32;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) return Usage(("missing value for " + arg).c_str());
-        const char* value = argv[++i];
-        char* end = nullptr;
-        if (arg == "--port") port = static_cast<int>(std::strtol(value, &end, 10));
-        else if (arg == "--db") db = value;
-        else if (arg == "--clickhouse") clickhouse = value;
-        else if (arg == "--host") host = value;
-        else if (arg == "--rate") rate = std::strtod(value, &end);
-        else if (arg == "--burst") burst = std::strtod(value, &end);
-        else if (arg == "--trust-proxy") proxies.insert(value);
-        else if (arg == "--threads") threads = std::strtol(value, &end, 10);
-        else return Usage(("unknown option " + arg).c_str());
-        if (end && *end) return Usage(("not a number: " + std::string(value)).c_str());
+    Options o;
+    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.asks)) return *exit;
+    if (o.port < 0 || o.db.empty() == o.clickhouse.empty()) {
+        std::fprintf(stderr, "%s: --port and one of --db and --clickhouse are needed\n", kProgram);
+        return 2;
     }
-    if (port < 0 || port > 65535 || db.empty() == clickhouse.empty())
-        return Usage("--port and one of --db and --clickhouse are needed");
-    if (rate <= 0 || burst < 1) return Usage("--rate must be above 0 and --burst at least 1");
-    if (threads < 1 || threads > 1024) return Usage("--threads must be 1 to 1024");
 
     std::string error;
     std::unique_ptr<EventSink> store;
-    if (clickhouse.empty()) store = EventStore::Open(db, error);
-    else store = ClickHouseStore::Open(clickhouse, error);
+    if (o.clickhouse.empty()) store = EventStore::Open(o.db, error);
+    else store = ClickHouseStore::Open(o.clickhouse, error);
     if (!store) {
-        std::fprintf(stderr, "crashroads-collector: cannot open %s: %s\n", (db.empty() ? clickhouse : db).c_str(),
+        std::fprintf(stderr, "%s: cannot open %s: %s\n", kProgram, (o.db.empty() ? o.clickhouse : o.db).c_str(),
                      error.c_str());
         return 1;
     }
-    PostGate gate(rate, burst);
+    PostGate gate(o.rate, o.burst);
     Collector collector(*store, gate);
-    const ClientAddress senders(proxies);
+    const ClientAddress senders(std::set<std::string>(o.proxies.begin(), o.proxies.end()));
 
     httplib::Server server;
     // A worker serves one connection at a time: with a connection kept open per player,
     // a few hundred players would hold every worker idle while the rest time out. One
     // request a connection keeps the workers turning over.
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server.new_task_queue = [threads = o.threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
     server.set_keep_alive_max_count(1);
     // The page posts from its own origin; events carry no credentials, so any origin may.
     server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
@@ -105,14 +113,15 @@ int main(int argc, char** argv) {
                     request.path.substr(0, 80).c_str(), response.status, reason.c_str());
         std::fflush(stdout);
     });
-    if (port == 0) port = server.bind_to_any_port(host);
-    else if (!server.bind_to_port(host, port)) port = -1;
+    int port = o.port;
+    if (port == 0) port = server.bind_to_any_port(o.host);
+    else if (!server.bind_to_port(o.host, port)) port = -1;
     if (port <= 0) {
-        std::fprintf(stderr, "crashroads-collector: cannot listen on %s\n", host.c_str());
+        std::fprintf(stderr, "%s: cannot listen on %s\n", kProgram, o.host.c_str());
         return 1;
     }
-    std::printf("collector: listening on http://%s:%d/, storing in %s\n", host.c_str(), port,
-                db.empty() ? (clickhouse + " (ClickHouse)").c_str() : db.c_str());
+    std::printf("collector: listening on http://%s:%d/, storing in %s\n", o.host.c_str(), port,
+                o.db.empty() ? (o.clickhouse + " (ClickHouse)").c_str() : o.db.c_str());
     std::fflush(stdout);
     return server.listen_after_bind() ? 0 : 1;
 }

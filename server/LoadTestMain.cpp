@@ -1,8 +1,5 @@
 // crashroads-loadtest: many players sending their level events to a collector at once,
 // each through the game's own analytics client (its SQLite queue and libcurl transfers).
-//   crashroads-loadtest --collector URL [--collector URL]... --players N --folder DIR
-//                       [--levels L] [--seed S] [--forwarded] [--db FILE | --clickhouse URL]
-//                       [--seconds LIMIT]
 // Each player plays L levels as a person might (starts, fails, retries, a skip now and
 // then), an event every 20-200 ms. --forwarded sends each player's own address in
 // X-Forwarded-For, as a load balancer in front of collectors started with --trust-proxy
@@ -25,6 +22,7 @@
 #include <sys/resource.h>
 
 #include "ClickHouse.h"
+#include "platform/core/CommandLine.h"
 #include "platform/services/AnalyticsQueue.h"
 #include "platform/services/CurlHttpClient.h"
 #include "platform/services/MainThreadQueue.h"
@@ -34,14 +32,53 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int Usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "crashroads-loadtest: %s\n"
-                 "usage: crashroads-loadtest --collector URL [--collector URL]... --players N --folder DIR\n"
-                 "                           [--levels L] [--seed S] [--forwarded] [--db FILE | --clickhouse URL]\n"
-                 "                           [--seconds LIMIT]\n",
-                 why.c_str());
-    return 2;
+constexpr const char* kProgram = "crashroads-loadtest";
+constexpr const char* kAbout =
+    "  Many players sending their level events to collectors at once; counts what was stored.\n";
+
+struct Options {
+    platform::CommandLine::ToolAsks asks;
+    std::vector<std::string> collectors;
+    std::string folder, db, clickhouse;
+    long players = 0, levels = 10;
+    std::uint32_t seed = 1;
+    double limit = 300;
+    bool forwarded = false;
+};
+
+platform::CommandLine Table(Options& o) {
+    using platform::CommandLine;
+    CommandLine line = CommandLine::ForTool(o.asks);
+    line.Add("--collector", {"URL"},
+             "a collector to send to (needed); repeatable: the players are dealt out among them",
+             CommandLine::Append(o.collectors));
+    line.Add("--players", {"N"}, "players at once, 1 to 100000 (needed)",
+             CommandLine::Whole(o.players, 1, 100000, "--players needs a whole number from 1 to 100000"));
+    line.Add("--folder", {"DIR"}, "where each player keeps its queue (needed)", CommandLine::Value(o.folder));
+    line.Add("--levels", {"L"}, "levels each player plays at the most (default 10)",
+             CommandLine::Whole(o.levels, 1, 1000, "--levels needs a whole number from 1 to 1000"));
+    line.Add("--seed", {"S"}, "seed of the players' choices and pauses (default 1)",
+             CommandLine::Whole(o.seed, 0, 4294967295LL, "--seed needs a whole number from 0 to 4294967295"));
+    line.Add("--forwarded", {},
+             "sends each player's own address in `X-Forwarded-For`, as a balancer in front of collectors started "
+             "with `--trust-proxy` would",
+             CommandLine::Flag(o.forwarded));
+    line.Add("--db", {"FILE"}, "counts the events stored in the collector's SQLite file against those sent",
+             CommandLine::Value(o.db));
+    line.Add("--clickhouse", {"URL"}, "counts them in the collectors' shared ClickHouse in place of `--db`",
+             CommandLine::Value(o.clickhouse));
+    line.Add("--seconds", {"LIMIT"}, "fails when the events are not all delivered by then (default 300)",
+             CommandLine::Decimal(
+                 o.limit, [](double s) { return s > 0; }, "--seconds needs a time above 0"));
+    return line;
+}
+
+/// What the options ask for must fit together: "" when they do, else why not.
+std::string Misfit(const Options& o) {
+    if (o.collectors.empty() || o.folder.empty() || o.players == 0)
+        return "--collector, --players and --folder are needed";
+    if (!o.db.empty() && !o.clickhouse.empty()) return "--db and --clickhouse: one store to count, not two";
+    return "";
 }
 
 /// Times every request of the client it wraps.
@@ -124,80 +161,49 @@ double Percentile(std::vector<double> values, double share) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> collectors;
-    std::string folderText, db, clickhouse;
-    long players = 0, levels = 10, seed = 1;
-    double limit = 300;
-    bool forwarded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--forwarded") {
-            forwarded = true;
-            continue;
-        }
-        if (i + 1 >= argc) return Usage("missing value for " + arg);
-        const char* value = argv[++i];
-        char* end = nullptr;
-        if (arg == "--collector") collectors.push_back(value);
-        else if (arg == "--clickhouse") clickhouse = value;
-        else if (arg == "--folder") folderText = value;
-        else if (arg == "--db") db = value;
-        else if (arg == "--players") players = std::strtol(value, &end, 10);
-        else if (arg == "--levels") levels = std::strtol(value, &end, 10);
-        else if (arg == "--seed") seed = std::strtol(value, &end, 10);
-        else if (arg == "--seconds") limit = std::strtod(value, &end);
-        else return Usage("unknown option " + arg);
-        if (end && *end) return Usage("not a number: " + std::string(value));
-    }
-    if (collectors.empty() || folderText.empty()) return Usage("--collector and --folder are needed");
-    if (!db.empty() && !clickhouse.empty()) return Usage("--db and --clickhouse: one store to count, not two");
-    if (players < 1 || players > 100000 || levels < 1 || levels > 1000 || limit <= 0)
-        return Usage("--players must be 1 to 100000, --levels 1 to 1000, --seconds above 0");
-
-    // A queue file and a connection a player: lift the open-file limit as far as it goes.
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
-    const std::filesystem::path folder(folderText);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-
+/// What every player's requests came to.
+struct Tally {
     std::vector<double> latencies;
     int failedRequests = 0;
-    std::mt19937 dice(static_cast<std::uint32_t>(seed));
-    std::uniform_int_distribution<int> gapMs(20, 200);
-    std::vector<Player> crowd(static_cast<std::size_t>(players));
-    std::size_t planned = 0;
-    const Clock::time_point start = Clock::now();
+};
+
+/// Players pause 20 to 200 ms between events.
+std::chrono::milliseconds Gap(std::mt19937& dice) {
+    return std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 200)(dice));
+}
+
+/// The players, each with its queue under the folder and its plan; none when this build
+/// has no HTTP client.
+std::vector<Player> Gather(const Options& o, std::mt19937& dice, Clock::time_point start, Tally& tally,
+                           std::size_t& planned) {
+    const std::filesystem::path folder(o.folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::vector<Player> crowd(static_cast<std::size_t>(o.players));
     for (std::size_t i = 0; i < crowd.size(); ++i) {
         const std::filesystem::path home = folder / ("player-" + std::to_string(i));
         std::filesystem::create_directories(home, ec);
         std::vector<std::string> headers;
-        if (forwarded)
+        if (o.forwarded)
             headers.push_back("X-Forwarded-For: 10." + std::to_string((i >> 16) & 255) + "." +
                               std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255));
         auto client = platform::CurlHttpClient::Make(headers);
-        if (!client) return Usage("no HTTP client in this build");
+        if (!client) return {};
         Player& p = crowd[i];
         p.sdk = std::make_unique<platform::QueuedAnalyticsSdk>(
-            home, collectors[i % collectors.size()], std::make_unique<TimedHttpClient>(std::move(client), latencies, failedRequests));
+            home, o.collectors[i % o.collectors.size()],
+            std::make_unique<TimedHttpClient>(std::move(client), tally.latencies, tally.failedRequests));
         p.sdk->betweenBatches = std::chrono::milliseconds(100);
         p.sdk->CheckAndFixDependencies({});
-        p.plan = PlanOf(dice, static_cast<int>(levels));
+        p.plan = PlanOf(dice, static_cast<int>(o.levels));
         planned += p.plan.size();
-        p.due = start + std::chrono::milliseconds(gapMs(dice) * 5);  // players arrive over about a second
+        p.due = start + Gap(dice) * 5;  // players arrive over about a second
     }
-    platform::MainThreadQueue::Drain();
-    std::printf("loadtest: %ld players, %zu events to send to %zu collector%s\n", players, planned,
-                collectors.size(), collectors.size() == 1 ? "" : "s");
-    std::fflush(stdout);
+    return crowd;
+}
 
-    const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+/// Plays every plan out and waits for the queues to empty, or until `end`; the events made.
+std::size_t Play(std::vector<Player>& crowd, std::mt19937& dice, Clock::time_point end) {
     std::size_t made = 0;
     bool waiting = true;
     while (waiting && Clock::now() < end) {
@@ -208,44 +214,85 @@ int main(int argc, char** argv) {
                 const auto& [name, level] = p.plan[p.next++];
                 p.sdk->LogEvent(name, {{"level_index", std::to_string(level)}});
                 ++made;
-                p.due = now + std::chrono::milliseconds(gapMs(dice));
+                p.due = now + Gap(dice);
             }
             p.sdk->Poll();
             if (p.next < p.plan.size() || (p.sdk->queue() && p.sdk->queue()->size() > 0)) waiting = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::size_t left = 0;
-    for (Player& p : crowd)
-        if (p.sdk->queue()) left += p.sdk->queue()->size();
+    return made;
+}
 
-    std::printf("loadtest: %zu events made, %zu delivered in %zu requests (%d not 2xx) in %.2f s: %.0f events/s\n",
-                made, made - left, latencies.size(), failedRequests, seconds,
-                static_cast<double>(made - left) / seconds);
-    std::printf("loadtest: request latency median %.1f ms, p90 %.1f ms, p99 %.1f ms, worst %.1f ms\n",
-                Percentile(latencies, 0.5), Percentile(latencies, 0.9), Percentile(latencies, 0.99),
-                Percentile(latencies, 1.0));
-    bool ok = left == 0 && made == planned;
-    if (!ok) std::printf("loadtest: %zu events still queued when the time ran out\n", left);
-    if (!db.empty()) {
+/// With --db or --clickhouse: whether the store holds each event made exactly once, said in a line.
+bool StoredOnce(const Options& o, std::size_t made) {
+    bool ok = true;
+    if (!o.db.empty()) {
         std::int64_t distinct = 0;
-        const std::int64_t rows = CountStored(db, distinct);
+        const std::int64_t rows = CountStored(o.db, distinct);
         std::printf("loadtest: the collector's store holds %lld events, %lld distinct, of %zu sent\n",
                     static_cast<long long>(rows), static_cast<long long>(distinct), made);
-        ok = ok && rows == static_cast<std::int64_t>(made) && distinct == rows;
+        ok = rows == static_cast<std::int64_t>(made) && distinct == rows;
     }
-    if (!clickhouse.empty()) {
+    if (!o.clickhouse.empty()) {
         std::string error, rows, distinct;
-        const auto server = ClickHouse::Connect(clickhouse, error);
+        const auto server = ClickHouse::Connect(o.clickhouse, error);
         const bool asked = server && server->Query("SELECT count() FROM crashroads.events FINAL", "", rows, error) &&
                            server->Query("SELECT uniqExact(install, seq) FROM crashroads.events", "", distinct, error);
         if (!asked) std::printf("loadtest: cannot count in ClickHouse: %s\n", error.c_str());
         const long long stored = asked ? std::atoll(rows.c_str()) : -1;
         std::printf("loadtest: ClickHouse holds %lld events, %lld distinct, of %zu sent\n", stored,
                     asked ? std::atoll(distinct.c_str()) : -1LL, made);
-        ok = ok && asked && stored == static_cast<long long>(made) && std::atoll(distinct.c_str()) == stored;
+        ok = asked && stored == static_cast<long long>(made) && std::atoll(distinct.c_str()) == stored;
     }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.asks)) return *exit;
+    if (const std::string misfit = Misfit(o); !misfit.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, misfit.c_str());
+        return 2;
+    }
+    // A queue file and a connection a player: lift the open-file limit as far as it goes.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    Tally tally;
+    std::mt19937 dice(o.seed);
+    std::size_t planned = 0;
+    const Clock::time_point start = Clock::now();
+    std::vector<Player> crowd = Gather(o, dice, start, tally, planned);
+    if (crowd.empty()) {
+        std::fprintf(stderr, "%s: no HTTP client in this build\n", kProgram);
+        return 1;
+    }
+    platform::MainThreadQueue::Drain();
+    std::printf("loadtest: %ld players, %zu events to send to %zu collector%s\n", o.players, planned,
+                o.collectors.size(), o.collectors.size() == 1 ? "" : "s");
+    std::fflush(stdout);
+
+    const std::size_t made =
+        Play(crowd, dice, start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.limit)));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::size_t left = 0;
+    for (Player& p : crowd)
+        if (p.sdk->queue()) left += p.sdk->queue()->size();
+    const std::vector<double>& latencies = tally.latencies;
+    std::printf("loadtest: %zu events made, %zu delivered in %zu requests (%d not 2xx) in %.2f s: %.0f events/s\n",
+                made, made - left, latencies.size(), tally.failedRequests, seconds,
+                static_cast<double>(made - left) / seconds);
+    std::printf("loadtest: request latency median %.1f ms, p90 %.1f ms, p99 %.1f ms, worst %.1f ms\n",
+                Percentile(latencies, 0.5), Percentile(latencies, 0.9), Percentile(latencies, 0.99),
+                Percentile(latencies, 1.0));
+    bool ok = left == 0 && made == planned;
+    if (!ok) std::printf("loadtest: %zu events still queued when the time ran out\n", left);
+    ok = StoredOnce(o, made) && ok;
     std::printf("loadtest: %s\n", ok ? "nothing lost or doubled" : "FAILED");
     return ok ? 0 : 1;
 }

@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 
 #include "game/GameTypes.h"
+#include "game/catalogue/LevelCatalogueBuilder.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/flow/CrashStreakUI.h"
 #include "game/flow/UIManager.h"
-#include "game/levels/LevelCatalogueBuilder.h"
-#include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelListManager.h"

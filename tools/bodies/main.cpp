@@ -339,13 +339,12 @@ bool WriteEventChannels(const std::string& content, const platform::TypeRegistry
 
 int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
-    bool help = false;
-    platform::CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    platform::CommandLine::ToolAsks asks;
+    platform::CommandLine line = platform::CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the content folder to write into (default: the build's)",
              platform::CommandLine::Value(content));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-bodies",
-                                            "  Writes the car body templates, the skins and the car template.\n", help))
+                                            "  Writes the car body templates, the skins and the car template.\n", asks))
         return *exit;
     platform::Log::SetSink([](const platform::LogEntry& entry) {
         if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());

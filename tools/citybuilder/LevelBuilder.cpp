@@ -8,12 +8,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/hazards/Croswalk.h"
 #include "game/hazards/Pedestriant.h"
 #include "game/hazards/TrafficLight.h"
 #include "game/hazards/TrainSystem.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
+#include "game/road/Croswalk.h"
 #include "game/road/RoadBuilder.h"
 #include "game/road/RoadSurface.h"
 #include "game/road/SlotMapGenerator.h"

@@ -176,9 +176,8 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    bool help = false;
-    platform::CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    platform::CommandLine::ToolAsks asks;
+    platform::CommandLine line = platform::CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the content folder (default: the build's)",
              platform::CommandLine::Value(o.content));
     line.Add("--car", {"FILE"}, "the car template, relative to the content folder (default templates/Car.json)",
@@ -186,6 +185,6 @@ int main(int argc, char** argv) {
     line.Add("--networks", {"FILE"},
              "the road networks, relative to the content folder (default networks/Networks.json)",
              platform::CommandLine::Value(o.networks));
-    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-citybuilder", kAbout, help)) return *exit;
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-citybuilder", kAbout, asks)) return *exit;
     return Run(o);
 }

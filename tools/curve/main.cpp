@@ -2,10 +2,7 @@
 // checker's table (the Markdown that `crashroads --headless --check --table FILE` writes)
 // and draws each level's naive share against its index, coloured by difficulty, and the
 // share of each model of the player panel (the columns "<model> share" after the naive one)
-// as a line of its own.
-//
-//   crashroads-curve --table FILE --out FILE.png [--size WxH] [--funnel FUNNEL.csv]
-// With --funnel, the real players' completions per start (crashroads-funnel --csv) are drawn beside it.
+// as a line of its own; with --funnel, the real players' completions per start beside it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +13,53 @@
 #include <vector>
 
 #include "CurvePlot.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/Printable.h"
 
 namespace {
+
+constexpr const char* kProgram = "crashroads-curve";
+constexpr const char* kAbout = "  Draws the catalogue's difficulty curve from the level checker's table.\n";
+
+struct Options {
+    platform::CommandLine::ToolAsks asks;
+    std::string checkerTable, out, funnel;
+    int width = 1600, height = 800;
+};
+
+// The title and the difficulty key share the top line, and the axes' labels need room:
+// a smaller picture draws them over each other.
+constexpr long long kLeastWidth = 1200, kLeastHeight = 450, kMostSide = 8192;
+
+/// "WIDTHxHEIGHT", each side within what a picture of the curve can hold.
+bool ReadSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !platform::CommandLine::ReadWhole(std::string_view(text).substr(0, x), w) ||
+        !platform::CommandLine::ReadWhole(std::string_view(text).substr(x + 1), h) || w < kLeastWidth ||
+        h < kLeastHeight || w > kMostSide || h > kMostSide)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+platform::CommandLine Table(Options& o) {
+    using platform::CommandLine;
+    CommandLine line = CommandLine::ForTool(o.asks);
+    line.Add("--table", {"FILE"}, "the level checker's table to draw (needed)", CommandLine::Value(o.checkerTable));
+    line.Add("--out", {"FILE.png"}, "the picture written (needed)", CommandLine::Value(o.out));
+    line.Add("--size", {"WxH"}, "the picture's size in pixels, from 1200x450 to 8192x8192 (default 1600x800)",
+             [&o](const std::string& value, std::string& error) {
+                 if (ReadSize(value, o.width, o.height)) return true;
+                 error = "--size needs WIDTHxHEIGHT from 1200x450 to 8192x8192, not " + platform::Quoted(value);
+                 return false;
+             });
+    line.Add("--funnel", {"FUNNEL.csv"},
+             "draws the real players' completions per start (`crashroads-funnel --csv`) beside the curve",
+             CommandLine::Value(o.funnel));
+    return line;
+}
 
 std::vector<std::string> Cells(const std::string& row) {
     std::vector<std::string> cells;
@@ -125,47 +167,30 @@ bool ReadFunnel(const std::string& file, std::vector<PlayerShare>& players, std:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string table, out, funnel;
-    int width = 1600, height = 800;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if ((arg == "--table" || arg == "--out" || arg == "--size" || arg == "--funnel") && i + 1 < argc) {
-            const std::string value = argv[++i];
-            if (arg == "--table") table = value;
-            else if (arg == "--funnel") funnel = value;
-            else if (arg == "--out") out = value;
-            else if (std::sscanf(value.c_str(), "%dx%d", &width, &height) != 2 || width < 200 || height < 150 ||
-                     width > 8192 || height > 8192) {
-                std::fprintf(stderr, "crashroads-curve: --size needs WIDTHxHEIGHT from 200x150, not '%s'\n",
-                             value.c_str());
-                return 2;
-            }
-        } else {
-            std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH] [--funnel FUNNEL.csv]\n");
-            return 2;
-        }
-    }
-    if (table.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: crashroads-curve --table FILE --out FILE.png [--size WxH] [--funnel FUNNEL.csv]\n");
+    Options o;
+    if (const auto exit = Table(o).ParseForTool(argc, argv, kProgram, kAbout, o.asks)) return *exit;
+    if (o.checkerTable.empty() || o.out.empty()) {
+        std::fprintf(stderr, "%s: --table and --out are needed\n", kProgram);
         return 2;
     }
     std::vector<CurvePoint> points;
     std::vector<std::string> models;
     std::string error;
-    if (!ReadTable(table, points, models, error)) {
-        std::fprintf(stderr, "crashroads-curve: %s\n", error.c_str());
+    if (!ReadTable(o.checkerTable, points, models, error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
     std::vector<PlayerShare> players;
-    if (!funnel.empty() && !ReadFunnel(funnel, players, error)) {
-        std::fprintf(stderr, "crashroads-curve: %s\n", error.c_str());
+    if (!o.funnel.empty() && !ReadFunnel(o.funnel, players, error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return 1;
     }
-    CurvePlot plot(width, height);
-    if (!plot.Draw(points, models, error, players) || !plot.Write(out)) {
-        std::fprintf(stderr, "crashroads-curve: %s\n", error.empty() ? ("cannot write '" + out + "'").c_str() : error.c_str());
+    CurvePlot plot(o.width, o.height);
+    if (!plot.Draw(points, models, error, players) || !plot.Write(o.out)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram,
+                     error.empty() ? ("cannot write " + platform::Quoted(o.out)).c_str() : error.c_str());
         return 1;
     }
-    std::printf("crashroads-curve: %zu levels drawn to %s\n", points.size(), out.c_str());
+    std::printf("%s: %zu levels drawn to %s\n", kProgram, points.size(), o.out.c_str());
     return 0;
 }

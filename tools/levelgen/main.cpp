@@ -18,16 +18,14 @@
 // "Slots").
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "game/GameTypes.h"
+#include "game/catalogue/LevelCatalogueBuilder.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 #include "game/levels/HazardKind.h"
-#include "game/levels/LevelCatalogueBuilder.h"
-#include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/vehicles/CarWithAI.h"
@@ -62,20 +60,12 @@ const char* const kAbout =
     "  (--level, --camera and --out), or generates every level of a catalogue description\n"
     "  (--catalogue).\n";
 
-bool ParseInt(std::string_view text, long long& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const std::string s(text);
-    value = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
-}
-
 /// A whole number from `least`: "<flag> needs a whole number, not 'v'" otherwise.
 std::function<bool(const std::string&, std::string&)> Count(const std::string& flag, long long least,
                                                             std::function<void(long long)> keep) {
     return [flag, least, keep](const std::string& v, std::string& error) {
         long long n = 0;
-        if (!ParseInt(v, n) || n < least || n > 1000000000) {
+        if (!platform::CommandLine::ReadWhole(v, n) || n < least || n > 1000000000) {
             error = flag + " needs a whole number, not '" + v + "'";
             return false;
         }
@@ -84,10 +74,9 @@ std::function<bool(const std::string&, std::string&)> Count(const std::string& f
     };
 }
 
-platform::CommandLine Table(Options& o, bool& help) {
+platform::CommandLine Table(Options& o, platform::CommandLine::ToolAsks& asks) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    CommandLine line = CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the folder paths are relative to (default: the build's content folder)",
              CommandLine::Value(o.content));
     line.Add("--level", {"FILE"}, "the general level to trim", CommandLine::Value(o.level));
@@ -97,15 +86,7 @@ platform::CommandLine Table(Options& o, bool& help) {
     line.Add("--catalogue", {"FILE"}, "generates every level of this catalogue description",
              CommandLine::Value(o.catalogue));
     line.Add("--only", {"N"}, "with --catalogue: level N alone, counted from 1",
-             [&o](const std::string& v, std::string& error) {
-                 long long n = 0;
-                 if (!ParseInt(v, n) || n < 1 || n > 1000000) {
-                     error = "--only needs a level number from 1, not '" + v + "'";
-                     return false;
-                 }
-                 o.only = static_cast<int>(n);
-                 return true;
-             });
+             CommandLine::Whole(o.only, 1, 1000000, "--only needs a level number from 1"));
     line.Add("--cars", {"N"}, "cars in the level (default 10)",
              Count("--cars", -1000000, [&o](long long n) { o.cars = static_cast<int>(n); }));
     for (const HazardKind& kind : HazardKinds()) {
@@ -212,9 +193,9 @@ int RunCatalogue(const Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    bool help = false;
-    const platform::CommandLine line = Table(options, help);
-    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-levelgen", kAbout, help)) return *exit;
+    platform::CommandLine::ToolAsks asks;
+    const platform::CommandLine line = Table(options, asks);
+    if (const auto exit = line.ParseForTool(argc, argv, "crashroads-levelgen", kAbout, asks)) return *exit;
     std::string error;
     if (!Check(options, error)) {
         std::fprintf(stderr, "crashroads-levelgen: %s\n", error.c_str());

@@ -140,16 +140,15 @@ bool WriteTextures(const std::filesystem::path& content) {
 int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
     bool textures = false;
-    bool help = false;
-    platform::CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    platform::CommandLine::ToolAsks asks;
+    platform::CommandLine line = platform::CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the content folder (default: the build's)", platform::CommandLine::Value(content));
     line.Add("--textures", {}, "writes the material textures first", platform::CommandLine::Flag(textures));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-materials",
                                             "  Writes the material textures (with --textures), then sets up every "
                                             "DIR/materials/*.json\n  with the feature manager of the universal shader "
                                             "within its \"_LodLimit\".\n",
-                                            help))
+                                            asks))
         return *exit;
     platform::Log::SetSink([](const platform::LogEntry& entry) {
         if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());

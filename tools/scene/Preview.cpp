@@ -7,12 +7,10 @@
 // --content defaults to the content folder the build made, --out to a folder in the build tree.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "frontend/gl/EglContext.h"
 #include "frontend/gl/FrameRenderer.h"
@@ -57,7 +55,7 @@ struct PreviewOptions {
     std::string data;
     int width = 540;
     int height = 960;
-    bool help = false;
+    platform::CommandLine::ToolAsks asks;
 };
 
 /// Non-empty text, or a whole number of pixels.
@@ -72,22 +70,12 @@ std::function<bool(const std::string&, std::string&)> Text(const std::string& fl
     };
 }
 
-std::function<bool(const std::string&, std::string&)> Pixels(const std::string& flag, int& field) {
-    return [flag, &field](const std::string& value, std::string& error) {
-        char* end = nullptr;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || !end || *end != '\0' || n < 16 || n > 8192) {
-            error = flag + " needs a whole number of pixels from 16 to 8192, not '" + value + "'";
-            return false;
-        }
-        field = static_cast<int>(n);
-        return true;
-    };
+platform::CommandLine::Apply Pixels(const std::string& flag, int& field) {
+    return platform::CommandLine::Whole(field, 16, 8192, flag + " needs a whole number of pixels from 16 to 8192");
 }
 
 platform::CommandLine Table(PreviewOptions& o) {
-    platform::CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(o.help));
+    platform::CommandLine line = platform::CommandLine::ForTool(o.asks);
     line.Add("--content", {"DIR"}, "the content folder (default: the content the build made)",
              Text("--content", o.content));
     line.Add("--scene", {"FILE"}, "the game scene (default scenes/Game.json)", Text("--scene", o.scene));
@@ -106,7 +94,7 @@ platform::CommandLine Table(PreviewOptions& o) {
 
 int main(int argc, char** argv) {
     PreviewOptions options;
-    if (const auto exit = Table(options).ParseForTool(argc, argv, "crashroads-scene-preview", kAbout, options.help))
+    if (const auto exit = Table(options).ParseForTool(argc, argv, "crashroads-scene-preview", kAbout, options.asks))
         return *exit;
     std::string error;
     const std::string& content = options.content;

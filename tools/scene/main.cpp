@@ -12,9 +12,7 @@
 // catalogue unless --unlock-every says otherwise. Output is the same bytes on every run.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "SceneBuilder.h"
 #include "game/GameTypes.h"
@@ -28,10 +26,9 @@ namespace {
 
 const char* const kAbout = "  Writes the game scene (default scenes/Game.json) and the interface content it uses.\n";
 
-platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
+platform::CommandLine Table(SceneBuilder::Options& o, platform::CommandLine::ToolAsks& asks) {
     using platform::CommandLine;
-    CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", CommandLine::Flag(help));
+    CommandLine line = CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the content folder (default: the build's)", CommandLine::Value(o.content));
     line.Add("--catalogue", {"FILE"}, "the level catalogue (default levels/Catalogue.json)",
              CommandLine::Value(o.catalogue));
@@ -43,16 +40,7 @@ platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
     line.Add("--unlock-every", {"N"},
              "levels between two skins' unlocks (default: the skins spread evenly over "
              "the catalogue's levels)",
-             [&o](const std::string& v, std::string& error) {
-                 char* end = nullptr;
-                 const long n = std::strtol(v.c_str(), &end, 10);
-                 if (v.empty() || !end || *end != '\0' || n < 1 || n > 1000) {
-                     error = "--unlock-every needs a whole number from 1 to 1000, not '" + v + "'";
-                     return false;
-                 }
-                 o.unlockEvery = static_cast<int>(n);
-                 return true;
-             });
+             CommandLine::Whole(o.unlockEvery, 1, 1000, "--unlock-every needs a whole number from 1 to 1000"));
     return line;
 }
 
@@ -60,8 +48,8 @@ platform::CommandLine Table(SceneBuilder::Options& o, bool& help) {
 
 int main(int argc, char** argv) {
     SceneBuilder::Options options;
-    bool help = false;
-    if (const auto exit = Table(options, help).ParseForTool(argc, argv, "crashroads-scene", kAbout, help)) return *exit;
+    platform::CommandLine::ToolAsks asks;
+    if (const auto exit = Table(options, asks).ParseForTool(argc, argv, "crashroads-scene", kAbout, asks)) return *exit;
     std::string error;
     platform::Statics::ResetAll();
     platform::Random::InitState(1);

@@ -299,15 +299,14 @@ std::unique_ptr<platform::AudioClip> MusicMenu() {
 
 int main(int argc, char** argv) {
     std::string content = platform::DefaultContentFolder();
-    bool help = false;
-    platform::CommandLine line;
-    line.Add("--help,-h", {}, "shows this help", platform::CommandLine::Flag(help));
+    platform::CommandLine::ToolAsks asks;
+    platform::CommandLine line = platform::CommandLine::ForTool(asks);
     line.Add("--content", {"DIR"}, "the content folder to write into (default: the build's)",
              platform::CommandLine::Value(content));
     if (const auto exit = line.ParseForTool(argc, argv, "crashroads-soundsynth",
                                             "  Writes DIR/sounds/*.wav: the effects, the interface sounds and a music "
                                             "loop for the menu and each environment.\n",
-                                            help))
+                                            asks))
         return *exit;
     platform::Log::SetSink([](const platform::LogEntry& entry) {
         if (entry.level == platform::LogLevel::Error) std::fprintf(stderr, "%s\n", entry.message.c_str());

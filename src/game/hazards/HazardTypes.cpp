@@ -1,12 +1,12 @@
 #include "game/hazards/HazardTypes.h"
 
-#include "game/hazards/Croswalk.h"
 #include "game/hazards/Pedestriant.h"
 #include "game/hazards/TrafficLight.h"
 #include "game/hazards/TrafficLightManager.h"
 #include "game/hazards/Train.h"
 #include "game/hazards/TrainSystem.h"
 #include "game/road/CarSlot.h"
+#include "game/road/Croswalk.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Node.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/road/ITrafficLight.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -17,7 +18,7 @@ class CarSlot;
 
 /// A traffic light at one road slot, alternating red and green every `timeCooldown`
 /// seconds of game time. Without a slot it is decoration and keeps its first colour.
-class TrafficLight : public platform::Component {
+class TrafficLight : public platform::Component, public ITrafficLight {
 public:
     /// Length of each red or green phase, seconds.
     float timeCooldown = 10;
@@ -45,6 +46,8 @@ public:
     void UpdateInEditMode();
     /// Advances the phase by this frame's game time and refreshes the look.
     void UpdateLight();
+
+    bool ShowsGreen() const override { return IsGreen; }
 
     void Awake() override;
     void Start() override;

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "game/hazards/Croswalk.h"
 #include "game/hazards/TrafficLight.h"
 #include "game/levels/LevelGenerator.h"
+#include "game/road/Croswalk.h"
 #include "platform/core/Node.h"
 
 namespace {

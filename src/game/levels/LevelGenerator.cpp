@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "game/hazards/Croswalk.h"
 #include "game/hazards/TrafficLight.h"
 #include "game/levels/LevelContent.h"
 #include "game/road/CarSlot.h"
+#include "game/road/Croswalk.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Log.h"

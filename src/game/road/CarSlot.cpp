@@ -4,17 +4,17 @@
 #include <array>
 #include <utility>
 
-#include "game/hazards/TrafficLight.h"
+#include "game/road/ITrafficLight.h"
 #include "game/road/RoadSign.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Random.h"
 #include "platform/spline/SplineFollower.h"
 
-bool CarSlot::IsMoveAllowedByTrafficRules() const { return !trafficLight || trafficLight->IsGreen; }
+bool CarSlot::IsMoveAllowedByTrafficRules() const { return !trafficLight || trafficLight->ShowsGreen(); }
 
-::TrafficLight* CarSlot::TrafficLight() const { return trafficLight.get(); }
+ITrafficLight* CarSlot::TrafficLight() const { return trafficLight.get(); }
 
-void CarSlot::SetTrafficLight(::TrafficLight* light) { trafficLight.Reset(light); }
+void CarSlot::SetTrafficLight(ITrafficLight* light) { trafficLight.Reset(light); }
 
 void CarSlot::OnEnable() {
     FillNextSlotsBefores();

@@ -11,8 +11,8 @@
 #include "platform/spline/SplinePath.h"
 
 class CarWithAI;
+class ITrafficLight;
 class RoadSign;
-class TrafficLight;
 
 /// A road slot: one lane segment on which cars drive and stand. Up to three roads
 /// (spline paths, one per Direction) start at the slot's node and end at a next slot.
@@ -72,8 +72,8 @@ public:
     bool IsEmpty() const { return Vehicles.empty(); }
     /// True without a traffic light, or while the light is green.
     bool IsMoveAllowedByTrafficRules() const;
-    ::TrafficLight* TrafficLight() const;
-    void SetTrafficLight(::TrafficLight* light);
+    ITrafficLight* TrafficLight() const;
+    void SetTrafficLight(ITrafficLight* light);
 
     /// Appends this slot to BeforeSlots of each present next slot, in index order.
     void FillNextSlotsBefores();
@@ -104,6 +104,6 @@ public:
     void Start() override;
 
 private:
-    platform::Ref<::TrafficLight> trafficLight;
+    platform::Ref<ITrafficLight> trafficLight;
     static inline std::uint64_t madeOrGone = 0;
 };

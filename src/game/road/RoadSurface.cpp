@@ -7,8 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/hazards/Croswalk.h"
 #include "game/road/CarSlot.h"
+#include "game/road/Croswalk.h"
 #include "platform/core/Node.h"
 #include "platform/core/Statics.h"
 #include "platform/render/Material.h"

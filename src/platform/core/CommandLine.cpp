@@ -1,6 +1,9 @@
 #include "platform/core/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <CLI/CLI.hpp>
 
@@ -55,8 +58,15 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) c
     return false;
 }
 
+CommandLine CommandLine::ForTool(ToolAsks& asks) {
+    CommandLine line;
+    line.Add("--help,-h", {}, "shows this help", Flag(asks.help));
+    line.Add("--options-table", {}, "prints this table of options (Markdown)", Flag(asks.table));
+    return line;
+}
+
 std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, const std::string& program,
-                                             const std::string& about, const bool& help) const {
+                                             const std::string& about, const ToolAsks& asks) const {
     std::string error;
     const bool parsed = Parse(argc, argv, error);
     const std::string text = "usage: " + program + " [options]\n" + about + HelpText();
@@ -64,20 +74,63 @@ std::optional<int> CommandLine::ParseForTool(int argc, const char* const* argv, 
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), text.c_str());
         return 2;
     }
-    if (!help) return std::nullopt;
-    std::fputs(text.c_str(), stdout);
+    if (asks.help) {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    if (!asks.table) return std::nullopt;
+    std::fputs(MarkdownTable(program).c_str(), stdout);
     return 0;
 }
 
-std::function<bool(const std::string&, std::string&)> CommandLine::Flag(bool& flag) {
+CommandLine::Apply CommandLine::Flag(bool& flag) {
     return [&flag](const std::string&, std::string&) { return flag = true; };
 }
 
-std::function<bool(const std::string&, std::string&)> CommandLine::Value(std::string& field) {
+CommandLine::Apply CommandLine::Value(std::string& field) {
     return [&field](const std::string& value, std::string&) {
         field = value;
         return true;
     };
+}
+
+CommandLine::Apply CommandLine::Append(std::vector<std::string>& list) {
+    return [&list](const std::string& value, std::string&) {
+        list.push_back(value);
+        return true;
+    };
+}
+
+CommandLine::Apply CommandLine::Decimal(double& field, std::function<bool(double)> fits, std::string needs) {
+    return [&field, fits = std::move(fits), needs = std::move(needs)](const std::string& value, std::string& error) {
+        double n = 0;
+        if (!ReadDecimal(value, n) || !fits(n)) return Refuse(needs, value, error);
+        field = n;
+        return true;
+    };
+}
+
+bool CommandLine::ReadWhole(std::string_view text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && stop == end;
+}
+
+bool CommandLine::ReadDecimal(std::string_view text, double& out) {
+    // Plain decimal notation only: strtod would also take blanks before, hex, "inf" and "nan".
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return false;
+    // strtod, as not every standard library we build with has from_chars for floats.
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool CommandLine::Refuse(const std::string& needs, const std::string& value, std::string& error) {
+    error = needs + ", not " + Quoted(value);
+    return false;
 }
 
 std::string CommandLine::Shown(const Option& option, bool markdown) {
@@ -127,6 +180,10 @@ std::string CommandLine::HelpText(std::size_t width) const {
         }
     }
     return out;
+}
+
+std::string CommandLine::MarkdownTable(const std::string& program) const {
+    return "| `" + program + "` option | what it does |\n|---|---|\n" + MarkdownRows();
 }
 
 std::string CommandLine::MarkdownRows() const {

@@ -45,16 +45,48 @@ public:
     /// The rows of the Markdown table "| option | what it does |", one line each.
     std::string MarkdownRows() const;
 
-    /// A tool's whole command line: nothing when it may go on; else the exit code, once
-    /// the help (asked for with `help`: to standard output, exit 0) or the refusal with
-    /// the help (to standard error, exit 2) is printed. `about` goes before the options.
-    std::optional<int> ParseForTool(int argc, const char* const* argv, const std::string& program,
-                                    const std::string& about, const bool& help) const;
+    /// A program's README table: the heading "| `program` option | what it does |", then the rows.
+    std::string MarkdownTable(const std::string& program) const;
 
+    /// What a tool may be asked for in place of its work.
+    struct ToolAsks {
+        bool help = false;
+        /// The README's table of its options (`MarkdownTable`).
+        bool table = false;
+    };
+    /// A tool's table, begun with `--help,-h` and `--options-table`, which set `asks`.
+    static CommandLine ForTool(ToolAsks& asks);
+    /// A tool's whole command line: nothing when it may go on; else the exit code, once
+    /// what `asks` holds (the help, or the README's table: to standard output, exit 0) or
+    /// the refusal with the help (to standard error, exit 2) is printed. `about` goes
+    /// before the options in the help.
+    std::optional<int> ParseForTool(int argc, const char* const* argv, const std::string& program,
+                                    const std::string& about, const ToolAsks& asks) const;
+
+    using Apply = std::function<bool(const std::string&, std::string&)>;
     /// Applies: sets `flag`.
-    static std::function<bool(const std::string&, std::string&)> Flag(bool& flag);
+    static Apply Flag(bool& flag);
     /// Applies: takes the value as it is.
-    static std::function<bool(const std::string&, std::string&)> Value(std::string& field);
+    static Apply Value(std::string& field);
+    /// Applies: appends each use's value, for an option that may be given again.
+    static Apply Append(std::vector<std::string>& list);
+    /// Applies: a whole number from `least` to `most`; "<needs>, not '<value>'" otherwise.
+    template <class T>
+    static Apply Whole(T& field, long long least, long long most, std::string needs) {
+        return [&field, least, most, needs](const std::string& value, std::string& error) {
+            long long n = 0;
+            if (!ReadWhole(value, n) || n < least || n > most) return Refuse(needs, value, error);
+            field = static_cast<T>(n);
+            return true;
+        };
+    }
+    /// Applies: a finite decimal number that `fits`; "<needs>, not '<value>'" otherwise.
+    static Apply Decimal(double& field, std::function<bool(double)> fits, std::string needs);
+
+    /// The whole text as a number in base 10, nothing before or after it.
+    static bool ReadWhole(std::string_view text, long long& out);
+    /// The whole text as a finite decimal number ("1.5", "2e3").
+    static bool ReadDecimal(std::string_view text, double& out);
 
     /// "`--tap T:X,Y`, `--tap T:CAR`" for Markdown, "--tap T:X,Y" on the terminal.
     static std::string Shown(const Option& option, bool markdown);
@@ -62,6 +94,8 @@ public:
     static std::string Plain(std::string_view markdown);
 
 private:
+    static bool Refuse(const std::string& needs, const std::string& value, std::string& error);
+
     std::vector<Option> table;
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "game/levels/LevelCatalogueBuilder.h"
-#include "game/levels/LevelCatalogueDescription.h"
+#include "game/catalogue/LevelCatalogueBuilder.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 #include "game/levels/LevelListManager.h"
 #include "platform/content/DefaultContentFolder.h"
 #include "platform/content/TypeRegistry.h"

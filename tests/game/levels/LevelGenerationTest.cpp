@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/hazards/Croswalk.h"
 #include "game/hazards/TrafficLight.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/road/CarSlot.h"
+#include "game/road/Croswalk.h"
 #include "game/vehicles/CarSkin.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/core/Screen.h"

@@ -84,6 +84,41 @@ TEST(CommandLine, RefusesInItsOwnWords) {
     }
 }
 
+TEST(CommandLine, NumbersTakeTheWholeWordWithinTheirBounds) {
+    struct Case {
+        std::string word;
+        bool whole;    // taken by Whole(-5, 100)
+        bool decimal;  // taken by Decimal(above 0)
+    };
+    for (const Case& c : {
+             Case{"12", true, true},
+             Case{"-5", true, false},
+             Case{"101", false, true},
+             Case{"1.5", false, true},
+             Case{"2e3", false, true},
+             Case{"", false, false},
+             Case{" 3", false, false},
+             Case{"3 ", false, false},
+             Case{"0x10", false, false},
+             Case{"nan", false, false},
+             Case{"inf", false, false},
+             Case{"99999999999999999999", false, true},
+         }) {
+        int whole = 7;
+        double decimal = 7;
+        std::string error;
+        EXPECT_EQ(platform::CommandLine::Whole(whole, -5, 100, "--n needs -5 to 100")(c.word, error), c.whole)
+            << c.word;
+        if (!c.whole) {
+            EXPECT_EQ(whole, 7) << c.word << ": a refused value leaves the field as it was";
+            EXPECT_EQ(error, "--n needs -5 to 100, not '" + c.word + "'");
+        }
+        const auto positive = [](double d) { return d > 0; };
+        EXPECT_EQ(platform::CommandLine::Decimal(decimal, positive, "--d needs above 0")(c.word, error), c.decimal)
+            << c.word;
+    }
+}
+
 TEST(CommandLine, HelpAndMarkdownComeFromTheSameDescriptions) {
     std::vector<std::string> uses;
     platform::CommandLine line = Table(uses);

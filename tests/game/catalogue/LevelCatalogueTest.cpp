@@ -8,19 +8,19 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameTypes.h"
+#include "game/catalogue/LevelCatalogueBuilder.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 #include "game/flow/OrbitalCamera.h"
-#include "game/levels/LevelCatalogueBuilder.h"
-#include "game/levels/LevelCatalogueDescription.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/road/CarSlot.h"
 #include "game/vehicles/CarWithAI.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Statics.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "support/CatalogueContentFolder.h"
 #include "support/VectorExpect.h"
@@ -116,7 +116,8 @@ TEST_F(LevelCatalogueTest, FaultsOfTheDescriptionNameTheLevelAndTheKey) {
         {"no moves", [](Json& j) { j["levels"][0]["MoveCount"] = 0; }, "'MoveCount' must be from 1"},
         {"a road bound of no cars", [](Json& j) { j["levels"][0]["maxCarsOnRoad"] = 0; },
          "'maxCarsOnRoad' must be from 1"},
-        {"fractional count", [](Json& j) { j["levels"][1]["TargetCrash"] = 1.5; }, "'TargetCrash' must be a whole number"},
+        {"fractional count", [](Json& j) { j["levels"][1]["TargetCrash"] = 1.5; },
+         "'TargetCrash' must be a whole number"},
         {"environment key missing", [](Json& j) { j["environments"][0].erase("general"); },
          "levels/Catalogue.json: environment 0: 'general' is missing"},
         {"no levels", [](Json& j) { j["levels"] = Json::array(); }, "'levels' must be an array of at least one level"},
@@ -196,15 +197,16 @@ TEST_F(LevelCatalogueTest, AFailingLevelStopsTheRunBeforeAnyLevelIsWritten) {
     const Case cases[] = {
         {"missing general level",
          [](Json& j) {
-             j["environments"].push_back({{"name", "Nowhere"}, {"general", "levels/Missing.json"},
-                                          {"scenery", "levels/Scenery.json"}});
+             j["environments"].push_back(
+                 {{"name", "Nowhere"}, {"general", "levels/Missing.json"}, {"scenery", "levels/Scenery.json"}});
              j["levels"][1]["environment"] = 1;
          },
          "level 2 (generated/Level02.json): levels/Missing.json"},
         {"camera without an orbital camera", [](Json& j) { j["cameraTemplate"] = "levels/Camera.json"; },
          "level 1 (generated/Level01.json): levels/Camera.json: the camera template needs a Camera with an "
          "OrbitalCamera"},
-        {"no camera template", [](Json& j) { j.erase("cameraTemplate"); }, "level 1 (generated/Level01.json): no camera template"},
+        {"no camera template", [](Json& j) { j.erase("cameraTemplate"); },
+         "level 1 (generated/Level01.json): no camera template"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

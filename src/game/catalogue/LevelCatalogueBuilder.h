@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "game/levels/LevelCatalogueDescription.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 
 namespace platform {
 class Camera;

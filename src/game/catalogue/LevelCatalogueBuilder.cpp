@@ -1,14 +1,14 @@
-#include "game/levels/LevelCatalogueBuilder.h"
+#include "game/catalogue/LevelCatalogueBuilder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
 
+#include "game/catalogue/LevelTutorialWiring.h"
 #include "game/flow/OrbitalCamera.h"
 #include "game/levels/LevelContent.h"
 #include "game/levels/LevelGenerator.h"
-#include "game/levels/LevelTutorialWiring.h"
 #include "game/vehicles/CarWithAI.h"
 #include "game/vehicles/TrafficController.h"
 #include "platform/content/AssetDatabase.h"
@@ -28,7 +28,9 @@ namespace {
 /// Puts the screen size back when a build ends, however it ends.
 class ScreenSizeScope {
 public:
-    ScreenSizeScope(int width, int height) : old(platform::Screen::layout()) { platform::Screen::SetSize(width, height); }
+    ScreenSizeScope(int width, int height) : old(platform::Screen::layout()) {
+        platform::Screen::SetSize(width, height);
+    }
     ~ScreenSizeScope() { platform::Screen::SetLayout(old); }
     ScreenSizeScope(const ScreenSizeScope&) = delete;
     ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
@@ -118,8 +120,9 @@ bool LevelCatalogueBuilder::Build(std::size_t index, Result& out, std::string& e
     OrbitalCamera* orbit = cam ? cam->node().GetComponent<OrbitalCamera>() : nullptr;
     LevelGenerator* generator = cameraRoot->GetComponentInChildren<LevelGenerator>(true);
     if (!cam || !orbit || !generator)
-        return fail(camera + ": the camera template needs a Camera with an OrbitalCamera on its node and a "
-                             "LevelGenerator below it");
+        return fail(camera +
+                    ": the camera template needs a Camera with an OrbitalCamera on its node and a "
+                    "LevelGenerator below it");
     cam->isMain = true;
 
     platform::Node* root = assets.Instantiate(env.general, scene);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/levels/LevelCatalogueDescription.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 
 namespace platform {
 class AssetDatabase;

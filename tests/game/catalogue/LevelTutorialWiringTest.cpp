@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTypes.h"
-#include "game/levels/LevelCatalogueDescription.h"
-#include "game/levels/LevelTutorialWiring.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
+#include "game/catalogue/LevelTutorialWiring.h"
 #include "game/services/GameEvent.h"
 #include "game/services/GameEventListener.h"
 #include "game/services/GameEventRaiser.h"
@@ -33,7 +33,8 @@ protected:
           "scenery": "environments/City.json"}], "levels": [{"file": "levels/Level01.json", "environment": 0,
           "difficulty": "EASY", "camera": {"target": [0, 0, 0], "zoom": 40, "fov": 55}, "cars": 4, "lights": 0,
           "croswalks": 0, "seed": 1, "MoveCount": 3, "TargetCrash": 1, "GameMode": "ERROR", "levelTime": 60,
-          "IncludeIndices": [], "OutIndices": [], "tutorial": )" + tutorial + "}]}";
+          "IncludeIndices": [], "OutIndices": [], "tutorial": )" +
+                                 tutorial + "}]}";
         return LevelCatalogueDescription::Parse(text, "levels/Catalogue.json", platform::TypeRegistry::Global(), out,
                                                 error);
     }
@@ -87,14 +88,14 @@ TEST_F(LevelTutorialWiringTest, BadTutorialEntriesAreRefusedWithTheirKey) {
         const char* entry;
         const char* message;
     };
-    for (const Case& c : {Case{R"({"kind": "Tutorial", "text1": "", "text2": ""})", "'kind' must be CarTutorial"},
-                          Case{R"({"kind": "CarTutorial", "text1": "", "text2": "", "cars": [],
+    for (const Case& c :
+         {Case{R"({"kind": "Tutorial", "text1": "", "text2": ""})", "'kind' must be CarTutorial"},
+          Case{R"({"kind": "CarTutorial", "text1": "", "text2": "", "cars": [],
                                   "timeStopTime": 1, "secondPhaseTime": 1})",
-                               "'cars' must name the first target car"},
-                          Case{R"({"kind": "CarTutorial", "text1": "", "text2": "", "cars": [0]})",
-                               "'timeStopTime' is missing"},
-                          Case{R"({"kind": "SwipeTutorial", "text1": "", "text2": "", "mid": "events/OnStop"})",
-                               "'mid' must name a .json file"}}) {
+               "'cars' must name the first target car"},
+          Case{R"({"kind": "CarTutorial", "text1": "", "text2": "", "cars": [0]})", "'timeStopTime' is missing"},
+          Case{R"({"kind": "SwipeTutorial", "text1": "", "text2": "", "mid": "events/OnStop"})",
+               "'mid' must name a .json file"}}) {
         LevelCatalogueDescription description;
         std::string error;
         EXPECT_FALSE(Parse(c.entry, description, error)) << c.entry;

@@ -1,4 +1,4 @@
-#include "game/levels/LevelTutorialWiring.h"
+#include "game/catalogue/LevelTutorialWiring.h"
 
 #include <memory>
 #include <vector>

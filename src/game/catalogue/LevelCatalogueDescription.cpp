@@ -1,4 +1,4 @@
-#include "game/levels/LevelCatalogueDescription.h"
+#include "game/catalogue/LevelCatalogueDescription.h"
 
 #include <cmath>
 #include <fstream>
@@ -155,8 +155,8 @@ private:
             Fail(key, "must be a whole number");
             return false;
         }
-        if (v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(
-                                                                           std::numeric_limits<long long>::max())) {
+        if (v->is_number_unsigned() &&
+            v->get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
             Fail(key, "is too large");
             return false;
         }
@@ -179,8 +179,8 @@ void ReadTutorial(const Json& entry, const std::string& where, LevelCatalogueDes
     const bool car = out.kind == "CarTutorial";
     if (keys.ok() && !car && out.kind != "TapTutorialUI" && out.kind != "TapAndHoldTutorial" &&
         out.kind != "SwipeTutorial")
-        return keys.Fail("kind", "must be CarTutorial, TapTutorialUI, TapAndHoldTutorial or SwipeTutorial, not '" +
-                                     out.kind + "'");
+        return keys.Fail(
+            "kind", "must be CarTutorial, TapTutorialUI, TapAndHoldTutorial or SwipeTutorial, not '" + out.kind + "'");
     keys.String("text1", out.text1);
     keys.String("text2", out.text2);
     const bool needsCars = car || out.kind == "TapAndHoldTutorial";

@@ -1,0 +1,27 @@
+# cmake -DPROGRAM=<executable> -DREADME=<file> -P CheckReadmeOptions.cmake
+# Fails unless the README holds the table of options the program prints with --options-table:
+# the table that starts with the program's heading row, up to the first blank line.
+execute_process(COMMAND ${PROGRAM} --options-table OUTPUT_VARIABLE printed RESULT_VARIABLE exit)
+get_filename_component(name "${PROGRAM}" NAME)
+if(NOT exit EQUAL 0)
+  message(FATAL_ERROR "${name} --options-table exited with ${exit}")
+endif()
+string(FIND "${printed}" "\n" headingEnd)
+string(SUBSTRING "${printed}" 0 ${headingEnd} heading)
+file(READ "${README}" readme)
+string(FIND "${readme}" "${heading}\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "README.md has no table headed ${heading}: paste the output of `${name} --options-table`")
+endif()
+string(SUBSTRING "${readme}" ${start} -1 rest)
+string(FIND "${rest}" "\n\n" end)
+if(end EQUAL -1)
+  string(LENGTH "${rest}" end)
+else()
+  math(EXPR end "${end} + 1")
+endif()
+string(SUBSTRING "${rest}" 0 ${end} shown)
+if(NOT shown STREQUAL printed)
+  message(FATAL_ERROR "README.md's table of ${name} is not the one it prints: paste the output of "
+                      "`${name} --options-table` in its place.\nREADME:\n${shown}\nprinted:\n${printed}")
+endif()
