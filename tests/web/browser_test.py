@@ -4,7 +4,7 @@ menu, touches PLAY and then level 1's recorded taps at the same screen points, c
 that the win screen follows and the reward is kept over a reload, and compares the
 menu with the desktop renderer's picture of it at the same material quality (low: a
 fresh phone profile's). Exits 77 (skipped) with one line when
-Chromium or the browser build is missing."""
+Chromium, its driver or the browser build is missing."""
 
 import argparse
 import math
@@ -166,7 +166,7 @@ def main():
     chromium = chromium_and_build(args.site)
     if not chromium:
         return SKIP
-    if args.desktop and missing_pillow():
+    if args.desktop and os.path.exists(args.desktop) and missing_pillow():
         fail(missing_pillow())
 
     server = serve(args.site)
