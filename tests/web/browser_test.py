@@ -7,6 +7,7 @@ fresh phone profile's). Exits 77 (skipped) with one line when
 Chromium, its driver or the browser build is missing."""
 
 import argparse
+import importlib.util
 import math
 import os
 import subprocess
@@ -131,9 +132,7 @@ def mean_difference(path_a, path_b):
 
 def missing_pillow():
     """Why this Python cannot read pictures, or None."""
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("PIL") is None:
         return "%s has no Pillow (python3-pil; scripts/bootstrap --web installs it)" % sys.executable
     return None
 
