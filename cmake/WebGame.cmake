@@ -56,7 +56,23 @@ target_link_options(crashroads PRIVATE
 
 # The page, its script, service worker and manifest beside the game, with the level
 # pack, the icons and the compressed copies; the script rewrites only what changed.
+# The browser tests read pictures with Pillow (Debian's python3-pil). A python found first
+# on PATH (pyenv, a virtual environment) may lack it: take the first one that has it.
+find_program(CRASHROADS_PATH_PYTHON3 NAMES python3 NO_CACHE)
+foreach(candidate IN ITEMS "${Python3_EXECUTABLE}" "${CRASHROADS_PATH_PYTHON3}" /usr/bin/python3)
+  if(candidate)
+    execute_process(COMMAND "${candidate}" -c "import PIL" RESULT_VARIABLE no_pillow OUTPUT_QUIET ERROR_QUIET)
+    if(no_pillow EQUAL 0)
+      set(Python3_EXECUTABLE "${candidate}" CACHE FILEPATH "Python 3 with Pillow, for the browser tests" FORCE)
+      break()
+    endif()
+  endif()
+endforeach()
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
+if(NOT no_pillow EQUAL 0)
+  message(WARNING "No Python 3 with Pillow (python3-pil) found: the browser test that compares pictures "
+                  "will fail; scripts/bootstrap --web installs it")
+endif()
 add_custom_target(crashroads_site ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/package.py --site ${CMAKE_BINARY_DIR}
     --content ${CRASHROADS_WEB_CONTENT} --web ${CMAKE_SOURCE_DIR}/web

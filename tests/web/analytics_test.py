@@ -14,7 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import devtools  # noqa: E402
+import headless  # noqa: E402
 from browser_test import Page, chromium_and_build, fail, serve  # noqa: E402
 
 SKIP = 77
@@ -58,13 +58,10 @@ def main():
 
     server = serve(args.site)
     url = "http://127.0.0.1:%d/index.html?collector=http://127.0.0.1:%d/" % (server.server_address[1], port)
-    browser = devtools.Browser(chromium, 540, 960)
+    browser = headless.Browser(chromium, 540, 960)
     try:
-        browser.attach_page()
-        browser.send("Runtime.enable")
-        browser.send("Page.enable")
         page = Page(browser, url)
-        browser.send("Page.navigate", {"url": url})
+        browser.goto(url)
         page.wait("the menu", lambda s: s["screen"] == "menu", 90)
         if not browser.evaluate("Module._crashroads_start_level(0)"):
             fail("level 1 could not be started from the menu")

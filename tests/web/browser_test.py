@@ -4,10 +4,10 @@ menu, touches PLAY and then level 1's recorded taps at the same screen points, c
 that the win screen follows and the reward is kept over a reload, and compares the
 menu with the desktop renderer's picture of it at the same material quality (low: a
 fresh phone profile's). Exits 77 (skipped) with one line when
-Chromium or the browser build is missing."""
+Chromium, its driver or the browser build is missing."""
 
 import argparse
-import base64
+import importlib.util
 import math
 import os
 import subprocess
@@ -16,8 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import devtools  # noqa: E402
-import png  # noqa: E402
+import headless  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 serve_web = __import__("serve-web")
@@ -42,12 +41,7 @@ class Page:
         self.url = url
 
     def state(self):
-        for event in self.browser.events:
-            if event.get("method") == "Runtime.consoleAPICalled":
-                CONSOLE.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
-            elif event.get("method") == "Runtime.exceptionThrown":
-                CONSOLE.append("exception: " + str(event["params"]["exceptionDetails"].get("exception", {}).get("description")))
-        self.browser.events.clear()
+        CONSOLE.extend(self.browser.take_console())
         return self.browser.evaluate(
             "window.crashroadsTest && crashroadsTest.firstFrameMs !== null ? crashroadsTest.state() : null",
             timeout=20, tries=4)
@@ -68,9 +62,7 @@ class Page:
 
     def touch(self, x, y):
         """A finger down and up at a screen point of the game (pixels from the bottom-left)."""
-        point = {"x": x, "y": HEIGHT - y}
-        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
-        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.browser.tap(x, HEIGHT - y)
 
     def press(self, state, button):
         if button not in state["buttons"]:
@@ -78,8 +70,7 @@ class Page:
         self.touch(*state["buttons"][button])
 
     def screenshot(self):
-        shot = self.browser.send("Page.captureScreenshot", {"format": "png"})
-        return base64.b64decode(shot["data"])
+        return self.browser.screenshot()
 
 
 def read_replay(path):
@@ -116,8 +107,8 @@ def link_from_replay(path):
 
 def open_link(browser, page, url, text):
     """Opens the page on a solution link as a new page would."""
-    browser.send("Page.navigate", {"url": "about:blank"})
-    browser.send("Page.navigate", {"url": url + "#play=" + text})
+    browser.goto("about:blank")
+    browser.goto(url + "#play=" + text)
     return page.wait("the page on a link", lambda s: s["screen"] != "loading", 90)
 
 
@@ -130,12 +121,31 @@ def serve(folder):
     return serve_web.serve(folder)
 
 
+def mean_difference(path_a, path_b):
+    """Mean absolute difference of the RGB channels of two pictures of one size, 0 to 255."""
+    from PIL import Image, ImageChops, ImageStat
+    with Image.open(path_a) as a, Image.open(path_b) as b:
+        if a.size != b.size:
+            raise ValueError("pictures of different sizes: %dx%d and %dx%d" % (a.size + b.size))
+        return sum(ImageStat.Stat(ImageChops.difference(a.convert("RGB"), b.convert("RGB"))).mean) / 3
+
+
+def missing_pillow():
+    """Why this Python cannot read pictures, or None."""
+    if importlib.util.find_spec("PIL") is None:
+        return "%s has no Pillow (python3-pil; scripts/bootstrap --web installs it)" % sys.executable
+    return None
+
+
 def chromium_and_build(site):
-    """Chromium's path when it and the browser build in `site` are there; else None,
-    having said in one line which is missing (the caller skips)."""
-    chromium = devtools.find_chromium()
+    """Chromium's path when it, its driver and the browser build in `site` are there; else
+    None, having said in one line which is missing (the caller skips)."""
+    chromium = headless.find_chromium()
     if not chromium:
         print("web: skipped: no Chromium on PATH (scripts/bootstrap --web installs it)")
+        return None
+    if headless.missing_driver():
+        print("web: skipped: " + headless.missing_driver())
         return None
     if not os.path.exists(os.path.join(site, "crashroads.wasm")):
         print("web: skipped: no browser build in %s (scripts/web --build makes it)" % site)
@@ -155,22 +165,19 @@ def main():
     chromium = chromium_and_build(args.site)
     if not chromium:
         return SKIP
+    if args.desktop and os.path.exists(args.desktop) and missing_pillow():
+        fail(missing_pillow())
 
     server = serve(args.site)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-    browser = devtools.Browser(chromium, WIDTH, HEIGHT)
+    browser = headless.Browser(chromium, WIDTH, HEIGHT)
     pictures = args.pictures or tempfile.mkdtemp(prefix="crashroads-web-")
     os.makedirs(pictures, exist_ok=True)
     try:
-        browser.attach_page()
-        browser.send("Runtime.enable")
-        browser.send("Page.enable")
-        browser.send("Emulation.setDeviceMetricsOverride",
-                     {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True})
-        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        browser.set_viewport(WIDTH, HEIGHT, scale=1, touch=True)
         page = Page(browser, url)
         loaded = time.time()
-        browser.send("Page.navigate", {"url": url})
+        browser.goto(url)
         menu = page.wait("the menu", lambda s: s["screen"] == "menu" and "play" in s["buttons"], 90)
         first_frame = browser.evaluate("crashroadsTest.firstFrameMs")
         print("web: menu after %.0f ms (first frame at %.0f ms of the page's life)" %
@@ -197,8 +204,7 @@ def main():
             if args.content:
                 command += ["--content", args.content]
             subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-            with open(web_picture, "rb") as a, open(desktop_picture, "rb") as b:
-                difference = png.mean_difference(png.read(a.read()), png.read(b.read()))
+            difference = mean_difference(web_picture, desktop_picture)
             print("web: menu differs from the desktop picture by %.1f of 255 on average" % difference)
             if difference > 16:
                 fail("the browser's menu is far from the desktop's (%.1f); pictures in %s" % (difference, pictures))
@@ -248,7 +254,7 @@ def main():
                 fail("the save was never copied to IndexedDB")
             time.sleep(0.1)
 
-        browser.send("Page.reload", {"ignoreCache": False})
+        browser.reload()
         again = page.wait("the menu after a reload", lambda s: s["screen"] == "menu", 90)
         if again["furthest"] != 1 or again["gold"] != gold:
             fail("after a reload the menu shows level %d with %d gold; expected level 2 with %d" %
@@ -257,8 +263,8 @@ def main():
 
         # The shared solution plays itself back to the win, keeps nothing, then it is the player's turn.
         # Opened as a new page would be (a fragment alone would not load the page again).
-        browser.send("Page.navigate", {"url": "about:blank"})
-        browser.send("Page.navigate", {"url": solution})
+        browser.goto("about:blank")
+        browser.goto(solution)
         page.wait("the shared solution to play", lambda s: s["playback"] and s["screen"] == "level", 90)
         shown = page.wait("the shared solution to end", lambda s: s["screen"] in ("win", "lose") or not s["playback"], 120)
         if shown["screen"] != "win" or not shown["playback"]:
@@ -268,8 +274,8 @@ def main():
             fail("after the shared solution: level %d, gold %d, furthest %d" %
                  (turn["level"] + 1, turn["gold"], turn["furthest"] + 1))
         print("web: the shared solution played back to the win; the player's level and gold are as they were")
-        browser.send("Page.navigate", {"url": "about:blank"})
-        browser.send("Page.navigate", {"url": url + "#play=1-999-1-5.10.10"})
+        browser.goto("about:blank")
+        browser.goto(url + "#play=1-999-1-5.10.10")
         page.wait("the menu after a bad link", lambda s: s["screen"] == "menu", 90)
         words = browser.evaluate("document.getElementById('notice').textContent")
         if "does not fit" not in words:
@@ -294,10 +300,7 @@ def main():
         endless = "1-49-1-10.5000.5000"
         open_link(browser, page, url, endless)
         page.wait("the endless link to play", lambda s: s["playback"] and s["screen"] == "level" and s["levelFrames"] > 30, 60)
-        browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
-                                                "windowsVirtualKeyCode": 27})
-        browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
-                                                "windowsVirtualKeyCode": 27})
+        browser.press_key("Escape")
         paused = page.wait("Escape to pause the playback", lambda s: s["paused"], 30)
         frames = paused["levelFrames"]
         time.sleep(1)
@@ -322,7 +325,7 @@ def main():
         print("web: a late tap is refused: %s" % notice(browser))
 
         # A long address value is quoted cut short.
-        browser.send("Page.navigate", {"url": url + "?quality=" + "x" * 5000})
+        browser.goto(url + "?quality=" + "x" * 5000)
         page.wait("the menu after a long quality", lambda s: s["screen"] == "menu", 90)
         words = notice(browser)
         if "is not high or low" not in words or len(words) > 200:

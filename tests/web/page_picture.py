@@ -8,7 +8,6 @@ taps at points of the page (CSS pixels from the top-left), after a wait.
     page_picture.py --site build-web --size 540x960 --scale 1 --tap 270,890 --out skins.png"""
 
 import argparse
-import base64
 import os
 import sys
 import time
@@ -17,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 import browser_test  # noqa: E402
-import devtools  # noqa: E402
+import headless  # noqa: E402
 
 serve_web = __import__("serve-web")
 
@@ -35,28 +34,21 @@ def main():
     width, height = (int(v) for v in args.size.split("x"))
     server = serve_web.serve(args.site)
     url = "http://127.0.0.1:%d/" % server.server_address[1]
-    browser = devtools.Browser(devtools.find_chromium(), width, height)
+    browser = headless.Browser(headless.find_chromium(), width, height)
     try:
-        browser.attach_page()
-        browser.send("Runtime.enable")
-        browser.send("Page.enable")
-        browser.send("Emulation.setDeviceMetricsOverride",
-                     {"width": width, "height": height, "deviceScaleFactor": args.scale, "mobile": True})
-        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        browser.set_viewport(width, height, scale=args.scale, touch=True)
         page = browser_test.Page(browser, url)
-        browser.send("Page.navigate", {"url": url})
+        browser.goto(url)
         page.wait("the menu", lambda s: s["screen"] == "menu" and s["time"] > 0.5, 120)
         if args.level is not None and not browser.evaluate("Module._crashroads_start_level(%d)" % args.level):
             browser_test.fail("no level %d to start" % args.level)
         for tap in args.tap:
             x, y = (float(v) for v in tap.split(","))
-            browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-            browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            browser.tap(x, y)
             time.sleep(0.5)
         time.sleep(args.wait)
-        shot = browser.send("Page.captureScreenshot", {"format": "png"})
         with open(args.out, "wb") as f:
-            f.write(base64.b64decode(shot["data"]))
+            f.write(browser.screenshot())
         print("page_picture: %s (%s)" % (args.out, page.state()["screen"]))
         return 0
     finally:

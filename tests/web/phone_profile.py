@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test  # noqa: E402
-import devtools  # noqa: E402
+import headless  # noqa: E402
 
 PHONE = (390, 844, 3)
 #: The frame rate a phone must hold on the busiest level.
@@ -24,15 +24,10 @@ BUSIEST = (99, 79)
 
 def open_phone(chromium, url, width=PHONE[0], height=PHONE[1], scale=PHONE[2], insets=None):
     """A page on an emulated phone, on its menu; returns (browser, page)."""
-    browser = devtools.Browser(chromium, width, height)
-    browser.attach_page()
-    browser.send("Runtime.enable")
-    browser.send("Page.enable")
-    browser.send("Emulation.setDeviceMetricsOverride",
-                 {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
-    browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    browser = headless.Browser(chromium, width, height)
+    browser.set_viewport(width, height, scale=scale, touch=True)
     page = browser_test.Page(browser, url)
-    browser.send("Page.navigate", {"url": url})
+    browser.goto(url)
     page.wait("the menu", lambda s: s["screen"] == "menu" and "play" in s["buttons"], 120)
     if insets is not None:
         browser.evaluate("crashroadsTest.setInsets(%s)" % list(insets))
@@ -137,9 +132,8 @@ def main():
     parser.add_argument("--shots", help="a folder for pictures of the menu and a level")
     parser.add_argument("--shot-level", type=int, default=4)
     args = parser.parse_args()
-    chromium = devtools.find_chromium()
-    if not chromium or not os.path.exists(os.path.join(args.site, "crashroads.wasm")):
-        print("phone: skipped: no Chromium or no browser build")
+    chromium = browser_test.chromium_and_build(args.site)
+    if not chromium:
         return browser_test.SKIP
     server = browser_test.serve(args.site)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]

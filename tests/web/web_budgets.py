@@ -24,7 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 import browser_test  # noqa: E402
-import devtools  # noqa: E402
+import headless  # noqa: E402
 from phone_profile import frame_rate_at_phone_profile  # noqa: E402
 
 serve_web = __import__("serve-web")
@@ -35,7 +35,7 @@ FIRST_FRAME_BUDGET_MS = 3000
 FRAME_RATE_BUDGET = 30
 # The level with the most to draw (render_bench's pick): LEVEL 100.
 BUSIEST_LEVEL = 99
-THROTTLE = {"offline": False, "latency": 60, "downloadThroughput": 9e6 / 8, "uploadThroughput": 9e6 / 8}
+THROTTLE = {"latency": 60, "download": 9e6 / 8, "upload": 9e6 / 8}
 # What the page downloads for its first menu frame.
 DOWNLOADED = ("index.html", "crashroads-page.js", "crashroads.js", "crashroads.wasm", "crashroads.data",
               "levels.pack", "sounds.pack")
@@ -65,15 +65,8 @@ def download_size(site):
 
 
 def open_browser(chromium, width, height, scale=1, touch=False):
-    browser = devtools.Browser(chromium, width, height)
-    browser.attach_page()
-    browser.send("Runtime.enable")
-    browser.send("Page.enable")
-    browser.send("Network.enable")
-    browser.send("Emulation.setDeviceMetricsOverride",
-                 {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
-    if touch:
-        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    browser = headless.Browser(chromium, width, height)
+    browser.set_viewport(width, height, scale=scale, touch=touch)
     return browser
 
 
@@ -82,9 +75,9 @@ def first_menu_frame(chromium, url, runs):
     for _ in range(runs):
         browser = open_browser(chromium, 540, 960)
         try:
-            browser.send("Network.emulateNetworkConditions", THROTTLE)
+            browser.set_network(**THROTTLE)
             page = browser_test.Page(browser, url)
-            browser.send("Page.navigate", {"url": url})
+            browser.goto(url)
             page.wait("the menu", lambda s: s["screen"] == "menu", 120)
             times.append(browser.evaluate("crashroadsTest.firstFrameMs"))
             deadline = time.time() + 60
@@ -141,7 +134,7 @@ def offline_reload(chromium, site):
     browser = open_browser(chromium, 390, 844, touch=True)
     try:
         page = browser_test.Page(browser, url)
-        browser.send("Page.navigate", {"url": url})
+        browser.goto(url)
         page.wait("the menu", lambda s: s["screen"] == "menu", 120)
         deadline = time.time() + 60
         while not browser.evaluate("crashroadsTest.offlineReady"):
@@ -150,15 +143,15 @@ def offline_reload(chromium, site):
             time.sleep(0.1)
         old = "crashroads-" + browser.evaluate("crashroadsTest.version")
         new_build(folder, "0123456789ab")
-        browser.send("Page.reload", {"ignoreCache": False})
+        browser.reload()
         page.wait("the menu of the new build", lambda s: s["screen"] == "menu", 120)
         check(wait_kept(browser, "crashroads-0123456789ab"),
               "a new build's worker keeps it and removes %s (caches: %s)" % (old, browser.evaluate("caches.keys()")))
         # Offline for good: the network off and the server gone.
         server.shutdown()
         server.server_close()
-        browser.send("Network.emulateNetworkConditions", dict(THROTTLE, offline=True, latency=0))
-        browser.send("Page.reload", {"ignoreCache": False})
+        browser.set_network(**dict(THROTTLE, offline=True, latency=0))
+        browser.reload()
         page.wait("the menu offline", lambda s: s["screen"] == "menu", 120)
         deadline = time.time() + 60
         while not browser.evaluate("Module._crashroads_start_level(1)"):
@@ -179,12 +172,8 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="throttled page loads")
     parser.add_argument("--seconds", type=float, default=10)
     args = parser.parse_args()
-    chromium = devtools.find_chromium()
+    chromium = browser_test.chromium_and_build(args.site)
     if not chromium:
-        print("web: skipped: no Chromium on PATH (scripts/bootstrap --web installs it)")
-        return SKIP
-    if not os.path.exists(os.path.join(args.site, "levels.pack")):
-        print("web: skipped: no browser build in %s (scripts/web --build makes it)" % args.site)
         return SKIP
     download_size(args.site)
     server = serve_web.serve(args.site)
