@@ -17,12 +17,19 @@ float Wrap360(float degrees) {
     return d;
 }
 
+// glm::angleAxis to the bit, without the sine and cosine of a zero angle (most Euler
+// rotations turn about one or two axes only: a wheel's roll, a yaw).
+glm::quat AngleAxisRadians(float radians, const glm::vec3& axis) {
+    if (radians == 0 && !std::signbit(radians)) return glm::quat(1.0f, axis * 0.0f);
+    return glm::angleAxis(radians, axis);
+}
+
 }  // namespace
 
 glm::quat QuaternionFromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return AngleAxisRadians(r.y, glm::vec3(0, 1, 0)) * AngleAxisRadians(r.x, glm::vec3(1, 0, 0)) *
+           AngleAxisRadians(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {
