@@ -292,10 +292,8 @@ void CarWithAI::SetMoveSpeed(float newSpeed) {
 void CarWithAI::UpdateWheels() {
     if (!splineFollower || splineFollower->followSpeed == 0) return;
     float steering = 0;
-    if (const platform::SplinePath* road = splineFollower->spline.get()) {
-        const double length = road->length();
-        const double ahead = length > 0 ? std::min(splineFollower->percent() + 3.0 / length, 1.0) : 1.0;
-        const glm::vec3 tangent = node().InverseTransformDirection(road->EvaluateForward(ahead));
+    if (splineFollower->spline) {
+        const glm::vec3 tangent = node().InverseTransformDirection(splineFollower->ForwardAhead(3.0));
         steering = platform::Clamp(glm::degrees(std::atan2(tangent.x, tangent.z)), -30, 30);
     }
     wheelAngleVector.x += splineFollower->followSpeed * wheelSpeedMultiplier * platform::Time::deltaTime();

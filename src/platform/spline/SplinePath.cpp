@@ -192,19 +192,25 @@ void SplinePath::Build() const {
     }
 }
 
-double SplinePath::ParameterAt(double distance) const {
+double SplinePath::ParameterAt(double distance, SplineCursor* cursor) const {
     const std::size_t n = table.size();
     if (n < 2) return 0;
-    // The last entry at or before the distance (the first when it lies before them all).
-    std::size_t i = 0;
-    if (bucketScale > 0) {
-        const double b = distance * bucketScale;
-        const std::size_t last = tableBucket.size() - 1;
-        i = tableBucket[!(b > 0) ? 0 : b >= static_cast<double>(last) ? last : static_cast<std::size_t>(b)];
+    // The last entry at or before the distance (the first when it lies before them all),
+    // no further than the last piece. Inside the cursor's piece that is its entry: the
+    // distances never fall along the table.
+    std::size_t i = cursor ? cursor->entry : 0;
+    if (!cursor || i + 1 >= n || !(table[i].distance <= distance && distance < table[i + 1].distance)) {
+        i = 0;
+        if (bucketScale > 0) {
+            const double b = distance * bucketScale;
+            const std::size_t last = tableBucket.size() - 1;
+            i = tableBucket[!(b > 0) ? 0 : b >= static_cast<double>(last) ? last : static_cast<std::size_t>(b)];
+        }
+        while (i > 0 && table[i].distance > distance) --i;
+        while (i + 1 < n && table[i + 1].distance <= distance) ++i;
+        i = std::min(i, n - 2);
+        if (cursor) cursor->entry = i;
     }
-    while (i > 0 && table[i].distance > distance) --i;
-    while (i + 1 < n && table[i + 1].distance <= distance) ++i;
-    i = std::min(i, n - 2);
     const double span = table[i + 1].distance - table[i].distance;
     const double f = span > 0 ? std::clamp((distance - table[i].distance) / span, 0.0, 1.0) : 0.0;
     return table[i].u + f * (table[i + 1].u - table[i].u);
@@ -254,6 +260,11 @@ double SplinePath::CalculateLength(double fromPercent, double toPercent) const {
 }
 
 void SplinePath::Evaluate(double percent, SplineSample& result) const {
+    SplineCursor none;
+    Evaluate(percent, result, none);
+}
+
+void SplinePath::Evaluate(double percent, SplineSample& result, SplineCursor& cursor) const {
     BuildIfNeeded();
     percent = std::clamp(percent, 0.0, 1.0);
     if (segments.empty()) {
@@ -264,7 +275,7 @@ void SplinePath::Evaluate(double percent, SplineSample& result) const {
         result.up = node().up();
         return;
     }
-    EvaluateParameter(ParameterAt(percent * totalLength), percent, result);
+    EvaluateParameter(ParameterAt(percent * totalLength, &cursor), percent, result);
 }
 
 SplineSample SplinePath::Evaluate(double percent) const {
@@ -274,10 +285,15 @@ SplineSample SplinePath::Evaluate(double percent) const {
 }
 
 glm::vec3 SplinePath::EvaluateForward(double percent) const {
+    SplineCursor none;
+    return EvaluateForward(percent, none);
+}
+
+glm::vec3 SplinePath::EvaluateForward(double percent, SplineCursor& cursor) const {
     BuildIfNeeded();
     percent = std::clamp(percent, 0.0, 1.0);
     if (segments.empty()) return node().forward();
-    return ForwardAt(ParameterAt(percent * totalLength), node().localToWorldMatrix(), node().rotation());
+    return ForwardAt(ParameterAt(percent * totalLength, &cursor), node().localToWorldMatrix(), node().rotation());
 }
 
 glm::vec3 SplinePath::EvaluatePosition(double percent) const {
