@@ -299,8 +299,8 @@ void CarWithAI::UpdateWheels() {
     wheelAngleVector.x += splineFollower->followSpeed * wheelSpeedMultiplier * platform::Time::deltaTime();
     if (!currentCarSkin) return;
     // Two orientations serve all wheels: steered front, straight rear.
-    const glm::quat front = platform::QuaternionFromEuler(wheelAngleVector + glm::vec3(0, steering, 0));
-    const glm::quat rear = platform::QuaternionFromEuler(wheelAngleVector);
+    glm::quat rear, front;
+    platform::QuaternionsFromEulerAndYawed(wheelAngleVector, steering, rear, front);
     const auto& wheels = currentCarSkin->wheels;
     for (std::size_t i = 0; i < wheels.size(); ++i)
         if (wheels[i]) wheels[i]->setLocalRotation(i < 2 ? front : rear);

@@ -196,10 +196,12 @@ double SplinePath::ParameterAt(double distance, SplineCursor* cursor) const {
     const std::size_t n = table.size();
     if (n < 2) return 0;
     // The last entry at or before the distance (the first when it lies before them all),
-    // no further than the last piece. Inside the cursor's piece that is its entry: the
-    // distances never fall along the table.
+    // no further than the last piece. Inside the cursor's piece (or past the end with the
+    // cursor on the last piece) that is the cursor's entry: distances never fall along
+    // the table.
     std::size_t i = cursor ? cursor->entry : 0;
-    if (!cursor || i + 1 >= n || !(table[i].distance <= distance && distance < table[i + 1].distance)) {
+    if (!cursor || i + 1 >= n ||
+        !(table[i].distance <= distance && (i + 2 == n || distance < table[i + 1].distance))) {
         i = 0;
         if (bucketScale > 0) {
             const double b = distance * bucketScale;

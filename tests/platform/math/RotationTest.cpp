@@ -127,5 +127,13 @@ TEST(EulerConventions, MatchTheAngleAxisProductToTheBit) {
                                    glm::angleAxis(r.z, glm::vec3(0, 0, 1));
         const glm::quat actual = QuaternionFromEuler(e);
         EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << e.x << " " << e.y << " " << e.z;
+        // The pair for a wheel, steered by each of a few yaws, the zeros of both signs among them.
+        for (float yaw : {0.0f, -0.0f, 17.5f, -30.0f}) {
+            glm::quat plain, yawed;
+            QuaternionsFromEulerAndYawed(e, yaw, plain, yawed);
+            const glm::quat expectedYawed = QuaternionFromEuler(e + glm::vec3(0, yaw, 0));
+            EXPECT_EQ(std::memcmp(&plain, &actual, sizeof plain), 0) << e.x << " " << yaw;
+            EXPECT_EQ(std::memcmp(&yawed, &expectedYawed, sizeof yawed), 0) << e.x << " " << yaw;
+        }
     }
 }
