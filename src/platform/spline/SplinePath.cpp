@@ -197,11 +197,13 @@ double SplinePath::ParameterAt(double distance, SplineCursor* cursor) const {
     if (n < 2) return 0;
     // The last entry at or before the distance (the first when it lies before them all),
     // no further than the last piece. Inside the cursor's piece (or past the end with the
-    // cursor on the last piece) that is the cursor's entry: distances never fall along
-    // the table.
+    // cursor on the last piece) that is the cursor's entry, since distances never fall
+    // along the table; a follower moving on has most often reached the next piece.
+    auto holds = [&](std::size_t e) {
+        return e + 1 < n && table[e].distance <= distance && (e + 2 == n || distance < table[e + 1].distance);
+    };
     std::size_t i = cursor ? cursor->entry : 0;
-    if (!cursor || i + 1 >= n ||
-        !(table[i].distance <= distance && (i + 2 == n || distance < table[i + 1].distance))) {
+    if (!cursor || !(holds(i) || holds(++i))) {
         i = 0;
         if (bucketScale > 0) {
             const double b = distance * bucketScale;
@@ -211,8 +213,8 @@ double SplinePath::ParameterAt(double distance, SplineCursor* cursor) const {
         while (i > 0 && table[i].distance > distance) --i;
         while (i + 1 < n && table[i + 1].distance <= distance) ++i;
         i = std::min(i, n - 2);
-        if (cursor) cursor->entry = i;
     }
+    if (cursor) cursor->entry = i;
     const double span = table[i + 1].distance - table[i].distance;
     const double f = span > 0 ? std::clamp((distance - table[i].distance) / span, 0.0, 1.0) : 0.0;
     return table[i].u + f * (table[i + 1].u - table[i].u);
