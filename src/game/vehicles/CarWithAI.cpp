@@ -292,17 +292,15 @@ void CarWithAI::SetMoveSpeed(float newSpeed) {
 void CarWithAI::UpdateWheels() {
     if (!splineFollower || splineFollower->followSpeed == 0) return;
     float steering = 0;
-    if (const platform::SplinePath* road = splineFollower->spline.get()) {
-        const double length = road->length();
-        const double ahead = length > 0 ? std::min(splineFollower->percent() + 3.0 / length, 1.0) : 1.0;
-        const glm::vec3 tangent = node().InverseTransformDirection(road->EvaluateForward(ahead));
+    if (splineFollower->spline) {
+        const glm::vec3 tangent = node().InverseTransformDirection(splineFollower->ForwardAhead(3.0));
         steering = platform::Clamp(glm::degrees(std::atan2(tangent.x, tangent.z)), -30, 30);
     }
     wheelAngleVector.x += splineFollower->followSpeed * wheelSpeedMultiplier * platform::Time::deltaTime();
     if (!currentCarSkin) return;
     // Two orientations serve all wheels: steered front, straight rear.
-    const glm::quat front = platform::QuaternionFromEuler(wheelAngleVector + glm::vec3(0, steering, 0));
-    const glm::quat rear = platform::QuaternionFromEuler(wheelAngleVector);
+    glm::quat rear, front;
+    platform::QuaternionsFromEulerAndYawed(wheelAngleVector, steering, rear, front);
     const auto& wheels = currentCarSkin->wheels;
     for (std::size_t i = 0; i < wheels.size(); ++i)
         if (wheels[i]) wheels[i]->setLocalRotation(i < 2 ? front : rear);

@@ -85,7 +85,17 @@ void* BlockPool::AllocateLineAligned(std::size_t bytes) {
         lineAlignedLists[size] = block->next;
         return block;
     }
-    return ::operator new(size * kStep, alignment);
+    // A run of blocks at once, handed out in address order: the nodes of one car made
+    // one after another lie side by side, and a frame walks them without jumping about.
+    constexpr std::size_t kRun = 16;
+    const std::size_t blockBytes = (size * kStep + kLineAlignment - 1) / kLineAlignment * kLineAlignment;
+    auto* run = static_cast<unsigned char*>(::operator new(blockBytes * kRun, alignment));
+    for (std::size_t k = kRun - 1; k > 0; --k) {
+        auto* spare = reinterpret_cast<FreeBlock*>(run + k * blockBytes);
+        spare->next = lineAlignedLists[size];
+        lineAlignedLists[size] = spare;
+    }
+    return run;
 }
 
 void BlockPool::FreeLineAligned(void* block, std::size_t bytes) noexcept {

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Rotation.h"
+#include "platform/math/TransformCompose.h"
 
 namespace platform {
 
@@ -169,30 +170,22 @@ std::uint64_t lastWorldVersion = 0;
 }  // namespace
 
 void Node::MarkWorldDirty() {
-    localChanged = true;
-    ++transformChanges;
+    if (worldDirty) return;  // and so is everything below it
+    worldDirty = true;
+    for (auto& child : childNodes) child->MarkWorldDirty();
 }
 
-void Node::UpdateWorldChain() const {
-    checkedAt = transformChanges;
-    const Node* p = parentNode;
-    if (p) {
+void Node::DeriveWorld() const {
+    const glm::mat4 local = ComposeLocalMatrix(localPos, localRot, localScl);
+    if (const Node* p = parentNode) {
         p->UpdateWorld();
-        if (!localChanged && parentVersionSeen == p->worldVersion) return;
-    } else if (!localChanged) {
-        return;
-    }
-    glm::mat4 local = glm::translate(glm::mat4(1), localPos) * glm::mat4_cast(localRot);
-    local = glm::scale(local, localScl);
-    if (p) {
-        worldMatrix = p->worldMatrix * local;
+        worldMatrix = MultiplyMatrices(p->worldMatrix, local);
         worldRot = glm::normalize(p->worldRot * localRot);
-        parentVersionSeen = p->worldVersion;
     } else {
         worldMatrix = local;
         worldRot = localRot;
     }
-    localChanged = false;
+    worldDirty = false;
     worldVersion = ++lastWorldVersion;
 }
 
@@ -219,7 +212,18 @@ const glm::mat4& Node::localToWorldMatrix() const {
     return worldMatrix;
 }
 
-glm::mat4 Node::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Node::worldToLocalMatrix() const {
+    // Cars placed under one parent ask for its inverse over and over: the last one
+    // worked out is kept by its world version, unique across nodes and time.
+    static std::uint64_t invertedVersion = 0;
+    static glm::mat4 inverted{1};
+    const glm::mat4& world = localToWorldMatrix();
+    if (invertedVersion != worldVersion) {
+        inverted = glm::inverse(world);
+        invertedVersion = worldVersion;
+    }
+    return inverted;
+}
 
 glm::vec3 Node::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 

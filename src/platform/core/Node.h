@@ -27,22 +27,16 @@ class Scene;
 /// runs no lifecycle hooks until Scene::Attach puts it into one.
 class Node : public Object {
     // The transform comes first, so that a query reads the node's first cache lines
-    // only: parent and checks in the first, the world matrix alone in the second.
+    // only: parent and flag in the first, the world matrix alone in the second.
     //
-    // The world transform is derived on demand. Instead of marking a moved node's
-    // whole subtree, each node remembers which of its parent's world transforms its
-    // own was derived from: a query walks up to the root and re-derives only where a
-    // local transform changed or a parent's world moved on. A query made while no
-    // local transform anywhere has changed since the node was last checked needs no
-    // walk at all.
-    // Counts changes of any local transform or parent (starts above every checkedAt).
-    static inline std::uint64_t transformChanges = 1;
-
+    // The world transform is derived on demand. A change of a local transform (or of
+    // the parent) marks the node and its whole subtree stale, stopping at nodes already
+    // stale (below a stale node everything is stale too, since a node is derived only
+    // after its parent). A query of a node that has not moved reads one flag; a stale
+    // one derives itself from its parent, deriving the parent first if it is stale too.
     Node* parentNode = nullptr;
-    mutable std::uint64_t checkedAt = 0;          // the change count when last checked
-    mutable std::uint64_t worldVersion = 0;       // names the cached world transform
-    mutable std::uint64_t parentVersionSeen = 0;  // the parent's, when this one was derived
-    mutable bool localChanged = true;
+    mutable bool worldDirty = true;
+    mutable std::uint64_t worldVersion = 0;  // names the cached world transform
     alignas(64) mutable glm::mat4 worldMatrix{1};
     mutable glm::quat worldRot{1, 0, 0, 0};
     glm::vec3 localPos{0, 0, 0};
@@ -169,9 +163,9 @@ private:
     /// The local transform (or the parent) changed: the world is derived again when asked.
     void MarkWorldDirty();
     void UpdateWorld() const {
-        if (checkedAt != transformChanges) UpdateWorldChain();
+        if (worldDirty) DeriveWorld();
     }
-    void UpdateWorldChain() const;
+    void DeriveWorld() const;
     void RefreshActiveInTree(bool parentActive);
     template <class T, class Visit>
     bool VisitDepthFirst(bool includeInactive, Visit&& visit) const;

@@ -82,6 +82,8 @@ void Scene::Validate() const {
         }
         for (const auto& child : node.childNodes) {
             CRASHROADS_INVARIANT(child && child->parentNode == &node, "a child's parent is not the node holding it");
+            // A move marks a subtree stale down to the first stale node only.
+            CRASHROADS_INVARIANT(!node.worldDirty || child->worldDirty, "a node below a stale world is not marked stale");
             stack.push_back(child.get());
         }
     }

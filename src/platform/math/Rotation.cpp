@@ -1,7 +1,9 @@
 #include "platform/math/Rotation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
@@ -17,12 +19,40 @@ float Wrap360(float degrees) {
     return d;
 }
 
+// The cosine and sine of half an angle, as glm::angleAxis works them out, without
+// the trigonometry of a zero angle (most Euler rotations turn about one or two axes
+// only: a wheel's roll, a yaw). A negative zero takes the full path.
+struct HalfAngle {
+    float cosine, sine;
+};
+
+HalfAngle HalfAngleOf(float radians) {
+    if (radians == 0 && !std::signbit(radians)) return {1.0f, 0.0f};
+    const float half = radians * 0.5f;
+    return {std::cos(half), std::sin(half)};
+}
+
+glm::quat Turn(const HalfAngle& half, const glm::vec3& axis) { return glm::quat(half.cosine, axis * half.sine); }
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+const glm::vec3 xAxis(1, 0, 0), yAxis(0, 1, 0), zAxis(0, 0, 1);
+
 }  // namespace
 
 glm::quat QuaternionFromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return Turn(HalfAngleOf(r.y), yAxis) * Turn(HalfAngleOf(r.x), xAxis) * Turn(HalfAngleOf(r.z), zAxis);
+}
+
+void QuaternionsFromEulerAndYawed(const glm::vec3& degrees, float extraYaw, glm::quat& plain, glm::quat& yawed) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::vec3 ry = glm::radians(degrees + glm::vec3(0, extraYaw, 0));
+    const HalfAngle x = HalfAngleOf(r.x), z = HalfAngleOf(r.z);
+    plain = Turn(HalfAngleOf(r.y), yAxis) * Turn(x, xAxis) * Turn(z, zAxis);
+    // Adding zero may still turn a negative zero positive: shared only when the same.
+    yawed = Turn(HalfAngleOf(ry.y), yAxis) * Turn(SameBits(ry.x, r.x) ? x : HalfAngleOf(ry.x), xAxis) *
+            Turn(SameBits(ry.z, r.z) ? z : HalfAngleOf(ry.z), zAxis);
 }
 
 glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {

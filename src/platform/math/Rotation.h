@@ -8,6 +8,10 @@ namespace platform {
 /// Rotation from Euler angles in degrees, applied z first, then x, then y
 /// (a positive x pitches the nose down, a positive y turns forward towards +x).
 glm::quat QuaternionFromEuler(const glm::vec3& degrees);
+/// QuaternionFromEuler(degrees) and QuaternionFromEuler(degrees + (0, extraYaw, 0)),
+/// the same to the bit, sharing the trigonometry of x and z: a car's straight rear
+/// wheels and its steered front ones.
+void QuaternionsFromEulerAndYawed(const glm::vec3& degrees, float extraYaw, glm::quat& plain, glm::quat& yawed);
 
 /// The Euler angles (degrees, each in [0, 360)) that QuaternionFromEuler turns back
 /// into `rotation`.

@@ -27,6 +27,14 @@ SplineSample SplineFollower::sample() const {
     return own;
 }
 
+glm::vec3 SplineFollower::ForwardAhead(double distance) const {
+    const SplinePath* path = spline.get();
+    if (!path) return node().forward();
+    const double length = path->length();
+    const double ahead = length > 0 ? std::min(currentPercent + distance / length, 1.0) : 1.0;
+    return path->EvaluateForward(ahead, aheadCursor);
+}
+
 int SplineFollower::AddTrigger(double atPercent, std::function<void()> action) {
     const int id = nextTriggerId++;
     Trigger trigger{id, std::clamp(atPercent, 0.0, 1.0), std::move(action)};
@@ -82,7 +90,8 @@ void SplineFollower::ApplyToNode() {
     if (placed && path == sampledPath && currentPercent == sampledPercent && path->isBuilt() &&
         path->version() == sampledVersion && path->node().worldStamp() == sampledStamp)
         return;
-    const SplineSample s = path->Evaluate(currentPercent);
+    SplineSample s;
+    path->Evaluate(currentPercent, s, cursor);
     sampledPath = path;
     sampledPercent = currentPercent;
     sampledVersion = path->version();

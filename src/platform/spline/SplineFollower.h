@@ -35,6 +35,9 @@ public:
     void Rebuild();
     /// The path's sample at the current percent; the node's own frame without a path.
     SplineSample sample() const;
+    /// The path's forward `distance` world units ahead of the follower (at most the
+    /// path's end): where a car's front wheels point.
+    glm::vec3 ForwardAhead(double distance) const;
 
     /// Calls `action` whenever the percent passes `atPercent`: moving forwards when it
     /// goes from below to at-or-above it, backwards from above to at-or-below it.
@@ -69,6 +72,9 @@ private:
     double sampledPercent = -1;
     unsigned sampledVersion = 0;
     std::uint64_t sampledStamp = 0;
+    // Where the follower's lookups last landed on its path, for the next ones.
+    SplineCursor cursor;
+    mutable SplineCursor aheadCursor;
     std::vector<Trigger> triggers;  // sorted by percent
     int nextTriggerId = 1;
 };

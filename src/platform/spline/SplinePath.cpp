@@ -192,19 +192,29 @@ void SplinePath::Build() const {
     }
 }
 
-double SplinePath::ParameterAt(double distance) const {
+double SplinePath::ParameterAt(double distance, SplineCursor* cursor) const {
     const std::size_t n = table.size();
     if (n < 2) return 0;
-    // The last entry at or before the distance (the first when it lies before them all).
-    std::size_t i = 0;
-    if (bucketScale > 0) {
-        const double b = distance * bucketScale;
-        const std::size_t last = tableBucket.size() - 1;
-        i = tableBucket[!(b > 0) ? 0 : b >= static_cast<double>(last) ? last : static_cast<std::size_t>(b)];
+    // The last entry at or before the distance (the first when it lies before them all),
+    // no further than the last piece. Inside the cursor's piece (or past the end with the
+    // cursor on the last piece) that is the cursor's entry, since distances never fall
+    // along the table; a follower moving on has most often reached the next piece.
+    auto holds = [&](std::size_t e) {
+        return e + 1 < n && table[e].distance <= distance && (e + 2 == n || distance < table[e + 1].distance);
+    };
+    std::size_t i = cursor ? cursor->entry : 0;
+    if (!cursor || !(holds(i) || holds(++i))) {
+        i = 0;
+        if (bucketScale > 0) {
+            const double b = distance * bucketScale;
+            const std::size_t last = tableBucket.size() - 1;
+            i = tableBucket[!(b > 0) ? 0 : b >= static_cast<double>(last) ? last : static_cast<std::size_t>(b)];
+        }
+        while (i > 0 && table[i].distance > distance) --i;
+        while (i + 1 < n && table[i + 1].distance <= distance) ++i;
+        i = std::min(i, n - 2);
     }
-    while (i > 0 && table[i].distance > distance) --i;
-    while (i + 1 < n && table[i + 1].distance <= distance) ++i;
-    i = std::min(i, n - 2);
+    if (cursor) cursor->entry = i;
     const double span = table[i + 1].distance - table[i].distance;
     const double f = span > 0 ? std::clamp((distance - table[i].distance) / span, 0.0, 1.0) : 0.0;
     return table[i].u + f * (table[i + 1].u - table[i].u);
@@ -254,6 +264,11 @@ double SplinePath::CalculateLength(double fromPercent, double toPercent) const {
 }
 
 void SplinePath::Evaluate(double percent, SplineSample& result) const {
+    SplineCursor none;
+    Evaluate(percent, result, none);
+}
+
+void SplinePath::Evaluate(double percent, SplineSample& result, SplineCursor& cursor) const {
     BuildIfNeeded();
     percent = std::clamp(percent, 0.0, 1.0);
     if (segments.empty()) {
@@ -264,7 +279,7 @@ void SplinePath::Evaluate(double percent, SplineSample& result) const {
         result.up = node().up();
         return;
     }
-    EvaluateParameter(ParameterAt(percent * totalLength), percent, result);
+    EvaluateParameter(ParameterAt(percent * totalLength, &cursor), percent, result);
 }
 
 SplineSample SplinePath::Evaluate(double percent) const {
@@ -274,10 +289,15 @@ SplineSample SplinePath::Evaluate(double percent) const {
 }
 
 glm::vec3 SplinePath::EvaluateForward(double percent) const {
+    SplineCursor none;
+    return EvaluateForward(percent, none);
+}
+
+glm::vec3 SplinePath::EvaluateForward(double percent, SplineCursor& cursor) const {
     BuildIfNeeded();
     percent = std::clamp(percent, 0.0, 1.0);
     if (segments.empty()) return node().forward();
-    return ForwardAt(ParameterAt(percent * totalLength), node().localToWorldMatrix(), node().rotation());
+    return ForwardAt(ParameterAt(percent * totalLength, &cursor), node().localToWorldMatrix(), node().rotation());
 }
 
 glm::vec3 SplinePath::EvaluatePosition(double percent) const {

@@ -23,6 +23,14 @@ enum class SplineType {
     Bezier,
 };
 
+/// Where a lookup in a path's arc-length table last landed. A caller moving along a
+/// path keeps one, so that its next lookup, most often in the same piece of the
+/// table, starts there rather than searching. Only a hint: a cursor from another
+/// path or an older table gives the same answers, found the usual way.
+struct SplineCursor {
+    std::size_t entry = 0;
+};
+
 /// A path (a road, a walk) through control points held in its node's local space.
 /// Percents run from 0 (first point) to 1 (last point) by arc length, so percent ×
 /// length() is the distance along the path in world units. Lengths, positions and
@@ -54,9 +62,11 @@ public:
     /// The sample at `percent` (clamped to [0, 1]).
     SplineSample Evaluate(double percent) const;
     void Evaluate(double percent, SplineSample& result) const;
+    void Evaluate(double percent, SplineSample& result, SplineCursor& cursor) const;
     glm::vec3 EvaluatePosition(double percent) const;
     /// Evaluate(percent).forward alone, for callers that only steer by it.
     glm::vec3 EvaluateForward(double percent) const;
+    glm::vec3 EvaluateForward(double percent, SplineCursor& cursor) const;
     /// The sample nearest to `point` (world space) between the two percents.
     SplineSample Project(const glm::vec3& point, double fromPercent = 0, double toPercent = 1) const;
     /// The percent reached from `fromPercent` after `distance` world units along the
@@ -84,7 +94,7 @@ private:
     void BuildIfNeeded() const;
     void Build() const;
     /// Curve parameter (segment index + local t) at a distance along the path.
-    double ParameterAt(double distance) const;
+    double ParameterAt(double distance, SplineCursor* cursor = nullptr) const;
     glm::vec3 LocalPosition(double u) const;
     void EvaluateParameter(double u, double percent, SplineSample& result) const;
     /// The world tangent at curve parameter `u`, given the node's world transform.

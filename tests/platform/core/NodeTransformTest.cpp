@@ -106,6 +106,32 @@ TEST_F(NodeTransformTest, CachedWorldsNoticeChangesMadeAboveThemWhileOthersWereR
     ExpectVec(a.position(), {1, 0, 0});
 }
 
+TEST_F(NodeTransformTest, WorldStampsMoveOnlyWithTheirOwnWorldTransform) {
+    Node& root = CreateNode("root");
+    Node& mid = root.AddChild("mid");
+    Node& leaf = mid.AddChild("leaf");
+    Node& other = CreateNode("other");
+    const std::uint64_t leafStamp = leaf.worldStamp();
+    const std::uint64_t otherStamp = other.worldStamp();
+
+    other.setLocalPosition({1, 0, 0});
+    mid.AddChild("sibling").setLocalPosition({3, 0, 0});
+    EXPECT_EQ(leaf.worldStamp(), leafStamp) << "neither another root's move nor a sibling's is the leaf's";
+    root.setLocalPosition({0, 2, 0});
+    EXPECT_NE(leaf.worldStamp(), leafStamp) << "a grandparent's move is";
+    EXPECT_NE(other.worldStamp(), otherStamp);
+
+    // A tree read while detached, then hung under a node that has moved since it was read.
+    auto tree = std::make_unique<Node>("tree");
+    Node& twig = tree->AddChild("twig");
+    twig.setLocalPosition({0, 0, 1});
+    ExpectVec(twig.position(), {0, 0, 1});
+    ExpectVec(leaf.position(), {0, 2, 0});
+    mid.setLocalPosition({5, 0, 0});
+    scene->Attach(std::move(tree), &leaf);
+    ExpectVec(twig.position(), {5, 2, 1});
+}
+
 TEST_F(NodeTransformTest, WorldSettersWorkUnderATurnedScaledParent) {
     auto [parent, child] = MakeParented(*this, CreateNode("parent"));
     child.setPosition({3, 4, 5});

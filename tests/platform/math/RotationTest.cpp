@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/Random.h"
@@ -114,3 +116,24 @@ TEST(QuaternionHelpers, AngleAxisFromToAndRotateTowards) {
 }
 
 }  // namespace
+
+TEST(EulerConventions, MatchTheAngleAxisProductToTheBit) {
+    // Zero angles skip their sine and cosine; a negative zero must still take the full path.
+    const glm::vec3 angles[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {37.5f, 0, 0}, {37.5f, -12, 0},
+                                {0, 0, 200}, {-0.0f, 90, 0}, {1e-30f, 0, 0}, {-725.3f, 0.0f, 3}};
+    for (const glm::vec3& e : angles) {
+        const glm::vec3 r = glm::radians(e);
+        const glm::quat expected = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                   glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat actual = QuaternionFromEuler(e);
+        EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << e.x << " " << e.y << " " << e.z;
+        // The pair for a wheel, steered by each of a few yaws, the zeros of both signs among them.
+        for (float yaw : {0.0f, -0.0f, 17.5f, -30.0f}) {
+            glm::quat plain, yawed;
+            QuaternionsFromEulerAndYawed(e, yaw, plain, yawed);
+            const glm::quat expectedYawed = QuaternionFromEuler(e + glm::vec3(0, yaw, 0));
+            EXPECT_EQ(std::memcmp(&plain, &actual, sizeof plain), 0) << e.x << " " << yaw;
+            EXPECT_EQ(std::memcmp(&yawed, &expectedYawed, sizeof yawed), 0) << e.x << " " << yaw;
+        }
+    }
+}

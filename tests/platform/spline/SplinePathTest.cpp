@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -258,5 +259,30 @@ TEST_F(SplinePathTest, ForwardAloneMatchesTheFullSample) {
             EXPECT_EQ(alone.x, full.x) << path->node().name << " at " << p;
             EXPECT_EQ(alone.y, full.y) << path->node().name << " at " << p;
             EXPECT_EQ(alone.z, full.z) << path->node().name << " at " << p;
+        }
+}
+
+TEST_F(SplinePathTest, ACursorChangesNoAnswer) {
+    // A repeated point makes table entries of equal distance; the turn has many pieces.
+    SplinePath& repeated = MakePath(SplineType::Linear, {{0, 0, 0}, {0, 0, 5}, {0, 0, 5}, {5, 0, 5}});
+    SplinePath& turn = MakeQuarterTurn(12);
+    // Forwards in small steps, reversing, jumping, before the start and past the end.
+    std::vector<double> percents;
+    for (int i = 0; i <= 40; ++i) percents.push_back(i / 40.0);
+    for (int i = 40; i >= 0; i -= 3) percents.push_back(i / 40.0 + 0.001);
+    for (double p : {0.5, 0.5, 1.0, 1.0, 3.0, 0.999999, -1.0, 0.0, 0.0, 0.25, 0.9}) percents.push_back(p);
+
+    SplineCursor cursor;  // one cursor over both paths: the other path's entry is only a hint
+    auto same = [](const glm::vec3& a, const glm::vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (double p : percents)
+        for (SplinePath* path : {&repeated, &turn}) {
+            SCOPED_TRACE(testing::Message() << path->node().name << " at " << p);
+            const SplineSample plain = path->Evaluate(p);
+            SplineSample hinted;
+            path->Evaluate(p, hinted, cursor);
+            EXPECT_TRUE(same(hinted.position, plain.position));
+            EXPECT_TRUE(same(hinted.forward, plain.forward));
+            EXPECT_TRUE(same(hinted.up, plain.up));
+            EXPECT_TRUE(same(path->EvaluateForward(p, cursor), plain.forward));
         }
 }
