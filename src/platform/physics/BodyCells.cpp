@@ -35,16 +35,17 @@ bool BodyCells::RangeOf(const btVector3& low, const btVector3& high, Range& rang
 
 void BodyCells::Clear() {
     bodies.clear();
+    bounds.clear();
     large.clear();
     entries.clear();
     layerBits = 0;
 }
 
-void BodyCells::Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node,
-                    int layer) {
+void BodyCells::Add(const btVector3& low, const btVector3& high, const Body& body, int layer) {
     if (layer >= 0 && layer < 32) layerBits |= 1u << layer;
     const auto index = static_cast<std::uint32_t>(bodies.size());
-    bodies.push_back({low, high, object, node});
+    bodies.push_back(body);
+    bounds.push_back({{low.x(), low.y(), low.z()}, {high.x(), high.y(), high.z()}, index});
     Range range;
     if (!RangeOf(low, high, range) || range.count() > MaxCellsPerBody) {
         large.push_back(index);
@@ -64,10 +65,10 @@ void BodyCells::Finish() {
         ++bucketStart[e.bucket + 1];
     }
     for (std::size_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
-    bucketBodies.resize(entries.size());
+    filed.resize(entries.size());
     std::vector<std::uint32_t>& fill = stamps;  // reused as write positions, then reset
     fill.assign(bucketStart.begin(), bucketStart.end() - 1);
-    for (const Entry& e : entries) bucketBodies[fill[e.bucket]++] = e.body;
+    for (const Entry& e : entries) filed[fill[e.bucket]++] = bounds[e.body];
     stamps.assign(bodies.size(), 0);
     queryStamp = 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 class btCollisionObject;
@@ -15,6 +16,9 @@ class Node;
 /// A hashed uniform grid over bodies' bounds, for short rays: a ray looks at the few
 /// bodies filed in the cells it crosses, whatever the number in the world. Filled
 /// afresh (Clear, Add..., Finish) whenever the bounds it holds went out of date.
+/// Each cell keeps its bodies' bounds beside their index, so that a ray rules bodies
+/// out by reading one run of memory, and each body keeps what the exact test needs,
+/// so that a ray does not touch the physics engine's objects either.
 class BodyCells {
 public:
     static constexpr float CellSize = 8;
@@ -29,24 +33,35 @@ public:
     /// The cells the box from `low` to `high` covers; false when it is far out or not finite.
     static bool RangeOf(const btVector3& low, const btVector3& high, Range& range);
 
+    /// A filed body as it was at Add.
     struct Body {
-        btVector3 low, high;  // kept here to rule out bodies without touching them
+        btTransform pose;     // of the collision object
+        btVector3 half;       // box half extents with margin, when `box`
         btCollisionObject* object;
-        const Node* node;  // its collider's, for the layer as it is now
+        const Node* node;     // its collider's, for the layer as it is now
+        int id;               // its collider's instance ID, for exact ties
+        bool box;             // false: another shape, for the engine's general test
+    };
+    /// Bounds as filed in a cell, beside the body's index.
+    struct Bounds {
+        float low[3];
+        float high[3];
+        std::uint32_t body;
     };
 
     void Clear();
     /// Files a body; `layer` is its node's layer now, for `layers`.
-    void Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node, int layer);
+    void Add(const btVector3& low, const btVector3& high, const Body& body, int layer);
     /// One bit for each layer a body filed since Clear was on then.
     std::uint32_t layers() const { return layerBits; }
     /// Sorts what was added into its cells; the grid answers queries from here on.
     void Finish();
 
-    /// Calls `visit(body)` once for each body filed in the cells of `range` and for each
-    /// large body, until it returns false; false then.
-    template <class Visit>
-    bool ForEachNear(const Range& range, Visit&& visit);
+    /// Calls `meets(bounds)` for each body filed in the cells of `range` and for each
+    /// large body; for those it is true of, calls `visit(body)` once, until that returns
+    /// false; false then.
+    template <class Meets, class Visit>
+    bool ForEachNear(const Range& range, Meets&& meets, Visit&& visit);
 
 private:
     static std::uint32_t Hash(int x, int y, int z) {
@@ -64,17 +79,18 @@ private:
         std::uint32_t body;
     };
     std::vector<Body> bodies;
+    std::vector<Bounds> bounds;              // per body, in the order added
     std::vector<std::uint32_t> stamps;       // per body: the last query that saw it
-    std::vector<std::uint32_t> bucketStart;  // bucket b holds bucketBodies[start[b], start[b + 1])
-    std::vector<std::uint32_t> bucketBodies;
+    std::vector<std::uint32_t> bucketStart;  // bucket b holds filed[start[b], start[b + 1])
+    std::vector<Bounds> filed;
     std::vector<std::uint32_t> large;        // too big to file cell by cell
     std::vector<Entry> entries;              // scratch of the filling
     std::uint32_t queryStamp = 0;
     std::uint32_t layerBits = 0;
 };
 
-template <class Visit>
-bool BodyCells::ForEachNear(const Range& range, Visit&& visit) {
+template <class Meets, class Visit>
+bool BodyCells::ForEachNear(const Range& range, Meets&& meets, Visit&& visit) {
     if (bucketStart.size() < 2) return true;
     if (++queryStamp == 0) {
         std::fill(stamps.begin(), stamps.end(), 0u);
@@ -85,13 +101,13 @@ bool BodyCells::ForEachNear(const Range& range, Visit&& visit) {
         for (int y = range.low[1]; y <= range.high[1]; ++y)
             for (int z = range.low[2]; z <= range.high[2]; ++z) {
                 const std::uint32_t bucket = Hash(x, y, z) & mask;
-                for (std::uint32_t i = bucketStart[bucket]; i < bucketStart[bucket + 1]; ++i) {
-                    const std::uint32_t index = bucketBodies[i];
-                    if (Once(index) && !visit(bodies[index])) return false;
-                }
+                const Bounds* entry = filed.data() + bucketStart[bucket];
+                const Bounds* end = filed.data() + bucketStart[bucket + 1];
+                for (; entry != end; ++entry)
+                    if (meets(*entry) && Once(entry->body) && !visit(bodies[entry->body])) return false;
             }
     for (std::uint32_t index : large)
-        if (Once(index) && !visit(bodies[index])) return false;
+        if (meets(bounds[index]) && Once(index) && !visit(bodies[index])) return false;
     return true;
 }
 
