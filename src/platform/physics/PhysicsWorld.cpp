@@ -67,9 +67,16 @@ struct SegmentSlabs {
             const btScalar delta = to[axis] - from[axis];
             still[axis] = delta == 0;
             inverse[axis] = still[axis] ? 0 : 1 / delta;
+            reachLow[axis] = std::min(from[axis], to[axis]);
+            reachHigh[axis] = std::max(from[axis], to[axis]);
         }
     }
     bool Meets(const float low[3], const float high[3]) const {
+        // Bounds beside the segment's own are ruled out first, without a branch per axis:
+        // most bodies in a cell are. (The slab test turns them away too.)
+        const bool beside = (high[0] < reachLow[0]) | (low[0] > reachHigh[0]) | (high[1] < reachLow[1]) |
+                            (low[1] > reachHigh[1]) | (high[2] < reachLow[2]) | (low[2] > reachHigh[2]);
+        if (beside) return false;
         btScalar enter = 0, exit = 1;
         for (int axis = 0; axis < 3; ++axis) {
             if (still[axis]) {
@@ -87,6 +94,8 @@ struct SegmentSlabs {
     }
     btScalar start[3];
     btScalar inverse[3];
+    btScalar reachLow[3];
+    btScalar reachHigh[3];
     bool still[3];
 };
 
