@@ -4,35 +4,6 @@
 
 namespace platform {
 
-long BodyCells::Range::count() const {
-    long n = 1;
-    for (int a = 0; a < 3; ++a) n *= static_cast<long>(high[a]) - low[a] + 1;
-    return n;
-}
-
-namespace {
-// The cell size is a power of two, so scaling by its inverse is exact.
-constexpr float InverseCellSize = 1 / BodyCells::CellSize;
-static_assert(InverseCellSize * BodyCells::CellSize == 1);
-
-/// floor for values well inside the int range, without the library call.
-int Floor(float v) {
-    const int i = static_cast<int>(v);
-    return static_cast<float>(i) > v ? i - 1 : i;
-}
-}  // namespace
-
-bool BodyCells::RangeOf(const btVector3& low, const btVector3& high, Range& range) {
-    for (int a = 0; a < 3; ++a) {
-        const float l = low[a] * InverseCellSize, h = high[a] * InverseCellSize;
-        // floor(l) >= -1e6 and floor(h) <= 1e6: far out or not finite otherwise.
-        if (!(l >= -1e6f && h < 1e6f + 1)) return false;
-        range.low[a] = Floor(l);
-        range.high[a] = Floor(h);
-    }
-    return true;
-}
-
 void BodyCells::Clear() {
     bodies.clear();
     bounds.clear();

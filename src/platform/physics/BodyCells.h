@@ -28,10 +28,23 @@ public:
     struct Range {
         int low[3];
         int high[3];
-        long count() const;
+        long count() const {
+            long n = 1;
+            for (int a = 0; a < 3; ++a) n *= static_cast<long>(high[a]) - low[a] + 1;
+            return n;
+        }
     };
     /// The cells the box from `low` to `high` covers; false when it is far out or not finite.
-    static bool RangeOf(const btVector3& low, const btVector3& high, Range& range);
+    static bool RangeOf(const btVector3& low, const btVector3& high, Range& range) {
+        for (int a = 0; a < 3; ++a) {
+            const float l = low[a] * InverseCellSize, h = high[a] * InverseCellSize;
+            // floor(l) >= -1e6 and floor(h) <= 1e6: far out or not finite otherwise.
+            if (!(l >= -1e6f && h < 1e6f + 1)) return false;
+            range.low[a] = Floor(l);
+            range.high[a] = Floor(h);
+        }
+        return true;
+    }
 
     /// A filed body as it was at Add.
     struct Body {
@@ -64,6 +77,15 @@ public:
     bool ForEachNear(const Range& range, Meets&& meets, Visit&& visit);
 
 private:
+    // The cell size is a power of two, so scaling by its inverse is exact.
+    static constexpr float InverseCellSize = 1 / CellSize;
+    static_assert(InverseCellSize * CellSize == 1);
+
+    /// floor for values well inside the int range, without the library call.
+    static int Floor(float v) {
+        const int i = static_cast<int>(v);
+        return static_cast<float>(i) > v ? i - 1 : i;
+    }
     static std::uint32_t Hash(int x, int y, int z) {
         return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
                static_cast<std::uint32_t>(z) * 83492791u;

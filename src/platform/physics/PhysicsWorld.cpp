@@ -741,8 +741,9 @@ void PhysicsWorld::RebuildCells(bool statics) {
     (statics ? staticCellsVersion : cellsVersion) = statics ? staticVersion : boundsVersion;
     cells.Clear();
     for (Collider* c : colliders) {
+        if ((c->mode == Collider::Mode::Static) != statics) continue;
         btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
-        if (!proxy || (c->mode == Collider::Mode::Static) != statics) continue;
+        if (!proxy) continue;
         const BodyCells::Body body{c->body->getWorldTransform(), ToBullet(c->boxHalf), c->body.get(), &c->node(),
                                    c->GetInstanceID(), c->isBox};
         cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, body, c->node().layer);
