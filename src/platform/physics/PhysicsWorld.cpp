@@ -279,14 +279,29 @@ private:
     btManifoldArray manifolds;  // scratch, keeps its room between pairs
 };
 
-/// Bullet's dynamics world, except that a kinematic trigger does not have its velocity
-/// worked out each step: the velocity of a body without contact response is read by
-/// nothing (the solver sees only pairs with a response on both sides). It keeps its
-/// last pose as Bullet would, so that a trigger turned solid gets the right velocity
-/// from its first step on.
-class KinematicTriggerWorld : public btDiscreteDynamicsWorld {
+/// Bullet's dynamics world, sparing work whose results nothing reads:
+/// - a kinematic trigger does not have its velocity worked out each step: the velocity
+///   of a body without contact response is read by nothing (the solver sees only pairs
+///   with a response on both sides). It keeps its last pose as Bullet would, so that a
+///   trigger turned solid gets the right velocity from its first step on.
+/// - with no dynamic body in the world (`hasDynamicBodies` false) there is nothing to
+///   move, wake or put to sleep: islands, solver, integration, sleeping and forces are
+///   passed over. What they would write on static and kinematic bodies (island tags, solver
+///   ids) is written afresh before it is read in any step that has a dynamic body.
+///   Collision detection runs as ever: the pairs and contact lists it keeps decide how
+///   later wrecks are solved.
+class SparingDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    bool hasDynamicBodies = true;
+
+    void synchronizeMotionStates() override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::synchronizeMotionStates();
+    }
+    void clearForces() override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::clearForces();
+    }
 
 protected:
     void saveKinematicState(btScalar timeStep) override {
@@ -299,6 +314,21 @@ protected:
             else
                 body->setInterpolationWorldTransform(body->getWorldTransform());
         }
+    }
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    }
+    void calculateSimulationIslands() override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    }
+    void integrateTransforms(btScalar timeStep) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+    void updateActivationState(btScalar timeStep) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::updateActivationState(timeStep);
     }
 };
 
@@ -331,7 +361,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       dispatcher(std::make_unique<TriggerPairDispatcher>(configuration.get(), touchingBoxes, touching)),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<KinematicTriggerWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+      world(std::make_unique<SparingDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())) {
     world->setGravity(btVector3(0, -9.81f, 0));
     // Bullet refreshes the bounds of active bodies each step; static colliders get
@@ -622,10 +652,13 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::FixedStep(float dt) {
     added.clear();  // built by the Refresh below
+    bool dynamic = false;
     for (Collider* c : colliders) {
         Refresh(*c);
         Pull(*c, false);
+        dynamic |= c->mode == Collider::Mode::Dynamic;
     }
+    static_cast<SparingDynamicsWorld&>(*world).hasDynamicBodies = dynamic;
     touchingBoxes.clear();  // filled by the step's pair tests
     world->stepSimulation(dt, 0);
     ++boundsVersion;  // active bodies have new bounds
