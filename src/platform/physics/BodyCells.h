@@ -17,8 +17,8 @@ class Node;
 /// bodies filed in the cells it crosses, whatever the number in the world. Filled
 /// afresh (Clear, Add..., Finish) whenever the bounds it holds went out of date.
 /// Each cell keeps its bodies' bounds beside their index, so that a ray rules bodies
-/// out by reading one run of memory, and each body keeps what the exact test needs,
-/// so that a ray does not touch the physics engine's objects either.
+/// out by reading one run of memory, and each body keeps what the exact test needs
+/// but its pose, so that a ray reads little else.
 class BodyCells {
 public:
     static constexpr float CellSize = 8;
@@ -46,10 +46,11 @@ public:
         return true;
     }
 
-    /// A filed body as it was at Add.
+    /// A filed body. The grid is filled again whenever a body moves, so the pose it
+    /// points to is the one it was filed at.
     struct Body {
-        btTransform pose;     // of the collision object
-        btVector3 half;       // box half extents with margin, when `box`
+        const btTransform* pose;  // the collision object's
+        btVector3 half;           // box half extents with margin, when `box`
         btCollisionObject* object;
         const Node* node;     // its collider's, for the layer as it is now
         int id;               // its collider's instance ID, for exact ties

@@ -777,7 +777,7 @@ void PhysicsWorld::RebuildCells(bool statics) {
         if ((c->mode == Collider::Mode::Static) != statics) continue;
         btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
         if (!proxy) continue;
-        const BodyCells::Body body{c->body->getWorldTransform(), ToBullet(c->boxHalf), c->body.get(), &c->node(),
+        const BodyCells::Body body{&c->body->getWorldTransform(), ToBullet(c->boxHalf), c->body.get(), &c->node(),
                                    c->GetInstanceID(), c->isBox};
         cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, body, c->node().layer);
     }
@@ -809,7 +809,7 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to, 
         // RayAgainst on the pose and extents the grid holds, which are the object's own.
         btScalar fraction = 0;
         btVector3 normal;
-        if (SegmentEntersBox(from, to, body.pose, body.half, fraction, normal) &&
+        if (SegmentEntersBox(from, to, *body.pose, body.half, fraction, normal) &&
             Nearer(fraction, body.id, result)) {
             btCollisionWorld::LocalRayResult hit(body.object, nullptr, normal, fraction);
             result.addSingleResult(hit, true);
