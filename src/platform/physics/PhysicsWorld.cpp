@@ -662,8 +662,9 @@ void PhysicsWorld::FixedStep(float dt) {
     touchingBoxes.clear();  // filled by the step's pair tests
     world->stepSimulation(dt, 0);
     ++boundsVersion;  // active bodies have new bounds
-    for (Collider* c : colliders)
-        if (c->mode == Collider::Mode::Dynamic) Push(*c);
+    if (dynamic)
+        for (Collider* c : colliders)
+            if (c->mode == Collider::Mode::Dynamic) Push(*c);
 
     begun.clear();
     FindBeginContacts();
@@ -675,6 +676,8 @@ void PhysicsWorld::FindBeginContacts() {
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        // Most are the empty ones of trigger box pairs (see the dispatcher).
+        if (m->getNumContacts() == 0) continue;
         Collider* a = ColliderOf(m->getBody0());
         Collider* b = ColliderOf(m->getBody1());
         if (!a || !b || (!a->appliedTrigger && !b->appliedTrigger)) continue;
