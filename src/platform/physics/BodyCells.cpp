@@ -4,47 +4,19 @@
 
 namespace platform {
 
-long BodyCells::Range::count() const {
-    long n = 1;
-    for (int a = 0; a < 3; ++a) n *= static_cast<long>(high[a]) - low[a] + 1;
-    return n;
-}
-
-namespace {
-// The cell size is a power of two, so scaling by its inverse is exact.
-constexpr float InverseCellSize = 1 / BodyCells::CellSize;
-static_assert(InverseCellSize * BodyCells::CellSize == 1);
-
-/// floor for values well inside the int range, without the library call.
-int Floor(float v) {
-    const int i = static_cast<int>(v);
-    return static_cast<float>(i) > v ? i - 1 : i;
-}
-}  // namespace
-
-bool BodyCells::RangeOf(const btVector3& low, const btVector3& high, Range& range) {
-    for (int a = 0; a < 3; ++a) {
-        const float l = low[a] * InverseCellSize, h = high[a] * InverseCellSize;
-        // floor(l) >= -1e6 and floor(h) <= 1e6: far out or not finite otherwise.
-        if (!(l >= -1e6f && h < 1e6f + 1)) return false;
-        range.low[a] = Floor(l);
-        range.high[a] = Floor(h);
-    }
-    return true;
-}
-
 void BodyCells::Clear() {
     bodies.clear();
+    bounds.clear();
     large.clear();
     entries.clear();
     layerBits = 0;
 }
 
-void BodyCells::Add(const btVector3& low, const btVector3& high, btCollisionObject* object, const Node* node,
-                    int layer) {
+void BodyCells::Add(const btVector3& low, const btVector3& high, const Body& body, int layer) {
     if (layer >= 0 && layer < 32) layerBits |= 1u << layer;
     const auto index = static_cast<std::uint32_t>(bodies.size());
-    bodies.push_back({low, high, object, node});
+    bodies.push_back(body);
+    bounds.push_back({{low.x(), low.y(), low.z()}, {high.x(), high.y(), high.z()}, index});
     Range range;
     if (!RangeOf(low, high, range) || range.count() > MaxCellsPerBody) {
         large.push_back(index);
@@ -64,10 +36,10 @@ void BodyCells::Finish() {
         ++bucketStart[e.bucket + 1];
     }
     for (std::size_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
-    bucketBodies.resize(entries.size());
+    filed.resize(entries.size());
     std::vector<std::uint32_t>& fill = stamps;  // reused as write positions, then reset
     fill.assign(bucketStart.begin(), bucketStart.end() - 1);
-    for (const Entry& e : entries) bucketBodies[fill[e.bucket]++] = e.body;
+    for (const Entry& e : entries) filed[fill[e.bucket]++] = bounds[e.body];
     stamps.assign(bodies.size(), 0);
     queryStamp = 0;
 }

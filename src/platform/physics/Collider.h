@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class btCollisionShape;
 class btRigidBody;
@@ -33,6 +35,12 @@ public:
     /// True while the collider is in a physics world.
     bool isInWorld() const { return world != nullptr; }
 
+    /// What node().GetComponent<T>() returns, kept from the first search: a query's hit
+    /// tells whose it is without a search and a cast each time. Components are only
+    /// ever added after the ones a node has, so the first T stays first until it goes.
+    template <class T>
+    T* CachedComponent() const;
+
 protected:
     void OnEnable() final;
     void OnDisable() final;
@@ -50,6 +58,9 @@ private:
 
     enum class Mode { Static, Kinematic, Dynamic };
 
+    mutable Ref<Component> cachedComponent;  // of CachedComponent, and its type
+    mutable const std::type_info* cachedType = nullptr;
+
     PhysicsWorld* world = nullptr;
     Rigidbody* rigidbody = nullptr;  // set while that Rigidbody is active and enabled
     std::unique_ptr<btCollisionShape> shape;
@@ -61,6 +72,8 @@ private:
     bool appliedTrigger = false;
     int appliedLayer = -1;  // the node's layer at the last step, which the ray grids know
     glm::vec3 builtScale{0};
+    bool isBox = false;           // the built shape is a box, of these half extents with margin
+    glm::vec3 boxHalf{0};
     glm::vec3 syncedPosition{0};  // node pose last read or written
     glm::quat syncedRotation{1, 0, 0, 0};
     std::uint64_t syncedStamp = 0;  // the node's world stamp when that pose was read
@@ -72,5 +85,16 @@ private:
     float appliedAngularDrag = -1;
     unsigned appliedConstraints = ~0u;
 };
+
+template <class T>
+T* Collider::CachedComponent() const {
+    static_assert(std::is_base_of_v<Component, T>, "CachedComponent needs a Component type");
+    if (cachedType == &typeid(T))
+        if (Component* kept = cachedComponent.get()) return static_cast<T*>(kept);
+    T* found = node().template GetComponent<T>();
+    cachedComponent.Reset(found);
+    cachedType = found ? &typeid(T) : nullptr;
+    return found;
+}
 
 }  // namespace platform

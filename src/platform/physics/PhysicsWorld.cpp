@@ -67,9 +67,16 @@ struct SegmentSlabs {
             const btScalar delta = to[axis] - from[axis];
             still[axis] = delta == 0;
             inverse[axis] = still[axis] ? 0 : 1 / delta;
+            reachLow[axis] = std::min(from[axis], to[axis]);
+            reachHigh[axis] = std::max(from[axis], to[axis]);
         }
     }
-    bool Meets(const btVector3& low, const btVector3& high) const {
+    bool Meets(const float low[3], const float high[3]) const {
+        // Bounds beside the segment's own are ruled out first, without a branch per axis:
+        // most bodies in a cell are. (The slab test turns them away too.)
+        const bool beside = (high[0] < reachLow[0]) | (low[0] > reachHigh[0]) | (high[1] < reachLow[1]) |
+                            (low[1] > reachHigh[1]) | (high[2] < reachLow[2]) | (low[2] > reachHigh[2]);
+        if (beside) return false;
         btScalar enter = 0, exit = 1;
         for (int axis = 0; axis < 3; ++axis) {
             if (still[axis]) {
@@ -87,6 +94,8 @@ struct SegmentSlabs {
     }
     btScalar start[3];
     btScalar inverse[3];
+    btScalar reachLow[3];
+    btScalar reachHigh[3];
     bool still[3];
 };
 
@@ -99,12 +108,17 @@ bool RayMayHit(const btVector3& from, const btVector3& to, const btBroadphasePro
 /// Whether a hit at `fraction` on `object` beats the callback's closest so far. Exact
 /// ties (a ray through the point where two boxes touch) go to the collider created
 /// first, whatever order the leaves are visited in.
-bool Nearer(btScalar fraction, const btCollisionObject& object, const btCollisionWorld::RayResultCallback& result) {
+bool Nearer(btScalar fraction, int id, const btCollisionWorld::RayResultCallback& result) {
     if (fraction < result.m_closestHitFraction) return true;
     if (fraction > result.m_closestHitFraction || fraction >= 1 || !result.m_collisionObject) return false;
-    const Collider* mine = ColliderOf(&object);
     const Collider* held = ColliderOf(result.m_collisionObject);
-    return mine && held && mine->GetInstanceID() < held->GetInstanceID();
+    return held && id < held->GetInstanceID();
+}
+
+bool Nearer(btScalar fraction, const btCollisionObject& object, const btCollisionWorld::RayResultCallback& result) {
+    const Collider* mine = ColliderOf(&object);
+    if (fraction < result.m_closestHitFraction) return true;
+    return mine && Nearer(fraction, mine->GetInstanceID(), result);
 }
 
 /// The exact ray test against one collision object: the slab test for a box (every
@@ -265,6 +279,59 @@ private:
     btManifoldArray manifolds;  // scratch, keeps its room between pairs
 };
 
+/// Bullet's dynamics world, sparing work whose results nothing reads:
+/// - a kinematic trigger does not have its velocity worked out each step: the velocity
+///   of a body without contact response is read by nothing (the solver sees only pairs
+///   with a response on both sides). It keeps its last pose as Bullet would, so that a
+///   trigger turned solid gets the right velocity from its first step on.
+/// - with no dynamic body in the world (`hasDynamicBodies` false) there is nothing to
+///   move, wake or put to sleep: islands, solver, integration, sleeping and forces are
+///   passed over. What they would write on static and kinematic bodies (island tags, solver
+///   ids) is written afresh before it is read in any step that has a dynamic body.
+///   Collision detection runs as ever: the pairs and contact lists it keeps decide how
+///   later wrecks are solved.
+class SparingDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    bool hasDynamicBodies = true;
+
+    void synchronizeMotionStates() override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::synchronizeMotionStates();
+    }
+    void clearForces() override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::clearForces();
+    }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        if (timeStep == btScalar(0)) return;
+        for (int i = 0, n = m_collisionObjects.size(); i < n; ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            if (body->hasContactResponse())
+                body->saveKinematicState(timeStep);
+            else
+                body->setInterpolationWorldTransform(body->getWorldTransform());
+        }
+    }
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    }
+    void calculateSimulationIslands() override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    }
+    void integrateTransforms(btScalar timeStep) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+    void updateActivationState(btScalar timeStep) override {
+        if (hasDynamicBodies) btDiscreteDynamicsWorld::updateActivationState(timeStep);
+    }
+};
+
 bool UnitDirection(const glm::vec3& direction, glm::vec3& unit) {
     const float length = glm::length(direction);
     if (!(length > 0) || !std::isfinite(length)) return false;
@@ -294,7 +361,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       dispatcher(std::make_unique<TriggerPairDispatcher>(configuration.get(), touchingBoxes, touching)),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+      world(std::make_unique<SparingDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())) {
     world->setGravity(btVector3(0, -9.81f, 0));
     // Bullet refreshes the bounds of active bodies each step; static colliders get
@@ -447,6 +514,9 @@ void PhysicsWorld::Refresh(Collider& c) {
         c.body->setCollisionShape(newShape.get());
         c.shape = std::move(newShape);
         c.builtScale = scale;
+        c.isBox = c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        c.boxHalf = c.isBox ? ToGlm(static_cast<const btBoxShape*>(c.shape.get())->getHalfExtentsWithMargin())
+                            : glm::vec3(0);
     }
     const Collider::Mode previous = c.mode;
     if (previous == Collider::Mode::Static || wanted == Collider::Mode::Static) ++staticVersion;
@@ -582,15 +652,19 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::FixedStep(float dt) {
     added.clear();  // built by the Refresh below
+    bool dynamic = false;
     for (Collider* c : colliders) {
         Refresh(*c);
         Pull(*c, false);
+        dynamic |= c->mode == Collider::Mode::Dynamic;
     }
+    static_cast<SparingDynamicsWorld&>(*world).hasDynamicBodies = dynamic;
     touchingBoxes.clear();  // filled by the step's pair tests
     world->stepSimulation(dt, 0);
     ++boundsVersion;  // active bodies have new bounds
-    for (Collider* c : colliders)
-        if (c->mode == Collider::Mode::Dynamic) Push(*c);
+    if (dynamic)
+        for (Collider* c : colliders)
+            if (c->mode == Collider::Mode::Dynamic) Push(*c);
 
     begun.clear();
     FindBeginContacts();
@@ -602,6 +676,8 @@ void PhysicsWorld::FindBeginContacts() {
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        // Most are the empty ones of trigger box pairs (see the dispatcher).
+        if (m->getNumContacts() == 0) continue;
         Collider* a = ColliderOf(m->getBody0());
         Collider* b = ColliderOf(m->getBody1());
         if (!a || !b || (!a->appliedTrigger && !b->appliedTrigger)) continue;
@@ -701,9 +777,12 @@ void PhysicsWorld::RebuildCells(bool statics) {
     (statics ? staticCellsVersion : cellsVersion) = statics ? staticVersion : boundsVersion;
     cells.Clear();
     for (Collider* c : colliders) {
+        if ((c->mode == Collider::Mode::Static) != statics) continue;
         btBroadphaseProxy* proxy = c->body->getBroadphaseHandle();
-        if (!proxy || (c->mode == Collider::Mode::Static) != statics) continue;
-        cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, c->body.get(), &c->node(), c->node().layer);
+        if (!proxy) continue;
+        const BodyCells::Body body{&c->body->getWorldTransform(), ToBullet(c->boxHalf), c->body.get(), &c->node(),
+                                   c->GetInstanceID(), c->isBox};
+        cells.Add(proxy->m_aabbMin, proxy->m_aabbMax, body, c->node().layer);
     }
     cells.Finish();
 }
@@ -721,18 +800,29 @@ bool PhysicsWorld::CastThroughCells(const btVector3& from, const btVector3& to, 
     // test first: the bounds kept in the grid, then the layer. The nearest hit does not
     // depend on the order the bodies are met in (exact ties go by creation).
     const SegmentSlabs segment(from, to);
+    auto meets = [&](const BodyCells::Bounds& bounds) { return segment.Meets(bounds.low, bounds.high); };
     auto visit = [&](const BodyCells::Body& body) {
         if (result.m_closestHitFraction == btScalar(0)) return false;
-        if (!segment.Meets(body.low, body.high)) return true;
         const int layer = body.node->layer;
         if (layer < 0 || layer >= 32 || !((layerMask >> layer) & 1u)) return true;
-        RayAgainst(from, to, *body.object, result);
+        if (!body.box) {
+            RayAgainst(from, to, *body.object, result);
+            return true;
+        }
+        // RayAgainst on the pose and extents the grid holds, which are the object's own.
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (SegmentEntersBox(from, to, *body.pose, body.half, fraction, normal) &&
+            Nearer(fraction, body.id, result)) {
+            btCollisionWorld::LocalRayResult hit(body.object, nullptr, normal, fraction);
+            result.addSingleResult(hit, true);
+        }
         return true;
     };
     // A grid with no body on the ray's layers is not looked at (its layers are as of its
     // filling; a collider whose layer changes has the grids filled again at the next step).
-    if ((staticCells.layers() & layerMask) && !staticCells.ForEachNear(range, visit)) return true;
-    if (movingCells.layers() & layerMask) movingCells.ForEachNear(range, visit);
+    if ((staticCells.layers() & layerMask) && !staticCells.ForEachNear(range, meets, visit)) return true;
+    if (movingCells.layers() & layerMask) movingCells.ForEachNear(range, meets, visit);
     return true;
 }
 

@@ -19,6 +19,13 @@ struct RaycastHit {
     /// The collider's node, or null once it is gone.
     Node* node() const { return collider ? &collider->node() : nullptr; }
     Rigidbody* rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+    /// The first T on the collider's node, or null: node()->GetComponent<T>() without
+    /// the search after the first time (see Collider::CachedComponent).
+    template <class T>
+    T* GetComponent() const {
+        const Collider* c = collider.get();
+        return c ? c->CachedComponent<T>() : nullptr;
+    }
 };
 
 }  // namespace platform

@@ -315,4 +315,24 @@ TEST_F(RaycastTest, QueriesFollowTheActiveSceneAsScenesComeAndGo) {
     EXPECT_EQ(hit.node()->name, "first");
 }
 
+TEST_F(RaycastTest, AHitFindsItsNodesComponentAndFollowsItWhenItGoes) {
+    struct Tag : Component {};
+    struct Other : Component {};
+    BoxCollider& box = Box("tagged", {.position = {0, 0, 5}});
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::AllLayers, hit));
+    EXPECT_EQ(hit.GetComponent<Tag>(), nullptr) << "none yet";
+    Tag& first = box.node().AddComponent<Tag>();
+    Tag& second = box.node().AddComponent<Tag>();
+    EXPECT_EQ(hit.GetComponent<Tag>(), &first) << "a component added after a miss is found";
+    EXPECT_EQ(hit.GetComponent<Other>(), nullptr) << "another type is not the kept one";
+    EXPECT_EQ(hit.GetComponent<Tag>(), &first);
+    DestroyImmediate(first);
+    EXPECT_EQ(hit.GetComponent<Tag>(), &second) << "the next one once the kept one is gone";
+    EXPECT_EQ(hit.GetComponent<Collider>(), &box);
+    DestroyImmediate(box.node());
+    EXPECT_EQ(hit.GetComponent<Tag>(), nullptr) << "a hit on a destroyed collider has none";
+}
+
 }  // namespace

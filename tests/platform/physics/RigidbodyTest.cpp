@@ -180,4 +180,32 @@ TEST_F(RigidbodyTest, RemovingTheRigidbodyLeavesAStaticCollider) {
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 10 - y - 0.4f));
 }
 
+TEST_F(RigidbodyTest, AKinematicTriggerTurnedSolidPushesWithItsStepVelocity) {
+    // One pusher is solid from the start; the other passes as a trigger until it
+    // touches its box, then turns solid. Both must push at the speed they move.
+    struct Lane {
+        BoxCollider* pusher;
+        BoxCollider* target;
+    };
+    Lane lanes[2];
+    for (int i = 0; i < 2; ++i) {
+        const float z = 10.0f * static_cast<float>(i);
+        lanes[i].pusher = &Box(i ? "solid pusher" : "trigger pusher",
+                               {.position = {-4, 0, z}, .body = Body::Kinematic, .trigger = i == 0});
+        lanes[i].target = &Box("target", {.position = {0, 0, z}, .body = Body::Dynamic});
+        lanes[i].target->attachedRigidbody()->useGravity = false;
+    }
+    constexpr float stepLength = 0.05f;  // 2.5 units per second at 0.02 s a frame
+    for (int frame = 0; frame < 80; ++frame) {
+        for (Lane& lane : lanes) lane.pusher->node().Translate({stepLength, 0, 0});
+        if (lanes[0].pusher->isTrigger && lanes[0].pusher->node().position().x >= -1) lanes[0].pusher->isTrigger = false;
+        Step(1, 0.02f);
+    }
+    ASSERT_FALSE(lanes[0].pusher->isTrigger);
+    const float solid = lanes[1].target->attachedRigidbody()->velocity().x;
+    const float turned = lanes[0].target->attachedRigidbody()->velocity().x;
+    EXPECT_GT(solid, 1.0f) << "pushed";
+    EXPECT_NEAR(turned, solid, 0.5f) << "not flung by a velocity from a stale pose";
+}
+
 }  // namespace
