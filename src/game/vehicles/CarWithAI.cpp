@@ -318,8 +318,7 @@ CarWithAI* CarWithAI::FindTrafficAhead(float brakeReach, float stopReach, bool& 
         // The nearest hit over the longer reach is the nearest over the shorter one too
         // when it lies within it, and there is none there when it lies beyond.
         if (!platform::Physics::Raycast(origin->position(), origin->forward(), reach, static_cast<std::uint32_t>(vehicleMask), hit)) continue;
-        const platform::Node* hitNode = hit.node();
-        CarWithAI* other = hitNode ? hitNode->GetComponent<CarWithAI>() : nullptr;
+        CarWithAI* other = hit.GetComponent<CarWithAI>();
         if (!other || other == this || !IsInIntersectionOrForwardRoad(*this, *other)) continue;
         if (hit.distance <= stopReach) withinStop = true;
         if (!ahead && hit.distance <= brakeReach) ahead = other;
@@ -538,7 +537,7 @@ void CarWithAI::TriggerBehindCar() {
 // Exit -------------------------------------------------------------------------------
 
 void CarWithAI::OnTriggerEnter(platform::Collider& other) {
-    CarWithAI* b = other.node().GetComponent<CarWithAI>();
+    CarWithAI* b = other.CachedComponent<CarWithAI>();
     if (!b) return;
     CarWithAI& a = *this;
     if (a.isCrashLockedFromTutorial || b->isCrashLockedFromTutorial) return;

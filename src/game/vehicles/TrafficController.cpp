@@ -65,8 +65,7 @@ CarWithAI* TrafficController::CarAt(glm::vec2 point) const {
     platform::RaycastHit hit;
     if (platform::Physics::Raycast(ray.origin, ray.direction, tapRayLength, static_cast<std::uint32_t>(vehicleMask), hit)) {
         // Whatever the ray meets first decides, as a finger on glass would.
-        const platform::Node* hitNode = hit.node();
-        return hitNode ? hitNode->GetComponent<CarWithAI>() : nullptr;
+        return hit.GetComponent<CarWithAI>();
     }
     // Small cars on wide levels: the nearest one within a finger's reach.
     const platform::Scene* active = scene();

@@ -6,7 +6,7 @@
 /// keeps, never for faults of content or input, which get an error line instead.
 #ifdef NDEBUG
 // Unevaluated, so what is worked out only for the check is still used.
-#define CRASHROADS_INVARIANT(condition, what) static_cast<void>(sizeof((condition) ? 1 : 0))
+#define CRASHROADS_INVARIANT(condition, what) static_cast<void>(sizeof((condition) ? 1 : 0) + sizeof(what))
 #else
 #define CRASHROADS_INVARIANT(condition, what) \
     ((condition) ? static_cast<void>(0) : ::platform::InvariantBroken(#condition, what, __FILE__, __LINE__))
