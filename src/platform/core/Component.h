@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -24,6 +27,18 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components come in runs from the block pool, like nodes: the same kind of
+    // component of cars made one after another lies side by side, so a frame's pass
+    // over them walks memory in order, and a spawn reuses a gone car's blocks.
+    static void* operator new(std::size_t bytes) { return BlockPool::AllocateLineAligned(bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t) { return BlockPool::AllocateLineAligned(bytes); }
+    static void operator delete(void* component, std::size_t bytes) noexcept {
+        BlockPool::FreeLineAligned(component, bytes);
+    }
+    static void operator delete(void* component, std::size_t bytes, std::align_val_t) noexcept {
+        BlockPool::FreeLineAligned(component, bytes);
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
