@@ -1,9 +1,9 @@
 #include "platform/math/Rotation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
@@ -34,7 +34,13 @@ HalfAngle HalfAngleOf(float radians) {
 
 glm::quat Turn(const HalfAngle& half, const glm::vec3& axis) { return glm::quat(half.cosine, axis * half.sine); }
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// By memcpy: the browser build's standard library has no std::bit_cast.
+bool SameBits(float a, float b) {
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 const glm::vec3 xAxis(1, 0, 0), yAxis(0, 1, 0), zAxis(0, 0, 1);
 
