@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "dev/RoadScene.h"
 #include "game/GameTypes.h"
 #include "game/economy/CustomizationManager.h"
 #include "game/road/CarSlot.h"
@@ -45,17 +46,15 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Statics.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineFollower.h"
 
 #include "LeastCarWork.h"
 
 namespace {
 
-constexpr int CarLayer = 8;
+constexpr int CarLayer = dev::RoadScene::vehicleLayer;
 constexpr float Side = 60;      // a loop's side
 constexpr float Pitch = 90;     // loops' spacing on the grid
 constexpr int CarsPerLoop = 10; // 24 units apart on a loop of about 230
@@ -139,15 +138,8 @@ struct Grid {
             platform::SplinePath* road = slot->Roads[0].get();
             const int perSide = (perLoop + 3) / 4;
             const double percent = queued ? (onLoop / 4 + 0.5) / perSide : 0.15 + 0.3 * (onLoop / 4);
-            auto node = std::make_unique<platform::Node>("Car");
-            node->layer = CarLayer;
-            auto& car = node->AddComponent<CarWithAI>();
-            car.vehicleMask = 1 << CarLayer;
-            auto& box = node->AddComponent<platform::BoxCollider>();
-            box.center = {0, 0.75f, 0};
-            box.size = {2, 1.5f, 4};
-            box.isTrigger = true;
-            node->AddComponent<platform::Rigidbody>().isKinematic = true;
+            auto node = dev::RoadScene::MakeCarNode("Car");
+            auto& car = *node->GetComponent<CarWithAI>();
             car.splineFollower.Reset(&node->AddComponent<platform::SplineFollower>());
             car.defaultRoad.Reset(road);
             const platform::SplineSample at = road->Evaluate(percent);
